@@ -1,0 +1,39 @@
+# Two commands set a newcomer up: `make play` and `make test`. Both install what is missing first.
+JOBS ?= $(shell nproc)
+DEBUG_DIR   := build/debug
+RELEASE_DIR := build/release
+ASAN_DIR    := build/asan
+CONFIGURE    = cmake -S . -G Ninja -Wno-dev
+
+.PHONY: deps play test bench sanitize clean
+
+deps:
+	@tools/install-deps.sh
+
+$(RELEASE_DIR)/build.ninja: | deps
+	$(CONFIGURE) -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release
+
+$(DEBUG_DIR)/build.ninja: | deps
+	$(CONFIGURE) -B $(DEBUG_DIR) -DCMAKE_BUILD_TYPE=Debug
+
+$(ASAN_DIR)/build.ninja: | deps
+	$(CONFIGURE) -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DUNICORN_SANITIZE=ON
+
+play: deps $(RELEASE_DIR)/build.ninja
+	cmake --build $(RELEASE_DIR) --target unicorn-run -j $(JOBS)
+	$(RELEASE_DIR)/app/unicorn-run $(ARGS)
+
+test: deps $(DEBUG_DIR)/build.ninja
+	cmake --build $(DEBUG_DIR) -j $(JOBS)
+	ctest --test-dir $(DEBUG_DIR) --output-on-failure -j $(JOBS)
+
+sanitize: deps $(ASAN_DIR)/build.ninja
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+
+bench: deps $(RELEASE_DIR)/build.ninja
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+	@for b in $(RELEASE_DIR)/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
+
+clean:
+	rm -rf build

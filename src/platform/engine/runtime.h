@@ -1,0 +1,207 @@
+#pragma once
+// The headless runtime: owns the scene objects and runs the frame loop.
+//
+// One frame (step): input; fixed steps (FixedUpdate, systems' physics step and callbacks, then
+// routines waiting for the fixed step) while the accumulator holds a whole step; Update, then
+// due routines, delayed calls and timed destroys, then the systems' update; LateUpdate; the
+// systems' render, end-of-frame routines, end-of-frame hooks (the stored-settings commit).
+// Destroy requests take effect at the end of each pass.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/app_info.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
+#include "platform/engine/random.h"
+#include "platform/engine/routine_scheduler.h"
+#include "platform/engine/scene_manager.h"
+
+namespace engine {
+
+struct Time {
+    float time = 0;                  // game time at this frame (fixed time inside FixedUpdate)
+    float deltaTime = 0;             // frame time (the physics step inside FixedUpdate)
+    float unscaledDeltaTime = 0;
+    float fixedDeltaTime = 0.02f;    // physics step length
+    float maximumDeltaTime = 1.0f / 3.0f;
+    float timeScale = 1;
+    float realtimeSinceStartup = 0;
+    float fixedTime = 0;
+    int64_t frameCount = 0;
+    bool inFixedStep = false;
+};
+
+// A piece of the runtime with work at frame moments (physics, animation, particles, drawing).
+class RuntimeSystem {
+public:
+    virtual ~RuntimeSystem() = default;
+    virtual void fixedStep(float /*dt*/) {}
+    virtual void update(float /*dt*/) {}
+    virtual void render() {}
+};
+
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The runtime most recently created and still alive; for code with no object at hand.
+    static Runtime* current();
+
+    // Frame loop.
+    void step(float realDeltaTime);
+    const Time& time() const { return time_; }
+    void setFixedDeltaTime(float seconds) { time_.fixedDeltaTime = seconds; }
+    void setTimeScale(float scale) { time_.timeScale = scale; }
+    bool inFrame() const { return inFrame_; }
+
+    // Objects.
+    GameObject& createObject(std::string name, Transform* parent = nullptr);
+    // Copies `original` and its subtree (components with their fields, Refs inside the tree
+    // remapped to the copy) under `parent`, keeping the original's local placement.
+    GameObject& instantiate(GameObject& original, Transform* parent = nullptr);
+    GameObject& instantiate(GameObject& original, vec3 position, quat rotation, Transform* parent = nullptr);
+    // Destroys at the end of the current pass (or after `delay` seconds of game time).
+    void destroy(GameObject& object, float delay = 0);
+    void destroy(Component& component, float delay = 0);
+    // Objects created while a batch is open wake up (Awake, OnEnable) together when it closes.
+    void beginCreationBatch();
+    void endCreationBatch();
+    void dontDestroyOnLoad(GameObject& object);
+
+    // Finding.
+    GameObject* findWithTag(std::string_view tag) const;  // active objects only
+    void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+    GameObject* find(std::string_view path) const;  // "Root/Child/..." through active objects
+    GameObject* findAnywhere(std::string_view path) const;  // inactive ones included
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        for (auto& o : objects_)
+            if ((includeInactive || o->activeInHierarchy()) && !o->destroyPending())
+                if (T* c = o->getComponent<T>()) return c;
+        return nullptr;
+    }
+    template <class T>
+    void findObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        for (auto& o : objects_)
+            if ((includeInactive || o->activeInHierarchy()) && !o->destroyPending()) o->getComponents(out);
+    }
+    size_t objectCount() const { return objects_.size(); }
+
+    // Messages by name: every component of `target` with a handler for `name` runs it, whether
+    // or not the object is active or the component enabled. Returns how many ran.
+    int sendMessage(GameObject& target, std::string_view name);
+
+    // Services.
+    RoutineScheduler& scheduler() { return scheduler_; }
+    SceneManager& scenes() { return scenes_; }
+    Input& input() { return input_; }
+    Random& random() { return random_; }
+    AppInfo& app() { return app_; }
+    ScreenInfo& screen() { return screen_; }
+
+    // Systems are created on first use and live as long as the runtime.
+    template <class S>
+    S& system() {
+        for (auto& s : systems_)
+            if (auto* typed = dynamic_cast<S*>(s.get())) return *typed;
+        auto owned = std::make_unique<S>(*this);
+        S& ref = *owned;
+        systems_.push_back(std::move(owned));
+        return ref;
+    }
+    template <class S>
+    S* findSystem() const {
+        for (auto& s : systems_)
+            if (auto* typed = dynamic_cast<S*>(s.get())) return typed;
+        return nullptr;
+    }
+    void addSystem(std::unique_ptr<RuntimeSystem> system) { systems_.push_back(std::move(system)); }
+
+    // Runs at the end of every frame and when the runtime shuts down.
+    void onEndOfFrame(std::function<void()> hook) { endOfFrameHooks_.push_back(std::move(hook)); }
+    // The app goes to the background or comes back (OnApplicationPause on every active component).
+    void setApplicationPaused(bool paused);
+    // Quitting: OnApplicationQuit on every component, then the end-of-frame hooks.
+    void quit();
+    bool quitRequested() const { return quitRequested_; }
+
+    // Internal steps shared with the objects and components.
+    void reparent(GameObject& object, Transform* parent, bool worldPositionStays);
+    void refreshActive(GameObject& object);
+    void refreshComponent(Component& component);
+    void onComponentAttached(Component& component);
+    void stopRoutinesOf(Component& component);
+    void addDelayedCall(Component& c, uint64_t hash, float delay, float repeat);
+    void cancelDelayedCalls(const Component& c, uint64_t hash, bool all);
+    bool hasDelayedCall(const Component& c, uint64_t hash) const;
+    void unloadScene(int scene);
+    int activeSceneId() const { return activeScene_; }
+    void setActiveSceneId(int scene) { activeScene_ = scene; }
+
+private:
+    struct DelayedCall {
+        Ref<Component> target;
+        uint64_t hash;
+        double due;
+        float repeat;   // 0: once
+        int64_t frame;  // asked for in this frame: runs from the next one on
+        bool cancelled;
+    };
+    struct TimedDestroy {
+        Ref<Object> target;
+        double due;
+    };
+
+    void fixedStep();
+    void runPass(void (Component::*hook)());
+    void flushStarts();
+    void flushDestroyed();
+    void runDelayedCalls();
+    void runTimedDestroys();
+    void requestDestroy(Object& target);
+    void destroyNow(GameObject& object);
+    void destroyNow(Component& component);
+    void deleteTree(GameObject& object);
+    void callOnDestroy(GameObject& object);
+    void addBehaviour(Component& c);
+    void removeBehaviour(Component& c);
+    GameObject& cloneTree(GameObject& original, Transform* parent, void* map);
+    void setSceneRecursive(GameObject& object, int scene);
+
+    Time time_;
+    RoutineClock clock_;
+    RoutineScheduler scheduler_;
+    double gameTime_ = 0, realTime_ = 0, accumulator_ = 0, fixedTime_ = 0;
+    bool inFrame_ = false;
+    bool quitRequested_ = false;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> behaviours_;
+    size_t behaviourHoles_ = 0;
+    std::vector<Component*> startQueue_;
+    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<Ref<Object>> destroyWork_;
+    std::vector<TimedDestroy> timedDestroys_;
+    std::vector<DelayedCall> delayedCalls_;
+    std::vector<std::unique_ptr<RuntimeSystem>> systems_;
+    std::vector<std::function<void()>> endOfFrameHooks_;
+    int batchDepth_ = 0;
+    std::vector<Ref<GameObject>> batchObjects_;
+    int activeScene_ = 1;
+
+    SceneManager scenes_;
+    Input input_;
+    Random random_;
+    AppInfo app_;
+    ScreenInfo screen_;
+    Runtime* previous_;
+};
+
+}  // namespace engine
