@@ -1,0 +1,18 @@
+#pragma once
+// A push button. A press runs the click listeners only while the button is enabled, its object
+// active and the button interactable (canvas groups above included).
+
+#include "platform/engine/ui/selectable.h"
+#include "platform/engine/ui/ui_event.h"
+
+namespace engine {
+
+class Button : public Cloneable<Button, Selectable> {
+public:
+    UiEvent<> onClick;
+
+    // A press from the pointer, a script or a test; false (and nothing runs) when not pressable.
+    bool press();
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// The game's one sound player. Effects are requested by identifier and play as overlapping
+// one-shots on SoundEffects; music plays on BgMusic. Every row of the table with the requested
+// identifier sounds one of its clips, chosen at random. Muting is the listener's volume, not done
+// here.
+
+#include <vector>
+
+#include "platform/engine/audio/audio_source.h"
+#include "platform/engine/component.h"
+#include "platform/engine/object.h"
+#include "run/audio_clips.h"
+#include "run/sound_type_class.h"
+
+class SoundManager : public engine::Cloneable<SoundManager> {
+public:
+    engine::Ref<engine::AudioSource> SoundEffects;
+    engine::Ref<engine::AudioSource> BgMusic;
+    std::vector<AudioClips> audioClips;
+    std::vector<engine::AudioClipHandle> starClips;
+
+    // The live instance.
+    static engine::Ref<SoundManager> soundManager;
+
+    void PlaySound(SoundTypeClass::SoundType soundType);
+    void PlayBGGamePlay(SoundTypeClass::SoundType soundType);
+    void StopBGGamePlay();
+    void StarSoundEffect(int index);
+
+    void Awake() override;
+
+private:
+    const engine::AudioClipHandle* pickClip(const AudioClips& row);
+};
