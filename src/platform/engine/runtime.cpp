@@ -267,6 +267,8 @@ void Runtime::endCreationBatch() {
 
 GameObject& Runtime::cloneTree(GameObject& original, Transform* parent, void* mapPtr) {
     auto& map = *static_cast<CloneMap*>(mapPtr);
+    // The copy may be placed inside the tree being copied: take the children before it exists.
+    const std::vector<Transform*> children = original.transform_.children_;
     GameObject& copy = createObject(original.name_, parent);
     copy.tag_ = original.tag_;
     copy.layer_ = original.layer_;
@@ -288,8 +290,6 @@ GameObject& Runtime::cloneTree(GameObject& original, Transform* parent, void* ma
         map.lives[c->life()] = b->life();
         map.components.emplace_back(c.get(), b);
     }
-    // The copy may sit inside the tree being copied, so walk a snapshot of the children.
-    const std::vector<Transform*> children = original.transform_.children_;
     for (Transform* child : children) cloneTree(child->gameObject(), &copy.transform_, &map);
     return copy;
 }
@@ -396,10 +396,10 @@ void Runtime::flushDestroyed() {
 void Runtime::destroyNow(GameObject& go) {
     if (go.destroying_) return;
     CallbackScope scope(*this);
-    // Every object of the tree is flagged first so that no callback can bring it back.
-    std::vector<GameObject*> tree{&go};
-    for (size_t i = 0; i < tree.size(); ++i)
-        for (Transform* c : tree[i]->transform_.children_) tree.push_back(&c->gameObject());
+    // Every object of the tree is flagged first so that no callback can bring it back; the
+    // tree is walked parent first, children in order, as activation does.
+    std::vector<GameObject*> tree;
+    collectTree(go, tree);
     for (GameObject* o : tree) {
         o->destroying_ = true;
         o->destroyPending_ = true;
@@ -415,6 +415,11 @@ void Runtime::destroyNow(GameObject& go) {
     }
     go.transform_.detachFromParent();
     deleteTree(go);
+}
+
+void Runtime::collectTree(GameObject& go, std::vector<GameObject*>& out) {
+    out.push_back(&go);
+    for (Transform* c : go.transform_.children_) collectTree(c->gameObject(), out);
 }
 
 void Runtime::deleteTree(GameObject& go) {

@@ -189,6 +189,7 @@ private:
     void destroyNow(GameObject& object);
     void destroyNow(Component& component);
     void deleteTree(GameObject& object);
+    static void collectTree(GameObject& object, std::vector<GameObject*>& out);
     void callOnDestroy(GameObject& object);
     void addBehaviour(Component& c);
     void removeBehaviour(Component& c);
