@@ -39,7 +39,6 @@ RoutineHandle Component::startRoutine(RoutinePromiseBase* p) {
         p->handle.destroy();
         return {};
     }
-    Runtime::CallbackScope scope(runtime());
     return runtime().scheduler().start(*this, p);
 }
 

@@ -1,7 +1,6 @@
 #include "platform/engine/log.h"
 
 #include <cstdio>
-#include <exception>
 
 namespace engine {
 namespace {
@@ -21,16 +20,6 @@ void log(std::string_view line) {
         std::fflush(g_file);
     }
     for (LogCapture* c = g_capture; c; c = c->previous_) c->lines_.emplace_back(line);
-}
-
-void logCurrentException(std::string_view where) {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        log("Exception in ", where, ": ", e.what());
-    } catch (...) {
-        log("Exception in ", where);
-    }
 }
 
 bool openLogFile(const std::string& path) {

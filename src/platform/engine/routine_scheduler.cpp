@@ -69,8 +69,7 @@ bool RoutineScheduler::suspend(RoutinePromiseBase& p, WaitKind kind, double para
         case WaitKind::Realtime: p.resumeAt = clock_.realtime + param; break;
         default: break;
     }
-    // A wait begun inside a fixed step (FixedUpdate, contact callbacks) ends after that step.
-    p.stamp = kind == WaitKind::FixedStep    ? clock_.fixedStep - (clock_.fixedMomentAhead ? 1 : 0)
+    p.stamp = kind == WaitKind::FixedStep    ? clock_.fixedStep
               : kind == WaitKind::EndOfFrame ? clock_.frame + (clock_.inEndOfFrame ? 1 : 0)
                                              : clock_.frame;
     listFor(kind).push(p);

@@ -1,7 +1,6 @@
 #include "platform/engine/runtime.h"
 
 #include <algorithm>
-#include <cmath>
 #include <unordered_map>
 
 #include "platform/engine/log.h"
@@ -51,12 +50,8 @@ Runtime::~Runtime() {
 // ---- frame loop ---------------------------------------------------------------------------
 
 void Runtime::step(float realDeltaTime) {
-    if (!std::isfinite(realDeltaTime) || realDeltaTime < 0) {
-        log("Frame time ", realDeltaTime, " is not a usable duration; stepping a frame of 0 s");
-        realDeltaTime = 0;
-    }
     inFrame_ = true;
-    const float real = realDeltaTime;
+    const float real = std::max(realDeltaTime, 0.0f);
     const float unscaled = std::min(real, time_.maximumDeltaTime);
     const float dt = unscaled * time_.timeScale;
     realTime_ += real;
@@ -103,21 +98,10 @@ void Runtime::step(float realDeltaTime) {
     inFrame_ = false;
 }
 
-void Runtime::settle() {
-    // Outside a frame, once the outermost callback has returned: apply what it asked for.
-    ++callbackDepth_;
-    while (!destroyQueue_.empty() || scenes_.loadPending()) {
-        flushDestroyed();
-        scenes_.applyPending();
-    }
-    --callbackDepth_;
-}
-
 void Runtime::fixedStep() {
     const float dt = time_.fixedDeltaTime;
     fixedTime_ += dt;
     ++clock_.fixedStep;
-    clock_.fixedMomentAhead = true;
     const float frameDelta = time_.deltaTime;
     time_.inFixedStep = true;
     time_.deltaTime = dt;
@@ -129,7 +113,6 @@ void Runtime::fixedStep() {
     flushDestroyed();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(dt);
     flushDestroyed();
-    clock_.fixedMomentAhead = false;
     scheduler_.runFixedMoment();
     flushDestroyed();
 
@@ -141,7 +124,7 @@ void Runtime::fixedStep() {
 void Runtime::runPass(void (Component::*hook)()) {
     const size_t n = behaviours_.size();  // components enabled during the pass wait for the next
     for (size_t i = 0; i < n; ++i)
-        if (Component* c = behaviours_[i]; c && c->started_) guarded(c->owner_->name_, [c, hook] { (c->*hook)(); });
+        if (Component* c = behaviours_[i]; c && c->started_) (c->*hook)();
     if (behaviourHoles_ == 0) return;
     size_t out = 0;
     for (Component* c : behaviours_)
@@ -160,7 +143,7 @@ void Runtime::flushStarts() {
         c->inStartQueue_ = false;
         if (c->live_ && !c->started_) {
             c->started_ = true;
-            guarded(c->owner_->name_, [c] { c->Start(); });
+            c->Start();
         }
     }
     startQueue_.clear();
@@ -181,7 +164,6 @@ void Runtime::removeBehaviour(Component& c) {
 // ---- activation ---------------------------------------------------------------------------
 
 void Runtime::refreshActive(GameObject& go) {
-    CallbackScope scope(*this);
     const Transform* parent = go.transform_.parent_;
     const bool want = go.activeSelf_ && !go.held_ && !go.destroying_ &&
                       (!parent || parent->gameObject().activeInHierarchy_);
@@ -196,11 +178,10 @@ void Runtime::refreshActive(GameObject& go) {
 }
 
 void Runtime::refreshComponent(Component& c) {
-    CallbackScope scope(*this);
     GameObject& go = *c.owner_;
     if (go.activeInHierarchy_ && !c.awoken_ && !c.destroying_) {
         c.awoken_ = true;
-        guarded(go.name_, [&c] { c.Awake(); });
+        c.Awake();
     }
     const bool want = c.enabled_ && go.activeInHierarchy_ && !c.destroying_;
     if (want != c.live_) {
@@ -211,10 +192,10 @@ void Runtime::refreshComponent(Component& c) {
                 c.inStartQueue_ = true;
                 startQueue_.push_back(&c);
             }
-            guarded(go.name_, [&c] { c.OnEnable(); });
+            c.OnEnable();
         } else {
             removeBehaviour(c);
-            guarded(go.name_, [&c] { c.OnDisable(); });
+            c.OnDisable();
         }
     }
     // Routines end with their object's activity, not with the component's enabled flag.
@@ -256,7 +237,6 @@ void Runtime::beginCreationBatch() { ++batchDepth_; }
 
 void Runtime::endCreationBatch() {
     if (batchDepth_ == 0 || --batchDepth_ > 0) return;
-    CallbackScope scope(*this);
     std::vector<Ref<GameObject>> created;
     created.swap(batchObjects_);
     for (auto& r : created)
@@ -267,8 +247,6 @@ void Runtime::endCreationBatch() {
 
 GameObject& Runtime::cloneTree(GameObject& original, Transform* parent, void* mapPtr) {
     auto& map = *static_cast<CloneMap*>(mapPtr);
-    // The copy may be placed inside the tree being copied: take the children before it exists.
-    const std::vector<Transform*> children = original.transform_.children_;
     GameObject& copy = createObject(original.name_, parent);
     copy.tag_ = original.tag_;
     copy.layer_ = original.layer_;
@@ -290,7 +268,7 @@ GameObject& Runtime::cloneTree(GameObject& original, Transform* parent, void* ma
         map.lives[c->life()] = b->life();
         map.components.emplace_back(c.get(), b);
     }
-    for (Transform* child : children) cloneTree(child->gameObject(), &copy.transform_, &map);
+    for (Transform* child : original.transform_.children_) cloneTree(child->gameObject(), &copy.transform_, &map);
     return copy;
 }
 
@@ -355,7 +333,7 @@ void Runtime::destroy(GameObject& object, float delay) {
         return;
     }
     if (object.destroyPending_) return;
-    markDestroyPending(object);
+    object.destroyPending_ = true;
     requestDestroy(object);
 }
 
@@ -367,18 +345,12 @@ void Runtime::destroy(Component& component, float delay) {
     requestDestroy(component);
 }
 
-void Runtime::markDestroyPending(GameObject& go) {
-    go.destroyPending_ = true;
-    for (Transform* c : go.transform_.children_) markDestroyPending(c->gameObject());
-}
-
 void Runtime::requestDestroy(Object& target) {
     destroyQueue_.emplace_back(&target);
-    if (!deferring()) flushDestroyed();
+    if (!inFrame_) flushDestroyed();
 }
 
 void Runtime::flushDestroyed() {
-    CallbackScope scope(*this);
     while (!destroyQueue_.empty()) {
         destroyWork_.swap(destroyQueue_);
         for (auto& ref : destroyWork_) {
@@ -395,11 +367,10 @@ void Runtime::flushDestroyed() {
 
 void Runtime::destroyNow(GameObject& go) {
     if (go.destroying_) return;
-    CallbackScope scope(*this);
-    // Every object of the tree is flagged first so that no callback can bring it back; the
-    // tree is walked parent first, children in order, as activation does.
-    std::vector<GameObject*> tree;
-    collectTree(go, tree);
+    // Every object of the tree is flagged first so that no callback can bring it back.
+    std::vector<GameObject*> tree{&go};
+    for (size_t i = 0; i < tree.size(); ++i)
+        for (Transform* c : tree[i]->transform_.children_) tree.push_back(&c->gameObject());
     for (GameObject* o : tree) {
         o->destroying_ = true;
         o->destroyPending_ = true;
@@ -410,16 +381,11 @@ void Runtime::destroyNow(GameObject& go) {
             Component& c = *o->components_[i];
             c.destroying_ = true;
             refreshComponent(c);
-            if (c.awoken_) guarded(o->name_, [&c] { c.OnDestroy(); });
+            if (c.awoken_) c.OnDestroy();
         }
     }
     go.transform_.detachFromParent();
     deleteTree(go);
-}
-
-void Runtime::collectTree(GameObject& go, std::vector<GameObject*>& out) {
-    out.push_back(&go);
-    for (Transform* c : go.transform_.children_) collectTree(c->gameObject(), out);
 }
 
 void Runtime::deleteTree(GameObject& go) {
@@ -441,10 +407,9 @@ void Runtime::deleteTree(GameObject& go) {
 
 void Runtime::destroyNow(Component& c) {
     if (c.destroying_) return;
-    CallbackScope scope(*this);
     c.destroying_ = true;
     refreshComponent(c);
-    if (c.awoken_) guarded(c.owner_->name_, [&c] { c.OnDestroy(); });
+    if (c.awoken_) c.OnDestroy();
     auto& list = c.owner_->components_;
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == &c) {
@@ -454,7 +419,6 @@ void Runtime::destroyNow(Component& c) {
 }
 
 void Runtime::unloadScene(int scene) {
-    CallbackScope scope(*this);
     std::vector<Ref<GameObject>> roots;
     for (auto& o : objects_)
         if (o->scene_ == scene && !o->transform_.parent_) roots.emplace_back(o.get());
@@ -499,7 +463,7 @@ void Runtime::runDelayedCalls() {
             d.cancelled = true;
             anyDone = true;
         }
-        guarded(target->owner_->name_, [target, hash] { target->callMethod(hash); });  // `d` may move now
+        target->callMethod(hash);  // may add calls: `d` is not used after this
     }
     if (anyDone) std::erase_if(delayedCalls_, [](const DelayedCall& d) { return d.cancelled; });
 }
@@ -568,34 +532,25 @@ GameObject* Runtime::find(std::string_view path) const { return findPath(objects
 GameObject* Runtime::findAnywhere(std::string_view path) const { return findPath(objects_, path, true); }
 
 int Runtime::sendMessage(GameObject& target, std::string_view name) {
-    CallbackScope scope(*this);
     const uint64_t h = hashName(name);
     int ran = 0;
-    for (size_t i = 0; i < target.components_.size(); ++i) {
-        Component* c = target.components_[i].get();
-        if (c->hasMethod(h)) {
-            ++ran;
-            guarded(target.name_, [c, h] { c->callMethod(h); });
-        }
-    }
-    if (ran == 0) log("SendMessage ", name, " has no receiver!");
+    for (size_t i = 0; i < target.components_.size(); ++i)
+        if (target.components_[i]->callMethod(h)) ++ran;
     return ran;
 }
 
 // ---- application --------------------------------------------------------------------------
 
 void Runtime::setApplicationPaused(bool paused) {
-    CallbackScope scope(*this);
     for (size_t i = 0; i < behaviours_.size(); ++i)
-        if (Component* c = behaviours_[i]) guarded(c->owner_->name_, [c, paused] { c->OnApplicationPause(paused); });
+        if (Component* c = behaviours_[i]) c->OnApplicationPause(paused);
 }
 
 void Runtime::quit() {
     if (quitRequested_) return;
     quitRequested_ = true;
-    CallbackScope scope(*this);
     for (size_t i = 0; i < behaviours_.size(); ++i)
-        if (Component* c = behaviours_[i]) guarded(c->owner_->name_, [c] { c->OnApplicationQuit(); });
+        if (Component* c = behaviours_[i]) c->OnApplicationQuit();
     for (auto& hook : endOfFrameHooks_) hook();
 }
 

@@ -24,9 +24,7 @@ public:
 private:
     friend class SceneManager;
     int buildIndex_ = 0;
-    int framesLoaded_ = 0;
     float progress_ = 0;
-    bool activating_ = false;
     bool done_ = false;
 };
 
@@ -42,7 +40,7 @@ public:
     int sceneCount() const { return int(scenes_.size()); }
     int buildIndexOf(std::string_view name) const;  // -1 when unknown
 
-    // Inside a frame (or a callback) the load happens at the end of it; otherwise at once.
+    // Inside a frame the load happens at the end of it; outside a frame at once.
     bool loadScene(std::string_view name);
     bool loadScene(int buildIndex);
     std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name);
@@ -56,7 +54,6 @@ public:
     // Frame moments, called by the runtime.
     void update();
     void applyPending();
-    bool loadPending() const { return pending_ >= 0; }
 
 private:
     struct Entry {

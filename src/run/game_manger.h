@@ -1,0 +1,84 @@
+#pragma once
+// Runs the game loop around the runner: menu, live run, pause, continue panel, game over,
+// selection and shop; resets the run state, keeps the score, the speed ramp and the pickup
+// counters, and performs the continue sequence once it is paid for.
+
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/object.h"
+#include "platform/engine/ui/text.h"
+#include "run/main_character_controller.h"
+#include "track/pool_terrian.h"
+
+class GameManger : public engine::Cloneable<GameManger> {
+public:
+    GameManger();
+
+    engine::Ref<engine::GameObject> player;
+    engine::Ref<engine::GameObject> PlayerCam;
+    engine::Ref<engine::GameObject> PoolEffectsObject;
+    engine::Ref<engine::Text> CurrentCoinsCount;
+    engine::Ref<engine::Text> ScoreCounter;
+    engine::Ref<engine::Text> XCounter;
+    engine::Ref<engine::Text> RemainingScoreText;
+    float SpeedHandler = 0.4f;
+    engine::Ref<PoolTerrian> UnicornPoolTerrian;
+    engine::Ref<engine::GameObject> Controls;
+    engine::Ref<engine::GameObject> PauseDialogue;
+    engine::Ref<engine::GameObject> SaveMeDialogue;
+    engine::Ref<engine::GameObject> GameOverManager;
+    engine::Ref<engine::GameObject> MainMenu;
+    engine::Ref<engine::GameObject> MainGamePlay;
+    engine::Ref<engine::GameObject> HighScore;
+    engine::Ref<engine::GameObject> UnicornSelection;
+    engine::Ref<engine::GameObject> Loading;
+    engine::Ref<engine::GameObject> MainGameData;
+    bool IsPaused = false;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+
+    void StartGame();
+    void RebornPlayer();
+    void ShowGameOver();
+    void GamePause();
+    void ResumeGame();
+    void Home();
+    void PlayAgain();
+    void Shop();
+    void ShowSelection();
+
+    // Event handlers.
+    void AddCoin();
+    void AddApple();
+    void AddCarrot();
+    void PlayerDead();
+    void TutorialEnd();
+
+    // Timed routines.
+    engine::Routine<> ScoreCalculator();
+    engine::Routine<> UpdateGameSpeed();
+    engine::Routine<> LoadSaveMe();
+    engine::Routine<> Reborn();
+    engine::Routine<> ShowControls();
+
+    MainCharacterController* unicornController() const { return UnicornController.get(); }
+    bool speedRampStarted() const { return isTimerStarted; }
+
+private:
+    void LoadMainMenu();
+    void ResetData();
+    void ResetDialogues();
+    void ResetPowerUps();
+    void StartTimer();
+    void ResetCoinsCounter();
+    void CheckHighScore();
+    void StartScoreRoutine();
+    void StopScoreRoutine();
+    void BankPausedRunCoins();
+
+    bool isTimerStarted = false;
+    engine::Ref<MainCharacterController> UnicornController;
+    engine::RoutineHandle scoreRoutine;
+};
