@@ -39,6 +39,7 @@ RoutineHandle Component::startRoutine(RoutinePromiseBase* p) {
         p->handle.destroy();
         return {};
     }
+    Runtime::CallbackScope scope(runtime());
     return runtime().scheduler().start(*this, p);
 }
 

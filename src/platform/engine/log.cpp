@@ -1,6 +1,7 @@
 #include "platform/engine/log.h"
 
 #include <cstdio>
+#include <exception>
 
 namespace engine {
 namespace {
@@ -20,6 +21,16 @@ void log(std::string_view line) {
         std::fflush(g_file);
     }
     for (LogCapture* c = g_capture; c; c = c->previous_) c->lines_.emplace_back(line);
+}
+
+void logCurrentException(std::string_view where) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        log("Exception in ", where, ": ", e.what());
+    } catch (...) {
+        log("Exception in ", where);
+    }
 }
 
 bool openLogFile(const std::string& path) {

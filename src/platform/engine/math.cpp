@@ -21,9 +21,9 @@ vec3 quatToEuler(quat q) {
     // R = Ry * Rx * Rz; glm matrices are column-major, m[col][row].
     const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
     const float r12 = m[2][1], r02 = m[2][0], r22 = m[2][2], r10 = m[0][1], r11 = m[1][1];
-    const float sx = std::clamp(-r12, -1.0f, 1.0f);
-    float x = std::asin(sx), y, z;
-    if (std::abs(sx) < 0.9999f) {
+    const float cx = std::sqrt(r02 * r02 + r22 * r22);  // |cos x|
+    float x = std::atan2(-r12, cx), y, z;
+    if (cx > 1e-6f) {
         y = std::atan2(r02, r22);
         z = std::atan2(r10, r11);
     } else {  // looking straight up or down: fold the roll into the yaw

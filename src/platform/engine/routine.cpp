@@ -73,13 +73,7 @@ void RoutinePromiseBase::bind(std::coroutine_handle<> h) {
 void RoutinePromiseBase::unhandled_exception() noexcept {
     error = std::current_exception();
     if (waiterOwnsMe) return;  // the waiter rethrows it
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        log("Exception in routine: ", e.what());
-    } catch (...) {
-        log("Exception in routine");
-    }
+    logCurrentException("routine");
 }
 
 RoutinePromiseBase::~RoutinePromiseBase() {
@@ -150,8 +144,10 @@ bool RoutineHandle::awaitHandle(RoutinePromiseBase& waiter) {
     RoutinePromiseBase* target = promise();
     if (!target || !waiter.scheduler) return false;
     if (target->waiter) {
-        log("A routine is already waiting for this routine; waiting one frame instead");
-        return waiter.scheduler->suspend(waiter, WaitKind::NextFrame, 0);
+        // Only one waiter is resumed at the routine's end; any further one checks every frame.
+        waiter.poll = [](const void* self) { return !static_cast<const RoutineHandle*>(self)->running(); };
+        waiter.pollContext = this;
+        return waiter.scheduler->suspend(waiter, WaitKind::Until, 0);
     }
     if (waiter.stopRequested) {
         waiter.scheduler->destroyChain(waiter);

@@ -185,7 +185,8 @@ public:
     explicit RoutineHandle(RoutinePromiseBase* p)
         : header_(p ? p->header : nullptr), generation_(header_ ? header_->generation : 0) {}
     RoutinePromiseBase* promise() const {
-        return header_ && header_->generation == generation_ && header_->promise && !header_->promise->finished
+        return header_ && header_->generation == generation_ && header_->promise && !header_->promise->finished &&
+                       !header_->promise->stopRequested
                    ? header_->promise
                    : nullptr;
     }

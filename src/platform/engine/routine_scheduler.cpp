@@ -69,7 +69,8 @@ bool RoutineScheduler::suspend(RoutinePromiseBase& p, WaitKind kind, double para
         case WaitKind::Realtime: p.resumeAt = clock_.realtime + param; break;
         default: break;
     }
-    p.stamp = kind == WaitKind::FixedStep    ? clock_.fixedStep
+    // A wait begun inside a fixed step (FixedUpdate, contact callbacks) ends after that step.
+    p.stamp = kind == WaitKind::FixedStep    ? clock_.fixedStep - (clock_.fixedMomentAhead ? 1 : 0)
               : kind == WaitKind::EndOfFrame ? clock_.frame + (clock_.inEndOfFrame ? 1 : 0)
                                              : clock_.frame;
     listFor(kind).push(p);

@@ -1,6 +1,7 @@
 #include "platform/engine/runtime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "platform/engine/log.h"
@@ -50,8 +51,12 @@ Runtime::~Runtime() {
 // ---- frame loop ---------------------------------------------------------------------------
 
 void Runtime::step(float realDeltaTime) {
+    if (!std::isfinite(realDeltaTime) || realDeltaTime < 0) {
+        log("Frame time ", realDeltaTime, " is not a usable duration; stepping a frame of 0 s");
+        realDeltaTime = 0;
+    }
     inFrame_ = true;
-    const float real = std::max(realDeltaTime, 0.0f);
+    const float real = realDeltaTime;
     const float unscaled = std::min(real, time_.maximumDeltaTime);
     const float dt = unscaled * time_.timeScale;
     realTime_ += real;
@@ -98,10 +103,21 @@ void Runtime::step(float realDeltaTime) {
     inFrame_ = false;
 }
 
+void Runtime::settle() {
+    // Outside a frame, once the outermost callback has returned: apply what it asked for.
+    ++callbackDepth_;
+    while (!destroyQueue_.empty() || scenes_.loadPending()) {
+        flushDestroyed();
+        scenes_.applyPending();
+    }
+    --callbackDepth_;
+}
+
 void Runtime::fixedStep() {
     const float dt = time_.fixedDeltaTime;
     fixedTime_ += dt;
     ++clock_.fixedStep;
+    clock_.fixedMomentAhead = true;
     const float frameDelta = time_.deltaTime;
     time_.inFixedStep = true;
     time_.deltaTime = dt;
@@ -113,6 +129,7 @@ void Runtime::fixedStep() {
     flushDestroyed();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(dt);
     flushDestroyed();
+    clock_.fixedMomentAhead = false;
     scheduler_.runFixedMoment();
     flushDestroyed();
 
@@ -124,7 +141,7 @@ void Runtime::fixedStep() {
 void Runtime::runPass(void (Component::*hook)()) {
     const size_t n = behaviours_.size();  // components enabled during the pass wait for the next
     for (size_t i = 0; i < n; ++i)
-        if (Component* c = behaviours_[i]; c && c->started_) (c->*hook)();
+        if (Component* c = behaviours_[i]; c && c->started_) guarded(c->owner_->name_, [c, hook] { (c->*hook)(); });
     if (behaviourHoles_ == 0) return;
     size_t out = 0;
     for (Component* c : behaviours_)
@@ -143,7 +160,7 @@ void Runtime::flushStarts() {
         c->inStartQueue_ = false;
         if (c->live_ && !c->started_) {
             c->started_ = true;
-            c->Start();
+            guarded(c->owner_->name_, [c] { c->Start(); });
         }
     }
     startQueue_.clear();
@@ -164,6 +181,7 @@ void Runtime::removeBehaviour(Component& c) {
 // ---- activation ---------------------------------------------------------------------------
 
 void Runtime::refreshActive(GameObject& go) {
+    CallbackScope scope(*this);
     const Transform* parent = go.transform_.parent_;
     const bool want = go.activeSelf_ && !go.held_ && !go.destroying_ &&
                       (!parent || parent->gameObject().activeInHierarchy_);
@@ -178,10 +196,11 @@ void Runtime::refreshActive(GameObject& go) {
 }
 
 void Runtime::refreshComponent(Component& c) {
+    CallbackScope scope(*this);
     GameObject& go = *c.owner_;
     if (go.activeInHierarchy_ && !c.awoken_ && !c.destroying_) {
         c.awoken_ = true;
-        c.Awake();
+        guarded(go.name_, [&c] { c.Awake(); });
     }
     const bool want = c.enabled_ && go.activeInHierarchy_ && !c.destroying_;
     if (want != c.live_) {
@@ -192,10 +211,10 @@ void Runtime::refreshComponent(Component& c) {
                 c.inStartQueue_ = true;
                 startQueue_.push_back(&c);
             }
-            c.OnEnable();
+            guarded(go.name_, [&c] { c.OnEnable(); });
         } else {
             removeBehaviour(c);
-            c.OnDisable();
+            guarded(go.name_, [&c] { c.OnDisable(); });
         }
     }
     // Routines end with their object's activity, not with the component's enabled flag.
@@ -237,6 +256,7 @@ void Runtime::beginCreationBatch() { ++batchDepth_; }
 
 void Runtime::endCreationBatch() {
     if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    CallbackScope scope(*this);
     std::vector<Ref<GameObject>> created;
     created.swap(batchObjects_);
     for (auto& r : created)
@@ -247,6 +267,8 @@ void Runtime::endCreationBatch() {
 
 GameObject& Runtime::cloneTree(GameObject& original, Transform* parent, void* mapPtr) {
     auto& map = *static_cast<CloneMap*>(mapPtr);
+    // The copy may be placed inside the tree being copied: take the children before it exists.
+    const std::vector<Transform*> children = original.transform_.children_;
     GameObject& copy = createObject(original.name_, parent);
     copy.tag_ = original.tag_;
     copy.layer_ = original.layer_;
@@ -268,7 +290,7 @@ GameObject& Runtime::cloneTree(GameObject& original, Transform* parent, void* ma
         map.lives[c->life()] = b->life();
         map.components.emplace_back(c.get(), b);
     }
-    for (Transform* child : original.transform_.children_) cloneTree(child->gameObject(), &copy.transform_, &map);
+    for (Transform* child : children) cloneTree(child->gameObject(), &copy.transform_, &map);
     return copy;
 }
 
@@ -333,7 +355,7 @@ void Runtime::destroy(GameObject& object, float delay) {
         return;
     }
     if (object.destroyPending_) return;
-    object.destroyPending_ = true;
+    markDestroyPending(object);
     requestDestroy(object);
 }
 
@@ -345,12 +367,18 @@ void Runtime::destroy(Component& component, float delay) {
     requestDestroy(component);
 }
 
+void Runtime::markDestroyPending(GameObject& go) {
+    go.destroyPending_ = true;
+    for (Transform* c : go.transform_.children_) markDestroyPending(c->gameObject());
+}
+
 void Runtime::requestDestroy(Object& target) {
     destroyQueue_.emplace_back(&target);
-    if (!inFrame_) flushDestroyed();
+    if (!deferring()) flushDestroyed();
 }
 
 void Runtime::flushDestroyed() {
+    CallbackScope scope(*this);
     while (!destroyQueue_.empty()) {
         destroyWork_.swap(destroyQueue_);
         for (auto& ref : destroyWork_) {
@@ -367,10 +395,11 @@ void Runtime::flushDestroyed() {
 
 void Runtime::destroyNow(GameObject& go) {
     if (go.destroying_) return;
-    // Every object of the tree is flagged first so that no callback can bring it back.
-    std::vector<GameObject*> tree{&go};
-    for (size_t i = 0; i < tree.size(); ++i)
-        for (Transform* c : tree[i]->transform_.children_) tree.push_back(&c->gameObject());
+    CallbackScope scope(*this);
+    // Every object of the tree is flagged first so that no callback can bring it back; the
+    // tree is walked parent first, children in order, as activation does.
+    std::vector<GameObject*> tree;
+    collectTree(go, tree);
     for (GameObject* o : tree) {
         o->destroying_ = true;
         o->destroyPending_ = true;
@@ -381,11 +410,16 @@ void Runtime::destroyNow(GameObject& go) {
             Component& c = *o->components_[i];
             c.destroying_ = true;
             refreshComponent(c);
-            if (c.awoken_) c.OnDestroy();
+            if (c.awoken_) guarded(o->name_, [&c] { c.OnDestroy(); });
         }
     }
     go.transform_.detachFromParent();
     deleteTree(go);
+}
+
+void Runtime::collectTree(GameObject& go, std::vector<GameObject*>& out) {
+    out.push_back(&go);
+    for (Transform* c : go.transform_.children_) collectTree(c->gameObject(), out);
 }
 
 void Runtime::deleteTree(GameObject& go) {
@@ -407,9 +441,10 @@ void Runtime::deleteTree(GameObject& go) {
 
 void Runtime::destroyNow(Component& c) {
     if (c.destroying_) return;
+    CallbackScope scope(*this);
     c.destroying_ = true;
     refreshComponent(c);
-    if (c.awoken_) c.OnDestroy();
+    if (c.awoken_) guarded(c.owner_->name_, [&c] { c.OnDestroy(); });
     auto& list = c.owner_->components_;
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == &c) {
@@ -419,6 +454,7 @@ void Runtime::destroyNow(Component& c) {
 }
 
 void Runtime::unloadScene(int scene) {
+    CallbackScope scope(*this);
     std::vector<Ref<GameObject>> roots;
     for (auto& o : objects_)
         if (o->scene_ == scene && !o->transform_.parent_) roots.emplace_back(o.get());
@@ -463,7 +499,7 @@ void Runtime::runDelayedCalls() {
             d.cancelled = true;
             anyDone = true;
         }
-        target->callMethod(hash);  // may add calls: `d` is not used after this
+        guarded(target->owner_->name_, [target, hash] { target->callMethod(hash); });  // `d` may move now
     }
     if (anyDone) std::erase_if(delayedCalls_, [](const DelayedCall& d) { return d.cancelled; });
 }
@@ -532,25 +568,34 @@ GameObject* Runtime::find(std::string_view path) const { return findPath(objects
 GameObject* Runtime::findAnywhere(std::string_view path) const { return findPath(objects_, path, true); }
 
 int Runtime::sendMessage(GameObject& target, std::string_view name) {
+    CallbackScope scope(*this);
     const uint64_t h = hashName(name);
     int ran = 0;
-    for (size_t i = 0; i < target.components_.size(); ++i)
-        if (target.components_[i]->callMethod(h)) ++ran;
+    for (size_t i = 0; i < target.components_.size(); ++i) {
+        Component* c = target.components_[i].get();
+        if (c->hasMethod(h)) {
+            ++ran;
+            guarded(target.name_, [c, h] { c->callMethod(h); });
+        }
+    }
+    if (ran == 0) log("SendMessage ", name, " has no receiver!");
     return ran;
 }
 
 // ---- application --------------------------------------------------------------------------
 
 void Runtime::setApplicationPaused(bool paused) {
+    CallbackScope scope(*this);
     for (size_t i = 0; i < behaviours_.size(); ++i)
-        if (Component* c = behaviours_[i]) c->OnApplicationPause(paused);
+        if (Component* c = behaviours_[i]) guarded(c->owner_->name_, [c, paused] { c->OnApplicationPause(paused); });
 }
 
 void Runtime::quit() {
     if (quitRequested_) return;
     quitRequested_ = true;
+    CallbackScope scope(*this);
     for (size_t i = 0; i < behaviours_.size(); ++i)
-        if (Component* c = behaviours_[i]) c->OnApplicationQuit();
+        if (Component* c = behaviours_[i]) guarded(c->owner_->name_, [c] { c->OnApplicationQuit(); });
     for (auto& hook : endOfFrameHooks_) hook();
 }
 

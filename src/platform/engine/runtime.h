@@ -132,6 +132,24 @@ public:
     void quit();
     bool quitRequested() const { return quitRequested_; }
 
+    // Callbacks into game code run inside a scope: outside a frame, destroy requests and scene
+    // loads made by a callback wait until the outermost scope closes, so nothing is deleted
+    // while its own code is still on the stack.
+    class CallbackScope {
+    public:
+        explicit CallbackScope(Runtime& runtime) : runtime_(runtime) { ++runtime_.callbackDepth_; }
+        ~CallbackScope() {
+            if (--runtime_.callbackDepth_ == 0 && !runtime_.inFrame_) runtime_.settle();
+        }
+        CallbackScope(const CallbackScope&) = delete;
+        CallbackScope& operator=(const CallbackScope&) = delete;
+
+    private:
+        Runtime& runtime_;
+    };
+    // Whether a load or destroy asked for now has to wait (inside a frame or a callback).
+    bool deferring() const { return inFrame_ || callbackDepth_ > 0; }
+
     // Internal steps shared with the objects and components.
     void reparent(GameObject& object, Transform* parent, bool worldPositionStays);
     void refreshActive(GameObject& object);
@@ -160,6 +178,8 @@ private:
     };
 
     void fixedStep();
+    void settle();
+    void markDestroyPending(GameObject& object);
     void runPass(void (Component::*hook)());
     void flushStarts();
     void flushDestroyed();
@@ -169,6 +189,7 @@ private:
     void destroyNow(GameObject& object);
     void destroyNow(Component& component);
     void deleteTree(GameObject& object);
+    static void collectTree(GameObject& object, std::vector<GameObject*>& out);
     void callOnDestroy(GameObject& object);
     void addBehaviour(Component& c);
     void removeBehaviour(Component& c);
@@ -180,6 +201,7 @@ private:
     RoutineScheduler scheduler_;
     double gameTime_ = 0, realTime_ = 0, accumulator_ = 0, fixedTime_ = 0;
     bool inFrame_ = false;
+    int callbackDepth_ = 0;
     bool quitRequested_ = false;
 
     std::vector<std::unique_ptr<GameObject>> objects_;

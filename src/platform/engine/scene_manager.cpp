@@ -29,7 +29,7 @@ bool SceneManager::loadScene(int buildIndex) {
         log("Scene with build index ", buildIndex, " couldn't be loaded");
         return false;
     }
-    if (runtime_.inFrame())
+    if (runtime_.deferring())
         pending_ = buildIndex;
     else
         switchTo(buildIndex);
@@ -49,9 +49,13 @@ std::shared_ptr<SceneLoad> SceneManager::loadSceneAsync(std::string_view name) {
 }
 
 void SceneManager::update() {
-    for (auto& l : loads_) {
-        l->progress_ = std::min(0.9f, l->progress_ + 0.9f / kFramesToLoad);
-        if (l->progress_ >= 0.9f && l->allowSceneActivation) pending_ = l->buildIndex_;
+    // Loads finish in the order they were asked for; a held one holds back those behind it.
+    for (auto& l : loads_) l->progress_ = 0.9f * float(std::min(++l->framesLoaded_, kFramesToLoad)) / kFramesToLoad;
+    if (loads_.empty() || pending_ >= 0) return;
+    SceneLoad& front = *loads_.front();
+    if (front.framesLoaded_ >= kFramesToLoad && front.allowSceneActivation) {
+        pending_ = front.buildIndex_;
+        front.activating_ = true;
     }
 }
 
@@ -60,12 +64,11 @@ void SceneManager::applyPending() {
     const int index = pending_;
     pending_ = -1;
     switchTo(index);
-    for (auto& l : loads_)
-        if (l->buildIndex_ == index && l->progress_ >= 0.9f && l->allowSceneActivation) {
-            l->progress_ = 1;
-            l->done_ = true;
-        }
-    std::erase_if(loads_, [](const auto& l) { return l->done_; });
+    if (!loads_.empty() && loads_.front()->activating_) {
+        loads_.front()->progress_ = 1;
+        loads_.front()->done_ = true;
+        loads_.erase(loads_.begin());
+    }
 }
 
 void SceneManager::switchTo(int buildIndex) {

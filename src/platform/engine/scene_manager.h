@@ -24,7 +24,9 @@ public:
 private:
     friend class SceneManager;
     int buildIndex_ = 0;
+    int framesLoaded_ = 0;
     float progress_ = 0;
+    bool activating_ = false;
     bool done_ = false;
 };
 
@@ -40,7 +42,7 @@ public:
     int sceneCount() const { return int(scenes_.size()); }
     int buildIndexOf(std::string_view name) const;  // -1 when unknown
 
-    // Inside a frame the load happens at the end of it; outside a frame at once.
+    // Inside a frame (or a callback) the load happens at the end of it; otherwise at once.
     bool loadScene(std::string_view name);
     bool loadScene(int buildIndex);
     std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name);
@@ -54,6 +56,7 @@ public:
     // Frame moments, called by the runtime.
     void update();
     void applyPending();
+    bool loadPending() const { return pending_ >= 0; }
 
 private:
     struct Entry {
