@@ -70,18 +70,20 @@ protected:
     void trackChanges(bool on) { tracking_ = on; }
     bool hasChanges() const { return wiped_ || !changes_.empty(); }
     bool wiped() const { return wiped_; }
-    const std::vector<Map::iterator>& changes() const { return changes_; }
+    const std::vector<Map::value_type*>& changes() const { return changes_; }
     void clearChanges();
+    // Drops every value and pending change, as when a store is (re)opened.
+    void reset();
     // Loads a stored value without marking it changed.
     void load(std::string key, Value value);
 
 private:
     const Entry* find(std::string_view key) const;
-    Entry& slot(std::string_view key);
+    Map::iterator slot(std::string_view key);
     void touch(Map::iterator it);
 
     Map entries_;
-    std::vector<Map::iterator> changes_;
+    std::vector<Map::value_type*> changes_;  // entries keep their address across rehashes
     size_t live_ = 0;
     bool tracking_ = false;
     bool wiped_ = false;

@@ -45,9 +45,11 @@ private:
         SqliteSettings* store;
     };
 
-    bool openDatabase(const std::string& path);
-    bool loadAll();
-    void setAside(const std::string& path, const char* reason);
+    // Opens and loads the file; returns what went wrong, or an empty text.
+    std::string openDatabase(const std::string& path);
+    int loadAll();
+    // Renames a damaged file aside; false when there was no file or it could not be moved.
+    bool setAside(const std::string& path, const std::string& reason);
     void close();
     bool commit();
 

@@ -1,0 +1,129 @@
+#include "platform/settings/settings.h"
+
+namespace platform {
+namespace {
+Settings* g_current = nullptr;
+
+Settings& fallback() {
+    static Settings store;
+    return store;
+}
+}  // namespace
+
+Settings::Settings() = default;
+
+Settings::~Settings() {
+    if (g_current == this) g_current = nullptr;
+}
+
+Settings& Settings::current() { return g_current ? *g_current : fallback(); }
+
+void Settings::setCurrent(Settings* store) { g_current = store; }
+
+const Settings::Entry* Settings::find(std::string_view key) const {
+    auto it = entries_.find(key);
+    return it != entries_.end() && it->second.present ? &it->second : nullptr;
+}
+
+int Settings::getInt(std::string_view key, int def) const {
+    const Entry* e = find(key);
+    return e && e->value.kind == Kind::Int ? e->value.i : def;
+}
+
+float Settings::getFloat(std::string_view key, float def) const {
+    const Entry* e = find(key);
+    return e && e->value.kind == Kind::Float ? e->value.f : def;
+}
+
+std::string Settings::getString(std::string_view key, std::string_view def) const {
+    const Entry* e = find(key);
+    return e && e->value.kind == Kind::String ? e->value.s : std::string(def);
+}
+
+bool Settings::hasKey(std::string_view key) const { return find(key) != nullptr; }
+
+Settings::Map::iterator Settings::slot(std::string_view key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) it = entries_.emplace(std::string(key), Entry{}).first;
+    if (!it->second.present) {
+        it->second.present = true;
+        ++live_;
+    }
+    return it;
+}
+
+void Settings::touch(Map::iterator it) {
+    if (!tracking_ || it->second.dirty) return;
+    it->second.dirty = true;
+    changes_.push_back(&*it);
+}
+
+void Settings::setInt(std::string_view key, int value) {
+    auto it = slot(key);
+    Value& v = it->second.value;
+    v.kind = Kind::Int;
+    v.i = value;
+    v.s.clear();
+    touch(it);
+}
+
+void Settings::setFloat(std::string_view key, float value) {
+    auto it = slot(key);
+    Value& v = it->second.value;
+    v.kind = Kind::Float;
+    v.f = value;
+    v.s.clear();
+    touch(it);
+}
+
+void Settings::setString(std::string_view key, std::string_view value) {
+    auto it = slot(key);
+    Value& v = it->second.value;
+    v.kind = Kind::String;
+    v.s.assign(value);
+    touch(it);
+}
+
+void Settings::deleteKey(std::string_view key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end() || !it->second.present) return;
+    --live_;
+    if (!tracking_) {
+        entries_.erase(it);
+        return;
+    }
+    // Kept as a tombstone until the commit has removed the stored row.
+    it->second.present = false;
+    it->second.value = Value{};
+    touch(it);
+}
+
+void Settings::deleteAll() {
+    reset();
+    if (tracking_) wiped_ = true;
+}
+
+void Settings::reset() {
+    entries_.clear();
+    changes_.clear();
+    live_ = 0;
+    wiped_ = false;
+}
+
+void Settings::clearChanges() {
+    for (Map::value_type* e : changes_) {
+        if (e->second.present)
+            e->second.dirty = false;
+        else
+            entries_.erase(entries_.find(e->first));
+    }
+    changes_.clear();
+    wiped_ = false;
+}
+
+void Settings::load(std::string key, Value value) {
+    auto [it, added] = entries_.insert_or_assign(std::move(key), Entry{std::move(value), true, false});
+    if (added) ++live_;
+}
+
+}  // namespace platform
