@@ -35,10 +35,14 @@ private:
     ClipHandle clip_;
     int binding_ = -1;
     bool playing_ = false;
+    bool fresh_ = false;    // started since the last frame: an event at the start time counts
     float fadeTarget_ = 1;  // weight the state moves toward
-    float fadeRate_ = 0;    // weight per second; 0: jump there
+    float fadeRate_ = 0;    // weight per second; 0: none
     bool stopWhenFaded_ = false;
-    float sampledTime_ = 0;  // time the last frame ended at, for events
+    bool ended_ = false;
+    // The span the playhead moved through in the last frame, whose events are still to fire.
+    bool eventsPending_ = false, eventsFromStart_ = false;
+    float eventsFrom_ = 0, eventsTo_ = 0;
 };
 
 class Animation : public Cloneable<Animation> {
@@ -86,9 +90,12 @@ public:
 private:
     int indexOf(std::string_view name) const;
     int require(std::string_view name, const char* operation);
+    WrapMode modeOf(const AnimationState& s) const;
     void startState(AnimationState& s);
     void stopState(AnimationState& s);
-    void fireEvents(const AnimationState& s, float from, float to);
+    void playExclusive(int index);
+    void startQueued();
+    void fireEvents();
     void writePose();
     void bindAll();
 
@@ -97,6 +104,7 @@ private:
     WrapMode wrapMode_ = WrapMode::Default;
     PoseMixer mixer_;
     bool bound_ = false;
+    bool resumeOnEnable_ = false;  // the player was paused, not its object deactivated
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 // reached by a relative path, plus events that call a method by name at a clip time.
 // Clips are immutable once built and shared between players by handle.
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +60,12 @@ public:
     AnimationClip& scale(std::vector<ClipKey> keys, std::string path = {});
     AnimationClip& addEvent(float time, std::string function);
 
+    // Calls fn(event) for every event the playhead passes moving from `from` to `to` (running
+    // time, not wrapped), in the order it passes them; `includeFrom` counts an event lying
+    // exactly at `from` (a clip just started).
+    template <class Fn>
+    void forEachEventCrossed(float from, float to, WrapMode mode, bool includeFrom, Fn&& fn) const;
+
 private:
     void extendLength(float time);
 
@@ -71,12 +79,53 @@ private:
 
 using ClipHandle = std::shared_ptr<const AnimationClip>;
 
-// Maps a player's running time onto the clip for a wrap mode. `ended` tells whether a clip that
-// does not repeat has run off its end (or, backwards, off its start).
+// Maps a player's running time onto the clip for a wrap mode (Default acts as Once). `ended`
+// tells whether a clip that does not repeat has reached its end (backwards: its start).
 struct WrappedTime {
     float time;
     bool ended;
 };
-WrappedTime wrapTime(float time, float length, WrapMode mode);
+WrappedTime wrapTime(float time, float length, WrapMode mode, bool backwards = false);
+
+template <class Fn>
+void AnimationClip::forEachEventCrossed(float from, float to, WrapMode mode, bool includeFrom, Fn&& fn) const {
+    if (events_.empty()) return;
+    const bool forward = to >= from;
+    auto crossed = [&](float t) {
+        if (forward) return (includeFrom ? t >= from : t > from) && t <= to;
+        return (includeFrom ? t <= from : t < from) && t >= to;
+    };
+    const bool repeats = (mode == WrapMode::Loop || mode == WrapMode::PingPong) && length_ > 0;
+    if (!repeats) {
+        const float lo = std::min(std::max(from, 0.0f), length_), hi = std::min(std::max(to, 0.0f), length_);
+        from = lo, to = hi;
+        const size_t n = events_.size();
+        for (size_t i = 0; i < n; ++i) {
+            const ClipEvent& e = events_[forward ? i : n - 1 - i];
+            if (crossed(e.time)) fn(e);
+        }
+        return;
+    }
+    // Repeating: walk the cycles the span touches (a bounded number, for absurd frame times).
+    const bool pingPong = mode == WrapMode::PingPong;
+    const float period = pingPong ? 2 * length_ : length_;
+    const long first = long(std::floor(std::min(from, to) / period));
+    const long last = std::min(long(std::floor(std::max(from, to) / period)), first + 64);
+    const size_t n = events_.size();
+    for (long c = forward ? first : last; forward ? c <= last : c >= first; c += forward ? 1 : -1) {
+        const float base = float(c) * period;
+        // Within one cycle: the events forward, then (ping-pong) mirrored on the way back.
+        for (int half = forward ? 0 : 1; forward ? half <= 1 : half >= 0; half += forward ? 1 : -1) {
+            if (half == 1 && !pingPong) continue;
+            for (size_t k = 0; k < n; ++k) {
+                const bool ascending = forward == (half == 0);
+                const ClipEvent& e = events_[ascending ? k : n - 1 - k];
+                if (half == 1 && (e.time <= 0 || e.time >= length_)) continue;  // turning points count once
+                const float t = base + (half == 0 ? e.time : period - e.time);
+                if (crossed(t)) fn(e);
+            }
+        }
+    }
+}
 
 }  // namespace engine

@@ -33,7 +33,8 @@ public:
     void setInteger(std::string_view name, int value);
     int getInteger(std::string_view name) const;
 
-    // Back to the default state at its start, parameters at their defaults.
+    // Back to the default state at its start, parameters at their defaults; the clips are bound
+    // to the transforms below the object again.
     void rebind();
     // Jumps to the named state at a normalised time, ending any transition.
     void play(std::string_view stateName, float normalizedTime = 0);
@@ -54,27 +55,43 @@ private:
     struct Playback {
         int state = -1;
         float time = 0;
-        bool ended = false;
+        bool fresh = false;  // entered since the last frame: an event at the start time counts
+        // The span the playhead moved through in the last frame, whose events are still to fire.
+        bool eventsPending = false, eventsFromStart = false;
+        float eventsFrom = 0, eventsTo = 0;
     };
-    float* parameter(std::string_view name, AnimatorParameterType type, const char* operation);
-    const float* parameter(std::string_view name, AnimatorParameterType type, const char* operation) const;
+    // A transition with its states and condition parameters looked up once per controller.
+    struct Route {
+        const AnimatorTransition* def;
+        int from;  // -1: any state
+        int to;
+        size_t firstCondition;  // into conditionParameters_
+    };
+
+    int parameterIndex(std::string_view name, AnimatorParameterType type, const char* operation) const;
+    void resolveRoutes();
     float stateLength(int state) const;
-    bool conditionsHold(const AnimatorTransition& t) const;
-    void consumeTriggers(const AnimatorTransition& t);
+    bool stateLoops(int state) const;
+    float normalizedTimeOf(const Playback& p) const;
+    bool routeOpen(const Route& route) const;
     void evaluateTransitions();
     void enter(int state, float duration);
     void step(Playback& p, float dt);
-    void finishState();
     void writePose();
+    void fireEvents(Playback& p);
+    void finishState();
     void bindAll();
 
     AnimatorControllerHandle controller_;
-    std::vector<float> values_;      // one per controller parameter
+    std::vector<float> values_;  // one per controller parameter; bools and triggers 0 or 1
+    std::vector<Route> routes_;
+    std::vector<int> conditionParameters_;  // -1: unknown parameter
     std::vector<int> bindingOfState_;
     PoseMixer mixer_;
     Playback current_, nextPlayback_;
-    int next_ = -1;                   // state being faded in, -1 when none
+    int next_ = -1;  // state being faded in, -1 when none
     float transitionTime_ = 0, transitionLength_ = 0;
+    bool endHandled_ = false;
     bool bound_ = false;
 };
 

@@ -1,0 +1,81 @@
+#include "platform/engine/animation/pose_mixer.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+
+namespace engine {
+
+int PoseMixer::targetFor(Transform& transform, ClipProperty property) {
+    for (size_t i = 0; i < targets_.size(); ++i)
+        if (targets_[i].transform.get() == &transform && targets_[i].property == property) return int(i);
+    targets_.push_back({Ref<Transform>(transform), property});
+    return int(targets_.size() - 1);
+}
+
+int PoseMixer::bind(Transform& root, const AnimationClip& clip) {
+    for (size_t i = 0; i < bindings_.size(); ++i)
+        if (bindings_[i].clip == &clip) return int(i);
+    Binding binding{&clip, {}};
+    binding.targetOfChannel.reserve(clip.channels().size());
+    for (const ClipChannel& channel : clip.channels()) {
+        Transform* target = channel.path.empty() ? &root : root.find(channel.path);
+        if (!target) {
+            log("Animation on '", root.gameObject().name(), "': clip '", clip.name(), "' animates '", channel.path,
+                "', which is not below it; that curve is skipped");
+            binding.targetOfChannel.push_back(-1);
+            continue;
+        }
+        binding.targetOfChannel.push_back(targetFor(*target, channel.property));
+    }
+    bindings_.push_back(std::move(binding));
+    return int(bindings_.size() - 1);
+}
+
+void PoseMixer::clear() {
+    targets_.clear();
+    bindings_.clear();
+}
+
+void PoseMixer::begin() {
+    for (Target& t : targets_) {
+        t.sum = vec3(0);
+        t.rotationSum = quat(0, 0, 0, 0);
+        t.weight = 0;
+    }
+}
+
+void PoseMixer::add(int binding, float time, float weight) {
+    if (binding < 0 || size_t(binding) >= bindings_.size() || weight <= 0) return;
+    const Binding& b = bindings_[size_t(binding)];
+    const auto& channels = b.clip->channels();
+    for (size_t i = 0; i < channels.size(); ++i) {
+        const int index = b.targetOfChannel[i];
+        if (index < 0) continue;
+        Target& t = targets_[size_t(index)];
+        const vec3 value = channels[i].sample(time);
+        if (t.property == ClipProperty::LocalRotation) {
+            quat q = eulerToQuat(value);
+            // Keep every contribution in the same hemisphere so the blend takes the short way.
+            if (t.weight > 0 && glm::dot(t.rotationSum, q) < 0) q = -q;
+            t.rotationSum += q * weight;
+        } else {
+            t.sum += value * weight;
+        }
+        t.weight += weight;
+    }
+}
+
+void PoseMixer::apply() {
+    for (Target& t : targets_) {
+        if (t.weight <= 0) continue;
+        Transform* transform = t.transform.get();
+        if (!transform) continue;
+        switch (t.property) {
+        case ClipProperty::LocalPosition: transform->setLocalPosition(t.sum / t.weight); break;
+        case ClipProperty::LocalScale: transform->setLocalScale(t.sum / t.weight); break;
+        case ClipProperty::LocalRotation: transform->setLocalRotation(glm::normalize(t.rotationSum)); break;
+        }
+    }
+}
+
+}  // namespace engine
