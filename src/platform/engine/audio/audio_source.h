@@ -24,12 +24,12 @@ public:
     void play();
     void stop();
     void playOneShot(const AudioClipHandle& oneShot, float volumeScale = 1);
-    bool isPlaying() const { return playing_; }
+    bool isPlaying() const { return live_.playing; }
     // Seconds into the own clip.
-    float time() const { return time_; }
+    float time() const { return live_.time; }
 
-    // The number the audio output knows this source by.
-    uint32_t id() const { return id_; }
+    // The number the audio output knows this source by (0 before Awake).
+    uint32_t id() const { return live_.id; }
 
     void Awake() override;
     void OnEnable() override;
@@ -43,11 +43,19 @@ private:
     AudioSystem* system();
     float heardVolume() const { return mute_ ? 0 : volume_; }
 
+    // What the source is doing now; a copy made from a template starts silent with no number.
+    struct Live {
+        uint32_t id = 0;
+        bool playing = false;
+        float time = 0;
+        Live() = default;
+        Live(const Live&) {}
+        Live& operator=(const Live&) { return *this; }
+    };
+
     float volume_ = 1;
     bool mute_ = false;
-    bool playing_ = false;
-    float time_ = 0;
-    uint32_t id_ = 0;
+    Live live_;
 };
 
 }  // namespace engine

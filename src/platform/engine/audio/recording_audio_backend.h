@@ -46,7 +46,7 @@ public:
 
     const std::vector<AudioRequest>& requests() const { return requests_; }
     void clear() { requests_.clear(); }
-    // The requests of one kind, optionally for one source only.
+    // The requests of one kind, in order.
     std::vector<AudioRequest> requestsOf(AudioRequestKind kind) const;
 
 private:

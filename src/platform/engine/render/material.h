@@ -48,8 +48,8 @@ private:
         std::string name;
         V value;
     };
-    template <class V>
-    static const Property<V>* findIn(const std::vector<Property<V>>& list, std::string_view name);
+    template <class List>
+    static auto findIn(List& list, std::string_view name) -> decltype(&list.front());
 
     std::string name_;
     std::string shader_;

@@ -13,8 +13,9 @@ public:
     vec2 offset{0, 0};
     bool isTrigger = false;
 
-    // Whether a world point lies inside the box (in the object's x-y plane, scale included).
-    bool overlapPoint(vec2 world) const;
+    // Whether a world point lies inside the box, measured in the object's local x-y plane
+    // (its scale included; the local depth is ignored).
+    bool overlapPoint(vec3 world) const;
 };
 
 }  // namespace engine

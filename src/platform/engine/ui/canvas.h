@@ -19,6 +19,9 @@ public:
     int sortingOrder = 0;          // higher draws on top
 
     float scaleFactor() const;
+    // Not inside another canvas: it is the one that follows the screen.
+    bool isRoot() const;
+    bool isScreenSpace() const { return renderMode != CanvasRenderMode::WorldSpace; }
     // Sizes and places the canvas for the current screen and lays out every element below it.
     void layout();
 

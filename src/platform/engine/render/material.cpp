@@ -1,0 +1,59 @@
+#include "platform/engine/render/material.h"
+
+namespace engine {
+
+Material::Material(std::string name, std::string shader) : name_(std::move(name)), shader_(std::move(shader)) {}
+
+std::shared_ptr<Material> Material::create(std::string name, std::string shader) {
+    return std::make_shared<Material>(std::move(name), std::move(shader));
+}
+
+std::shared_ptr<Material> Material::clone() const {
+    auto copy = std::make_shared<Material>(*this);
+    copy->version_ = 0;
+    return copy;
+}
+
+template <class List>
+auto Material::findIn(List& list, std::string_view name) -> decltype(&list.front()) {
+    for (auto& p : list)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+void Material::setMainTexture(TextureHandle texture) {
+    mainTexture_ = std::move(texture);
+    ++version_;
+}
+
+void Material::setFloat(std::string_view property, float value) {
+    if (auto* p = findIn(floats_, property))
+        p->value = value;
+    else
+        floats_.push_back({std::string(property), value});
+    ++version_;
+}
+
+float Material::getFloat(std::string_view property) const {
+    auto* p = findIn(floats_, property);
+    return p ? p->value : 0.0f;
+}
+
+bool Material::hasFloat(std::string_view property) const { return findIn(floats_, property) != nullptr; }
+
+void Material::setColor(std::string_view property, Color color) {
+    if (auto* p = findIn(colors_, property))
+        p->value = color;
+    else
+        colors_.push_back({std::string(property), color});
+    ++version_;
+}
+
+Color Material::getColor(std::string_view property) const {
+    auto* p = findIn(colors_, property);
+    return p ? p->value : Color::white();
+}
+
+bool Material::hasColor(std::string_view property) const { return findIn(colors_, property) != nullptr; }
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#include "run/sound_manager.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/runtime.h"
+
+engine::Ref<SoundManager> SoundManager::soundManager;
+
+void SoundManager::Awake() { soundManager = this; }
+
+const engine::AudioClipHandle* SoundManager::pickClip(const AudioClips& row) {
+    if (row.audioClip.empty()) {
+        engine::log("SoundManager: sound ", int(row.soundType), " has a row without clips");
+        return nullptr;
+    }
+    const int index = runtime().random().range(0, int(row.audioClip.size()));
+    return &row.audioClip[size_t(index)];
+}
+
+void SoundManager::PlaySound(SoundTypeClass::SoundType soundType) {
+    engine::AudioSource* effects = SoundEffects.get();
+    if (!effects) {
+        engine::log("SoundManager: no effects source for sound ", int(soundType));
+        return;
+    }
+    for (const AudioClips& row : audioClips) {
+        if (row.soundType != soundType) continue;
+        if (const engine::AudioClipHandle* clip = pickClip(row)) effects->playOneShot(*clip);
+    }
+}
+
+void SoundManager::PlayBGGamePlay(SoundTypeClass::SoundType soundType) {
+    engine::AudioSource* music = BgMusic.get();
+    if (!music) {
+        engine::log("SoundManager: no music source for sound ", int(soundType));
+        return;
+    }
+    for (const AudioClips& row : audioClips) {
+        if (row.soundType != soundType) continue;
+        if (const engine::AudioClipHandle* clip = pickClip(row)) {
+            music->clip = *clip;
+            music->play();
+        }
+        return;
+    }
+}
+
+void SoundManager::StopBGGamePlay() {
+    if (engine::AudioSource* music = BgMusic.get())
+        music->stop();
+    else
+        engine::log("SoundManager: no music source to stop");
+}
+
+void SoundManager::StarSoundEffect(int index) {
+    engine::AudioSource* effects = SoundEffects.get();
+    if (!effects) {
+        engine::log("SoundManager: no effects source for star sound ", index);
+        return;
+    }
+    if (index < 0 || size_t(index) >= starClips.size()) {
+        engine::log("SoundManager: no star sound ", index, " (", starClips.size(), " known)");
+        return;
+    }
+    effects->playOneShot(starClips[size_t(index)]);
+}
