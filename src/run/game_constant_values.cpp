@@ -5,6 +5,9 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
+#include "track/effects_manager.h"
+
+engine::Ref<EffectsManager> GameConstantValues::EffectsManager;
 
 int GameConstantValues::CarrotRequired() { return SaveMeCount == 0 ? 1 : 2 * SaveMeCount; }
 
