@@ -1,0 +1,18 @@
+#pragma once
+// Dresses a material in the look of the unicorn the player rides.
+
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/render/material.h"
+#include "platform/engine/render/texture_2d.h"
+
+class ActivePickedUnicorn : public engine::Cloneable<ActivePickedUnicorn> {
+public:
+    engine::MaterialHandle UnicornMat;
+    std::vector<engine::TextureHandle> textures;
+
+    void OnEnable() override;
+
+    void UpdatUnicorn();
+};
