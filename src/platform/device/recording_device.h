@@ -17,11 +17,11 @@ namespace platform {
 struct DeviceRequest {
     enum class Kind { Toast, Vibrate, VibratePattern, CancelVibration, OpenUrl, Quit, Share, CaptureScreen };
     Kind kind;
-    std::string text;               // toast text, address, share text
-    std::string path;               // shared file, capture file
+    std::string text{};             // toast text, address, share text
+    std::string path{};             // shared file, capture file
     ToastLength length = ToastLength::Short;
     int64_t milliseconds = 0;       // one-shot vibration
-    std::vector<int64_t> pattern;   // pattern vibration
+    std::vector<int64_t> pattern{}; // pattern vibration
     int repeat = -1;
     bool succeeded = true;          // capture written
 };
