@@ -5,7 +5,6 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
-#include "track/effects_manager.h"
 
 engine::Ref<EffectsManager> GameConstantValues::EffectsManager;
 

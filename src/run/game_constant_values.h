@@ -5,8 +5,7 @@
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/engine/transform.h"
-
-class EffectsManager;
+#include "track/effects_manager.h"
 
 class GameConstantValues {
 public:
