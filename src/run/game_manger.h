@@ -10,6 +10,8 @@
 #include "run/main_character_controller.h"
 #include "track/pool_terrian.h"
 
+class MenuOperaions;
+
 class GameManger : public engine::Cloneable<GameManger> {
 public:
     GameManger();
@@ -23,6 +25,7 @@ public:
     engine::Ref<engine::Text> RemainingScoreText;
     float SpeedHandler = 0.4f;
     engine::Ref<PoolTerrian> UnicornPoolTerrian;
+    engine::Ref<MenuOperaions> menuManager;
     engine::Ref<engine::GameObject> Controls;
     engine::Ref<engine::GameObject> PauseDialogue;
     engine::Ref<engine::GameObject> SaveMeDialogue;

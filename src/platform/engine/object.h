@@ -36,10 +36,10 @@ private:
     detail::Life* life_;
 };
 
+// T may still be incomplete where a Ref<T> member is declared, so two components can refer to
+// each other; it must be complete where the Ref is read.
 template <class T>
 class Ref {
-    static_assert(std::is_base_of_v<Object, T> || std::is_same_v<T, Object>);
-
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
@@ -69,7 +69,10 @@ public:
     }
     Ref& operator=(T* target) { return *this = Ref(target); }
 
-    T* get() const { return life_ && life_->target ? static_cast<T*>(life_->target) : nullptr; }
+    T* get() const {
+        static_assert(std::is_base_of_v<Object, T> || std::is_same_v<T, Object>);
+        return life_ && life_->target ? static_cast<T*>(life_->target) : nullptr;
+    }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
