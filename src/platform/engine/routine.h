@@ -228,7 +228,7 @@ struct WaitForSeconds : SimpleWait<WaitKind::Seconds> {
 struct WaitForSecondsRealtime : SimpleWait<WaitKind::Realtime> {
     explicit WaitForSecondsRealtime(float seconds) { param = seconds; }
 };
-// Resumes in the next frame, after the Update pass.
+// Resumes after the next Update pass (asked inside a fixed step: the one of this frame).
 struct NextFrame : SimpleWait<WaitKind::NextFrame> {};
 // Resumes after the next physics step and its contact callbacks.
 struct WaitForFixedUpdate : SimpleWait<WaitKind::FixedStep> {};

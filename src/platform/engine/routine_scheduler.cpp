@@ -70,9 +70,10 @@ bool RoutineScheduler::suspend(RoutinePromiseBase& p, WaitKind kind, double para
         default: break;
     }
     // A wait begun inside a fixed step (FixedUpdate, contact callbacks) ends after that step.
+    // Waits checked at the update moment begun inside a fixed step are checked from this frame's.
     p.stamp = kind == WaitKind::FixedStep    ? clock_.fixedStep - (clock_.fixedMomentAhead ? 1 : 0)
               : kind == WaitKind::EndOfFrame ? clock_.frame + (clock_.inEndOfFrame ? 1 : 0)
-                                             : clock_.frame;
+                                             : clock_.frame - (clock_.inFixedStep ? 1 : 0);
     listFor(kind).push(p);
     ++waiting_;
     return true;

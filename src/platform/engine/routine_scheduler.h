@@ -14,6 +14,7 @@ struct RoutineClock {
     double time = 0;       // game time of the frame
     double realtime = 0;   // real time since start
     int64_t fixedStep = 0; // physics steps begun so far
+    bool inFixedStep = false;
     bool fixedMomentAhead = false;  // inside a fixed step, before its waiting routines run
     bool inEndOfFrame = false;
 };

@@ -118,6 +118,7 @@ void Runtime::fixedStep() {
     fixedTime_ += dt;
     ++clock_.fixedStep;
     clock_.fixedMomentAhead = true;
+    clock_.inFixedStep = true;
     const float frameDelta = time_.deltaTime;
     time_.inFixedStep = true;
     time_.deltaTime = dt;
@@ -133,6 +134,7 @@ void Runtime::fixedStep() {
     scheduler_.runFixedMoment();
     flushDestroyed();
 
+    clock_.inFixedStep = false;
     time_.inFixedStep = false;
     time_.deltaTime = frameDelta;
     time_.time = float(gameTime_);
