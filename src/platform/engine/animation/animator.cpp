@@ -57,6 +57,10 @@ void Animator::resolveRoutes() {
 
 void Animator::rebind() {
     bound_ = false;
+    restart();
+}
+
+void Animator::restart() {
     values_.clear();
     next_ = -1;
     endHandled_ = false;
@@ -313,7 +317,7 @@ void Animator::OnEnable() { runtime().system<AnimationSystem>().add(*this); }
 // over from the default state when it runs again.
 void Animator::OnDisable() {
     if (auto* system = runtime().findSystem<AnimationSystem>()) system->remove(*this);
-    rebind();
+    restart();
 }
 
 }  // namespace engine

@@ -70,6 +70,7 @@ private:
 
     int parameterIndex(std::string_view name, AnimatorParameterType type, const char* operation) const;
     void resolveRoutes();
+    void restart();  // rebind without binding the clips again
     float stateLength(int state) const;
     bool stateLoops(int state) const;
     float normalizedTimeOf(const Playback& p) const;
