@@ -230,6 +230,29 @@ TEST_F(SqliteSettingsTest, RowsOfTheWrongShapeAreSkippedAndKept) {
     EXPECT_EQ(storedOnDisk("Huge"), "99999999999");  // left alone
 }
 
+TEST_F(SqliteSettingsTest, BusyFileDelaysTheCommitWithoutLosingWrites) {
+    engine::Runtime runtime;
+    SqliteSettings store;
+    ASSERT_TRUE(store.open(path));
+    store.attach(runtime);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    engine::LogCapture log;
+    store.setInt("TotalCoins", 7);
+    engine::frames(runtime, 3);
+    EXPECT_EQ(log.lines().size(), 1u);  // said once, not every frame
+    EXPECT_TRUE(log.contains("will retry"));
+    EXPECT_EQ(store.getInt("TotalCoins"), 7);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    runtime.step(0.02f);
+    EXPECT_TRUE(log.contains("works again"));
+    EXPECT_EQ(storedOnDisk("TotalCoins"), "7");
+}
+
 TEST_F(SqliteSettingsTest, UnusableFolderKeepsSettingsInMemory) {
     engine::LogCapture log;
     SqliteSettings store;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/settings/family_key.h"
 #include "platform/settings/settings.h"
 
 using platform::Settings;
@@ -90,4 +91,19 @@ TEST(SettingsStore, CurrentFallsBackToTheInMemoryStore) {
     EXPECT_FALSE(fallback.hasKey("Tutorial"));
     Settings::setCurrent(nullptr);
     EXPECT_EQ(&Settings::current(), &fallback);
+}
+
+TEST(SettingsStore, FamilyKeysAreThePrefixAndTheNumber) {
+    using platform::FamilyKey;
+    EXPECT_EQ(FamilyKey("Unicorn", 3).view(), "Unicorn3");
+    EXPECT_EQ(FamilyKey("Day", 7).view(), "Day7");
+    EXPECT_EQ(FamilyKey("isActivated", 0).view(), "isActivated0");
+    EXPECT_EQ(FamilyKey("X", 1234567890123).view(), "X1234567890123");
+    const std::string longPrefix(60, 'p');
+    EXPECT_EQ(FamilyKey(longPrefix, 12).view(), longPrefix + "12");
+
+    Settings store;
+    store.setInt(FamilyKey("Progress", 4), 9);
+    EXPECT_EQ(store.getInt("Progress4"), 9);
+    EXPECT_FALSE(store.hasKey("Progress"));
 }

@@ -130,7 +130,11 @@ std::string SqliteSettings::openDatabase(const std::string& path) {
     if (rc == SQLITE_OK && problem.empty())
         rc = sqlite3_prepare_v3(db_, "DELETE FROM settings", -1, SQLITE_PREPARE_PERSISTENT, &removeAll_, nullptr);
     if (rc == SQLITE_OK && problem.empty()) rc = loadAll();
-    if (rc == SQLITE_OK && problem.empty()) return {};
+    if (rc == SQLITE_OK && problem.empty()) {
+        // From now on a busy file must not stall a frame: the commit fails and is retried.
+        sqlite3_busy_timeout(db_, 0);
+        return {};
+    }
 
     // Another process holding the file does not make it damaged: leave it where it is.
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
