@@ -12,7 +12,8 @@ int64_t floorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) !
 
 int64_t SystemClock::utcTicksNow() const {
     using namespace std::chrono;
-    auto since = duration_cast<duration<int64_t, std::ratio<1, kTicksPerSecond>>>(system_clock::now().time_since_epoch());
+    using Ticks = duration<int64_t, std::ratio<1, kTicksPerSecond>>;
+    auto since = duration_cast<Ticks>(system_clock::now().time_since_epoch());
     return kUnixEpochTicks + since.count();
 }
 

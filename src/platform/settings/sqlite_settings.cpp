@@ -82,7 +82,6 @@ SqliteSettings::SqliteSettings() = default;
 SqliteSettings::~SqliteSettings() {
     commit();
     close();
-    if (link_) link_->store = nullptr;
 }
 
 bool SqliteSettings::open(const std::string& path) {
@@ -193,7 +192,8 @@ void SqliteSettings::close() {
 void SqliteSettings::attach(engine::Runtime& runtime) {
     if (!link_) link_ = std::make_shared<Link>(Link{this});
     runtime.onEndOfFrame([link = std::weak_ptr<Link>(link_)] {
-        if (auto l = link.lock(); l && l->store) l->store->commit();
+        // The link goes away with the store, so a runtime that outlives it commits nothing.
+        if (auto l = link.lock()) l->store->commit();
     });
 }
 
