@@ -164,6 +164,9 @@ TEST(Animator, StartRunMoveRestartsEachTimeItIsEnabledAndFreezesAtSpeedZero) {
     animator.speed = 0;
     frames(rt, 5);
     EXPECT_NEAR(camera.transform().localPosition().z, -5, 1e-4f);  // back at the start, frozen
+    camera.transform().setLocalPosition(vec3(2));  // a frozen animator lets the game place things
+    frames(rt, 3);
+    EXPECT_EQ(camera.transform().localPosition(), vec3(2));
     animator.speed = 1;
     frames(rt, 12);
     EXPECT_NEAR(camera.transform().localPosition().z, -4, 0.05f);

@@ -62,6 +62,7 @@ void Animator::rebind() {
 
 void Animator::restart() {
     values_.clear();
+    poseDirty_ = true;
     next_ = -1;
     endHandled_ = false;
     current_ = {};
@@ -136,6 +137,7 @@ void Animator::play(std::string_view stateName, float normalizedTime) {
     }
     next_ = -1;
     endHandled_ = false;
+    poseDirty_ = true;
     current_ = {i, normalizedTime * stateLength(i), true};
 }
 
@@ -211,6 +213,7 @@ void Animator::evaluateTransitions() {
 
 void Animator::enter(int state, float duration) {
     endHandled_ = false;
+    poseDirty_ = true;
     if (duration <= 0) {
         current_ = {state, 0, true};
         next_ = -1;
@@ -231,6 +234,7 @@ void Animator::bindAll() {
         for (const AnimatorStateDef& s : controller_->states())
             bindingOfState_.push_back(s.clip ? mixer_.bind(transform(), *s.clip) : -1);
     bound_ = true;
+    poseDirty_ = true;
 }
 
 void Animator::step(Playback& p, float dt) {
@@ -256,6 +260,7 @@ void Animator::writePose() {
     add(current_, 1 - blend);
     if (next_ >= 0) add(nextPlayback_, blend);
     mixer_.apply();
+    poseDirty_ = false;
 }
 
 void Animator::fireEvents(Playback& p) {
@@ -286,8 +291,13 @@ void Animator::finishState() {
 void Animator::advance(float dt) {
     if (!controller_ || current_.state < 0) return;
     if (!bound_) bindAll();
-    const AnimatorControllerHandle held = controller_;  // handlers may swap the controller
     const float rate = dt * speed;
+    if (rate == 0 && !poseDirty_) {
+        // Frozen: nothing moves, so the game's own writes to the transforms stand.
+        evaluateTransitions();
+        return;
+    }
+    const AnimatorControllerHandle held = controller_;  // handlers may swap the controller
     step(current_, rate);
     if (next_ >= 0) {
         step(nextPlayback_, rate);

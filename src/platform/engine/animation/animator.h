@@ -1,9 +1,9 @@
 #pragma once
 // Runs an AnimatorController on an object: named parameters, the current state's clip (blended
 // with the previous one during a transition), events at clip times and state end actions.
-// Becoming enabled starts again from the default state with the parameters at their defaults;
-// disabled, it leaves the transforms where they are. Advanced by the AnimationSystem after
-// Update and before LateUpdate.
+// Becoming enabled starts again from the default state with the parameters at their defaults.
+// Disabled, or frozen at speed 0, it leaves the transforms where they are, so the game's own
+// writes stand. Advanced by the AnimationSystem after Update and before LateUpdate.
 
 #include <string>
 #include <string_view>
@@ -93,6 +93,7 @@ private:
     int next_ = -1;  // state being faded in, -1 when none
     float transitionTime_ = 0, transitionLength_ = 0;
     bool endHandled_ = false;
+    bool poseDirty_ = true;  // the pose differs from what was last written
     bool bound_ = false;
 };
 
