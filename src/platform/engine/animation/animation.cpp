@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/animation/animation_system.h"
+#include "platform/engine/animation/clip_events.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
@@ -256,12 +257,7 @@ void Animation::fireEvents() {
         s.eventsPending_ = false;
         if (s.clip_->events().empty()) continue;
         const ClipHandle held = s.clip_;
-        const WrapMode mode = modeOf(s);
-        held->forEachEventCrossed(s.eventsFrom_, s.eventsTo_, mode, s.eventsFromStart_, [&](const ClipEvent& e) {
-            if (runtime().sendMessage(gameObject(), e.function) == 0)
-                log("Animation event '", e.function, "' of clip '", held->name(), "' on '", gameObject().name(),
-                    "' has no receiver");
-        });
+        fireClipEvents(gameObject(), *held, s.eventsFrom_, s.eventsTo_, modeOf(s), s.eventsFromStart_);
     }
 }
 

@@ -15,21 +15,17 @@ AnimationSystem::AnimationSystem(Runtime&) {
 void AnimationSystem::add(Animation& player) { players_.push_back(&player); }
 void AnimationSystem::add(Animator& animator) { animators_.push_back(&animator); }
 
-// Removal leaves a hole while a frame is running, so the loop over the list stays valid.
-void AnimationSystem::remove(Animation& player) {
-    auto it = std::find(players_.begin(), players_.end(), &player);
-    if (it == players_.end()) return;
-    *it = nullptr;
-    ++playerHoles_;
-    if (!updating_) compact(players_, playerHoles_);
-}
+void AnimationSystem::remove(Animation& player) { drop(players_, playerHoles_, &player); }
+void AnimationSystem::remove(Animator& animator) { drop(animators_, animatorHoles_, &animator); }
 
-void AnimationSystem::remove(Animator& animator) {
-    auto it = std::find(animators_.begin(), animators_.end(), &animator);
-    if (it == animators_.end()) return;
+// Removal leaves a hole while a frame is running, so the loop over the list stays valid.
+template <class T>
+void AnimationSystem::drop(std::vector<T*>& list, size_t& holes, T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) return;
     *it = nullptr;
-    ++animatorHoles_;
-    if (!updating_) compact(animators_, animatorHoles_);
+    ++holes;
+    if (!updating_) compact(list, holes);
 }
 
 template <class T>

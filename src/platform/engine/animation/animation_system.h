@@ -24,6 +24,8 @@ public:
 
 private:
     template <class T>
+    void drop(std::vector<T*>& list, size_t& holes, T* item);
+    template <class T>
     static void compact(std::vector<T*>& list, size_t& holes);
 
     std::vector<Animation*> players_;

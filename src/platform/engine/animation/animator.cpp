@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/animation/animation_system.h"
+#include "platform/engine/animation/clip_events.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
@@ -269,11 +270,7 @@ void Animator::fireEvents(Playback& p) {
     const ClipHandle clip = controller_->states()[size_t(p.state)].clip;
     if (!clip || clip->events().empty()) return;
     const WrapMode mode = stateLoops(p.state) ? WrapMode::Loop : WrapMode::Once;
-    clip->forEachEventCrossed(p.eventsFrom, p.eventsTo, mode, p.eventsFromStart, [&](const ClipEvent& e) {
-        if (runtime().sendMessage(gameObject(), e.function) == 0)
-            log("Animation event '", e.function, "' of clip '", clip->name(), "' on '", gameObject().name(),
-                "' has no receiver");
-    });
+    fireClipEvents(gameObject(), *clip, p.eventsFrom, p.eventsTo, mode, p.eventsFromStart);
 }
 
 void Animator::finishState() {
