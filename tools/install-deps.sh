@@ -8,7 +8,7 @@ packages=(
   libglm-dev libbullet-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
   libstb-dev libepoxy-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
-  libnotify-dev xvfb
+  libnotify-dev xvfb xauth libgl1-mesa-dri
 )
 
 missing=()

@@ -1,0 +1,110 @@
+#include "desktop/desktop_app.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "desktop/desktop_device.h"
+#include "desktop/input_mapper.h"
+#include "desktop/scene_renderer.h"
+#include "desktop/screen_capture.h"
+#include "desktop/sdl_audio_backend.h"
+#include "desktop/ui_renderer.h"
+#include "platform/engine/audio/audio_system.h"
+#include "platform/engine/audio/recording_audio_backend.h"
+#include "platform/engine/log.h"
+
+namespace desktop {
+namespace {
+
+// Draws in the runtime's render moment, after LateUpdate and before the end-of-frame routines,
+// so a routine waiting for the end of the frame captures what was drawn.
+class RenderMoment : public engine::RuntimeSystem {
+public:
+    explicit RenderMoment(engine::Runtime&) {}
+    void render() override {
+        if (draw) draw();
+    }
+    std::function<void()> draw;
+};
+
+void reportFrameTimes(std::vector<float>& ms) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) { return ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))]; };
+    double sum = 0;
+    for (float m : ms) sum += m;
+    engine::log("Frame times over ", ms.size(), " frames: median ", at(0.5), " ms, p90 ", at(0.9), " ms, p99 ",
+                at(0.99), " ms, max ", ms.back(), " ms, ", 1000.0 * double(ms.size()) / sum, " fps on average");
+}
+
+}  // namespace
+
+int runInWindow(engine::Runtime& runtime, const DesktopOptions& options) {
+    Window window;
+    WindowOptions windowOptions = options.window;
+    windowOptions.keepScreenAwake = runtime.app().sleepTimeout == engine::SleepTimeout::NeverSleep;
+    if (!window.open(windowOptions)) return kNoWindow;
+
+    TextureCache textures;
+    SceneRenderer scene(textures);
+    UiRenderer ui(textures);
+    if (!scene.ready() || !ui.ready()) return kNoWindow;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        auto audio = std::make_unique<SdlAudioBackend>();
+        if (audio->ready()) runtime.system<engine::AudioSystem>().setBackend(std::move(audio));
+    } else {
+        engine::log("No sound: ", SDL_GetError());
+    }
+
+    InputMapper input(runtime);
+    platform::Device& previousDevice = platform::Device::current();
+    DesktopDevice device(previousDevice, window);
+    platform::Device::setCurrent(&device);
+
+    RenderMoment& moment = runtime.system<RenderMoment>();
+    moment.draw = [&] {
+        scene.draw(runtime, window.width(), window.height());
+        ui.draw(runtime, window.width(), window.height(), input.heldButton(), device.toasts());
+    };
+
+    std::vector<float> frameMs;
+    frameMs.reserve(1 << 16);
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool running = true;
+    while (running) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window.refreshSize();
+            running = input.handle(e, window.width(), window.height()) && running;
+        }
+        runtime.screen().width = window.width();
+        runtime.screen().height = window.height();
+        input.beginFrame(window.width(), window.height());
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const auto dt = float(double(now - last) / frequency);
+        last = now;
+        if (options.fpsReport && runtime.time().frameCount > 0 && frameMs.size() < frameMs.capacity())
+            frameMs.push_back(dt * 1000.0f);
+        runtime.step(dt);
+        device.advance(dt);
+
+        const bool timeUp = options.seconds > 0 && runtime.time().time >= options.seconds;
+        if (timeUp && !options.screenshot.empty())
+            writeScreenshot(options.screenshot, window.width(), window.height());
+        if (timeUp || runtime.quitRequested() || device.quitRequested()) running = false;
+        window.swap();
+    }
+
+    moment.draw = nullptr;
+    platform::Device::setCurrent(&previousDevice);
+    // The sound output goes with the window; the runtime goes back to recording requests.
+    if (auto* audio = runtime.findSystem<engine::AudioSystem>())
+        audio->setBackend(std::make_unique<engine::RecordingAudioBackend>());
+    if (options.fpsReport) reportFrameTimes(frameMs);
+    return 0;
+}
+
+}  // namespace desktop

@@ -1,0 +1,24 @@
+#pragma once
+// Runs a runtime in the game's window: real frame times, the scene and the UI drawn in the
+// runtime's render moment, sound through SDL2_mixer, input from mouse, touch and keys.
+
+#include <string>
+
+#include "desktop/window.h"
+#include "platform/engine/runtime.h"
+
+namespace desktop {
+
+struct DesktopOptions {
+    WindowOptions window;
+    float seconds = 0;       // stop after this much game time (0: until the window closes)
+    std::string screenshot;  // write the last frame here as PNG when stopping
+    bool fpsReport = false;  // print frame-time percentiles at exit
+};
+
+// What runInWindow returns when no window could be opened (no display, no OpenGL 3.3).
+inline constexpr int kNoWindow = -1;
+
+int runInWindow(engine::Runtime& runtime, const DesktopOptions& options);
+
+}  // namespace desktop

@@ -1,0 +1,51 @@
+#include "desktop/gl_shader.h"
+
+#include <string>
+
+#include "platform/engine/log.h"
+
+namespace desktop {
+namespace {
+GLuint compile(std::string_view name, GLenum kind, const char* source) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[2048];
+        glGetShaderInfoLog(shader, sizeof info, nullptr, info);
+        engine::log("Shader '", name, "' does not compile: ", info);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+}  // namespace
+
+GlShader::~GlShader() {
+    if (program_) glDeleteProgram(program_);
+}
+
+bool GlShader::build(std::string_view name, const char* vertexSource, const char* fragmentSource) {
+    GLuint vs = compile(name, GL_VERTEX_SHADER, vertexSource);
+    GLuint fs = compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+    if (!vs || !fs) return false;
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char info[2048];
+        glGetProgramInfoLog(program_, sizeof info, nullptr, info);
+        engine::log("Shader '", name, "' does not link: ", info);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace desktop

@@ -1,0 +1,70 @@
+#include "desktop/gpu_mesh.h"
+
+#include <utility>
+#include <vector>
+
+namespace desktop {
+
+GpuMesh::GpuMesh(GpuMesh&& other) noexcept
+    : vao_(std::exchange(other.vao_, 0)), vbo_(std::exchange(other.vbo_, 0)), ebo_(std::exchange(other.ebo_, 0)),
+      count_(std::exchange(other.count_, 0)) {}
+
+GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
+    if (this != &other) {
+        release();
+        vao_ = std::exchange(other.vao_, 0);
+        vbo_ = std::exchange(other.vbo_, 0);
+        ebo_ = std::exchange(other.ebo_, 0);
+        count_ = std::exchange(other.count_, 0);
+    }
+    return *this;
+}
+
+GpuMesh::~GpuMesh() { release(); }
+
+void GpuMesh::release() {
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (ebo_) glDeleteBuffers(1, &ebo_);
+    vao_ = vbo_ = ebo_ = 0;
+    count_ = 0;
+}
+
+void GpuMesh::upload(const engine::Mesh& mesh) {
+    release();
+    if (!mesh.validate() || mesh.triangles.empty()) return;
+    std::vector<float> data;
+    data.reserve(mesh.vertices.size() * 8);
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const engine::vec3 p = mesh.vertices[i];
+        const engine::vec3 n = mesh.normals.empty() ? engine::vec3(0, 1, 0) : mesh.normals[i];
+        const engine::vec2 t = mesh.uv.empty() ? engine::vec2(0) : mesh.uv[i];
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y});
+    }
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ebo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.triangles.size() * sizeof(uint32_t)), mesh.triangles.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    count_ = GLsizei(mesh.triangles.size());
+}
+
+void GpuMesh::draw() const {
+    if (!count_) return;
+    glBindVertexArray(vao_);
+    glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
+}
+
+}  // namespace desktop

@@ -1,0 +1,139 @@
+#include "desktop/input_mapper.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "platform/engine/ui/press_button.h"
+#include "platform/engine/ui/rect_transform.h"
+
+namespace desktop {
+namespace {
+constexpr float kTapDistance = 20;  // a press that moved less than this is a tap
+constexpr float kKeySwipeLength = 0.25f;  // of the window's shorter side
+
+bool looksLikePause(const std::string& name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return lower.find("pause") != std::string::npos;
+}
+}  // namespace
+
+engine::Button* InputMapper::buttonAt(engine::vec2 p) {
+    buttons_.clear();
+    runtime_.findObjectsOfType(buttons_);
+    engine::Button* hit = nullptr;
+    for (engine::Button* b : buttons_) {
+        auto* rect = b->gameObject().getComponent<engine::RectTransform>();
+        if (rect && b->canBePressed() && rect->containsScreenPoint(p)) hit = b;
+    }
+    return hit;
+}
+
+int InputMapper::fingerFor(SDL_FingerID id) {
+    for (size_t i = 0; i < touchIds_.size(); ++i)
+        if (touchUsed_[i] && touchIds_[i] == id) return int(i) + 1;
+    for (size_t i = 0; i < touchIds_.size(); ++i)
+        if (!touchUsed_[i]) {
+            touchUsed_[i] = true;
+            touchIds_[i] = id;
+            return int(i) + 1;
+        }
+    return -1;
+}
+
+void InputMapper::pointerDown(int finger, engine::vec2 p) {
+    runtime_.input().fingerDown(finger, p);
+    pressStart_ = p;
+    held_ = buttonAt(p);
+}
+
+void InputMapper::pointerUp(int finger, engine::vec2 p) {
+    runtime_.input().fingerUp(finger, p);
+    if (glm::distance(p, pressStart_) < kTapDistance) engine::pressAt(runtime_, pressStart_);
+    held_.reset();
+}
+
+void InputMapper::key(SDL_Keycode key) {
+    engine::vec2 d(0);
+    switch (key) {
+        case SDLK_LEFT: case SDLK_a: d = {-1, 0}; break;
+        case SDLK_RIGHT: case SDLK_d: d = {1, 0}; break;
+        case SDLK_UP: case SDLK_w: d = {0, 1}; break;
+        case SDLK_DOWN: case SDLK_s: d = {0, -1}; break;
+        case SDLK_ESCAPE: runtime_.input().pressBack(); return;
+        case SDLK_p: {
+            buttons_.clear();
+            runtime_.findObjectsOfType(buttons_);
+            for (engine::Button* b : buttons_)
+                if (b->canBePressed() && looksLikePause(b->gameObject().name())) {
+                    b->press();
+                    break;
+                }
+            return;
+        }
+        default: return;
+    }
+    swipes_.push_back({d, -1});
+}
+
+bool InputMapper::handle(const SDL_Event& e, int w, int h) {
+    auto screen = [h](float x, float y) { return engine::vec2(x, float(h) - y); };
+    switch (e.type) {
+        case SDL_QUIT: return false;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                mouseDown_ = true;
+                pointerDown(kMouseFinger, screen(float(e.button.x), float(e.button.y)));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+                runtime_.input().fingerMove(kMouseFinger, screen(float(e.motion.x), float(e.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID) {
+                mouseDown_ = false;
+                pointerUp(kMouseFinger, screen(float(e.button.x), float(e.button.y)));
+            }
+            break;
+        case SDL_FINGERDOWN:
+            if (int f = fingerFor(e.tfinger.fingerId); f > 0)
+                pointerDown(f, screen(e.tfinger.x * float(w), e.tfinger.y * float(h)));
+            break;
+        case SDL_FINGERMOTION:
+            if (int f = fingerFor(e.tfinger.fingerId); f > 0)
+                runtime_.input().fingerMove(f, screen(e.tfinger.x * float(w), e.tfinger.y * float(h)));
+            break;
+        case SDL_FINGERUP:
+            if (int f = fingerFor(e.tfinger.fingerId); f > 0) {
+                pointerUp(f, screen(e.tfinger.x * float(w), e.tfinger.y * float(h)));
+                touchUsed_[size_t(f - 1)] = false;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat) key(e.key.keysym.sym);
+            break;
+        default: break;
+    }
+    return true;
+}
+
+void InputMapper::beginFrame(int w, int h) {
+    if (swipes_.empty()) return;
+    // One keyboard swipe at a time, over a few frames, like a quick flick of a finger.
+    KeySwipe& s = swipes_.front();
+    const engine::vec2 centre(float(w) * 0.5f, float(h) * 0.4f);
+    const float length = float(std::min(w, h)) * kKeySwipeLength;
+    ++s.frame;
+    if (s.frame == 0) {
+        runtime_.input().fingerDown(kKeyFinger, centre);
+    } else if (s.frame <= kSwipeFrames) {
+        runtime_.input().fingerMove(kKeyFinger, centre + s.direction * length * float(s.frame) / float(kSwipeFrames));
+    } else {
+        runtime_.input().fingerUp(kKeyFinger, centre + s.direction * length);
+        swipes_.erase(swipes_.begin());
+    }
+}
+
+}  // namespace desktop

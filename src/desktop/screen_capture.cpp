@@ -1,0 +1,48 @@
+#include "desktop/screen_capture.h"
+
+#include <epoxy/gl.h>
+
+#include <fstream>
+#include <vector>
+
+#include "platform/engine/log.h"
+
+namespace desktop {
+
+engine::TextureHandle captureFramebuffer(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    auto texture = engine::Texture2D::create(width, height, engine::TextureFormat::RGB24, false);
+    // GL rows run bottom-up, as the texture's do.
+    if (!texture->loadRawTextureData(pixels)) return nullptr;
+    texture->apply();
+    return texture;
+}
+
+bool writeScreenshot(const std::string& path, int width, int height) {
+    auto texture = captureFramebuffer(width, height);
+    const std::vector<uint8_t> png = texture ? texture->encodeToPNG() : std::vector<uint8_t>();
+    if (png.empty()) {
+        engine::log("The screen could not be captured");
+        return false;
+    }
+    const std::string temp = path + ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        if (!out) {
+            engine::log("The screenshot could not be written to ", path);
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        engine::log("The screenshot could not be written to ", path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace desktop

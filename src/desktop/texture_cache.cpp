@@ -1,0 +1,54 @@
+#include "desktop/texture_cache.h"
+
+namespace desktop {
+
+TextureCache::TextureCache() {
+    const uint8_t pixel[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+TextureCache::~TextureCache() {
+    for (auto& [key, e] : entries_) glDeleteTextures(1, &e.id);
+    glDeleteTextures(1, &white_);
+}
+
+GLuint TextureCache::get(const engine::TextureHandle& texture) {
+    if (!texture || texture->width() <= 0 || texture->height() <= 0) return white_;
+    Entry& e = entries_[texture.get()];
+    if (e.source.expired() || e.source.lock() != texture) {
+        if (e.id) glDeleteTextures(1, &e.id);
+        e = Entry{texture, 0, ~uint64_t(0)};
+    }
+    if (!e.id) glGenTextures(1, &e.id);
+    if (e.version != texture->version()) {
+        e.version = texture->version();
+        glBindTexture(GL_TEXTURE_2D, e.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        const bool rgba = texture->format() == engine::TextureFormat::RGBA32;
+        glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_RGB8, texture->width(), texture->height(), 0,
+                     rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, texture->rawTextureData().data());
+        if (texture->mipmaps()) glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, texture->mipmaps() ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    return e.id;
+}
+
+void TextureCache::collect() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.source.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace desktop

@@ -1,0 +1,262 @@
+#include "desktop/ui_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/engine/ui/canvas_group.h"
+#include "platform/engine/ui/rect_transform.h"
+
+namespace desktop {
+namespace {
+using engine::Color;
+using engine::vec2;
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uProjection * vec4(aPos, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTexture, vUv); }
+)";
+
+constexpr float kPi = 3.14159265358979f;
+const Color kPressedTint{0.78f, 0.78f, 0.78f, 1};
+const Color kDisabledTint{0.62f, 0.62f, 0.62f, 0.75f};
+
+vec2 lerp2(vec2 a, vec2 b, float t) { return a + (b - a) * t; }
+}  // namespace
+
+UiRenderer::UiRenderer(TextureCache& textures) : textures_(textures) {
+    ready_ = shader_.build("ui", kVertex, kFragment);
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(Vertex) * 4096, nullptr, GL_STREAM_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(4 * sizeof(float)));
+    glBindVertexArray(0);
+    vertices_.reserve(4096);
+    canvases_.reserve(16);
+}
+
+UiRenderer::~UiRenderer() {
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+void UiRenderer::flush(GLuint texture) {
+    if (vertices_.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const auto bytes = GLsizeiptr(vertices_.size() * sizeof(Vertex));
+    GLint capacity = 0;
+    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &capacity);
+    if (bytes > capacity)
+        glBufferData(GL_ARRAY_BUFFER, bytes, vertices_.data(), GL_STREAM_DRAW);
+    else
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
+    vertices_.clear();
+}
+
+void UiRenderer::quad(vec2 c[4], vec2 uvMin, vec2 uvMax, Color k) {
+    // Corners: bottom left, top left, top right, bottom right.
+    const Vertex bl{c[0].x, c[0].y, uvMin.x, uvMin.y, k.r, k.g, k.b, k.a};
+    const Vertex tl{c[1].x, c[1].y, uvMin.x, uvMax.y, k.r, k.g, k.b, k.a};
+    const Vertex tr{c[2].x, c[2].y, uvMax.x, uvMax.y, k.r, k.g, k.b, k.a};
+    const Vertex br{c[3].x, c[3].y, uvMax.x, uvMin.y, k.r, k.g, k.b, k.a};
+    vertices_.insert(vertices_.end(), {bl, tl, tr, bl, tr, br});
+}
+
+void UiRenderer::drawImage(const engine::Image& image, Color tint) {
+    auto* rect = image.gameObject().getComponent<engine::RectTransform>();
+    if (!rect) return;
+    engine::vec3 w[4];
+    rect->worldCorners(w);
+    vec2 c[4] = {vec2(w[0]), vec2(w[1]), vec2(w[2]), vec2(w[3])};
+    Color color = image.color * tint;
+    color.a = image.effectiveAlpha() * tint.a;
+    vec2 uvMin(0), uvMax(1);
+    GLuint texture = textures_.white();
+    if (image.sprite && image.sprite->texture()) {
+        const auto& t = image.sprite->texture();
+        const engine::Rect r = image.sprite->rect();
+        uvMin = vec2(r.x / float(t->width()), r.y / float(t->height()));
+        uvMax = vec2((r.x + r.width) / float(t->width()), (r.y + r.height) / float(t->height()));
+        texture = textures_.get(t);
+    }
+    const float fill = image.type == engine::ImageType::Filled ? image.fillAmount() : 1.0f;
+    if (fill <= 0) return;
+    if (fill >= 1 || image.fillMethod == engine::FillMethod::Horizontal ||
+        image.fillMethod == engine::FillMethod::Vertical) {
+        const bool horizontal = image.fillMethod == engine::FillMethod::Horizontal;
+        const bool fromFar = image.fillOrigin == 1;
+        if (fill < 1) {
+            // Shrink the quad (and its texture coordinates) toward the fill origin.
+            const float a = fromFar ? 1 - fill : 0, b = fromFar ? 1 : fill;
+            vec2 f[4];
+            vec2 u0 = uvMin, u1 = uvMax;
+            if (horizontal) {
+                f[0] = lerp2(c[0], c[3], a), f[3] = lerp2(c[0], c[3], b);
+                f[1] = lerp2(c[1], c[2], a), f[2] = lerp2(c[1], c[2], b);
+                u0.x = uvMin.x + (uvMax.x - uvMin.x) * a, u1.x = uvMin.x + (uvMax.x - uvMin.x) * b;
+            } else {
+                f[0] = lerp2(c[0], c[1], a), f[1] = lerp2(c[0], c[1], b);
+                f[3] = lerp2(c[3], c[2], a), f[2] = lerp2(c[3], c[2], b);
+                u0.y = uvMin.y + (uvMax.y - uvMin.y) * a, u1.y = uvMin.y + (uvMax.y - uvMin.y) * b;
+            }
+            std::copy(f, f + 4, c);
+            uvMin = u0, uvMax = u1;
+        }
+        quad(c, uvMin, uvMax, color);
+    } else {
+        // Radial: a fan from the centre, swept from the origin edge by fill × the method's angle.
+        const float sweep = (image.fillMethod == engine::FillMethod::Radial90    ? 0.5f
+                             : image.fillMethod == engine::FillMethod::Radial180 ? 1.0f
+                                                                                 : 2.0f) * kPi * fill;
+        const float start = -kPi / 2 + kPi / 2 * float(image.fillOrigin);  // 0 bottom, 1 right... as quarter turns
+        const vec2 centre = (c[0] + c[2]) * 0.5f;
+        const vec2 half = (c[2] - c[0]) * 0.5f;
+        const int steps = std::max(2, int(48 * fill));
+        auto edge = [&](float angle) {
+            vec2 d(std::cos(angle), std::sin(angle));
+            const float t = std::min(std::abs(d.x) > 1e-6f ? 1 / std::abs(d.x) : 1e9f,
+                                     std::abs(d.y) > 1e-6f ? 1 / std::abs(d.y) : 1e9f);
+            return d * t;  // on the unit square's border
+        };
+        auto vertex = [&](vec2 unit) {
+            const vec2 p = centre + unit * half;
+            const vec2 uv = uvMin + (unit * 0.5f + 0.5f) * (uvMax - uvMin);
+            return Vertex{p.x, p.y, uv.x, uv.y, color.r, color.g, color.b, color.a};
+        };
+        const float dir = image.fillClockwise ? -1.0f : 1.0f;
+        for (int i = 0; i < steps; ++i) {
+            const float a0 = start + dir * sweep * float(i) / float(steps);
+            const float a1 = start + dir * sweep * float(i + 1) / float(steps);
+            vertices_.push_back(vertex(vec2(0)));
+            vertices_.push_back(vertex(edge(a0)));
+            vertices_.push_back(vertex(edge(a1)));
+        }
+    }
+    flush(texture);
+}
+
+void UiRenderer::drawText(const engine::Text& text, Color tint) {
+    auto* rect = text.gameObject().getComponent<engine::RectTransform>();
+    if (!rect || text.text.empty()) return;
+    const engine::Rect area = rect->screenRect();
+    const engine::Canvas* canvas = text.canvas();
+    const float scale = canvas ? canvas->scaleFactor() : 1;
+    const bool bold = text.fontStyle == engine::FontStyle::Bold || text.fontStyle == engine::FontStyle::BoldAndItalic;
+    const TextImage& img = text_.get(text.text, int(std::lround(float(text.fontSize) * scale)), bold,
+                                     int(std::max(area.width, 1.0f)));
+    if (!img.texture) return;
+    const int a = int(text.alignment);
+    const float column = float(a % 3) * 0.5f;  // 0 left, 0.5 centre, 1 right
+    const float row = float(a / 3) * 0.5f;     // 0 upper, 0.5 middle, 1 lower
+    const float x = std::round(area.x + (area.width - float(img.width)) * column);
+    const float y = std::round(area.y + area.height - float(img.height) - (area.height - float(img.height)) * row);
+    vec2 c[4] = {{x, y}, {x, y + float(img.height)}, {x + float(img.width), y + float(img.height)},
+                 {x + float(img.width), y}};
+    Color color = text.color * tint;
+    color.a = text.effectiveAlpha() * tint.a;
+    // The rendered rows run top-down: flip v.
+    quad(c, vec2(0, 1), vec2(1, 0), color);
+    flush(img.texture);
+}
+
+void UiRenderer::drawObject(engine::GameObject& go, const engine::Button* pressed) {
+    if (!go.activeInHierarchy()) return;
+    Color tint = Color::white();
+    if (auto* button = go.getComponentInParent<engine::Button>()) {
+        if (!button->isInteractable())
+            tint = kDisabledTint;
+        else if (button == pressed)
+            tint = kPressedTint;
+    }
+    for (size_t i = 0; i < go.componentCount(); ++i) {
+        engine::Component* c = go.component(i);
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* image = dynamic_cast<engine::Image*>(c))
+            drawImage(*image, tint);
+        else if (auto* text = dynamic_cast<engine::Text*>(c))
+            drawText(*text, tint);
+    }
+    for (engine::Transform* child : go.transform().children()) drawObject(child->gameObject(), pressed);
+}
+
+void UiRenderer::drawToasts(const std::vector<Toast>& toasts, int width) {
+    float y = 90;
+    for (const Toast& t : toasts) {
+        const TextImage& img = text_.get(t.text, 20, false, std::min(width - 80, 700));
+        if (!img.texture) continue;
+        const float alpha = std::min(1.0f, t.secondsLeft * 3);
+        const float x = std::round((float(width) - float(img.width)) * 0.5f);
+        vec2 back[4] = {{x - 16, y - 10}, {x - 16, y + float(img.height) + 10},
+                        {x + float(img.width) + 16, y + float(img.height) + 10}, {x + float(img.width) + 16, y - 10}};
+        quad(back, vec2(0), vec2(1), Color(0.1f, 0.1f, 0.12f, 0.82f * alpha));
+        flush(textures_.white());
+        vec2 c[4] = {{x, y}, {x, y + float(img.height)}, {x + float(img.width), y + float(img.height)},
+                     {x + float(img.width), y}};
+        quad(c, vec2(0, 1), vec2(1, 0), Color(1, 1, 1, alpha));
+        flush(img.texture);
+        y += float(img.height) + 28;
+    }
+}
+
+void UiRenderer::draw(engine::Runtime& runtime, int width, int height, const engine::Button* pressed,
+                      const std::vector<Toast>& toasts) {
+    if (!ready_) return;
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    shader_.use();
+    const glm::mat4 projection = glm::ortho(0.0f, float(width), 0.0f, float(height));
+    glUniformMatrix4fv(shader_.uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
+    glUniform1i(shader_.uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+
+    canvases_.clear();
+    runtime.findObjectsOfType(canvases_);
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (engine::Canvas* canvas : canvases_) {
+        if (!canvas->isActiveAndEnabled() || canvas->renderMode == engine::CanvasRenderMode::WorldSpace) continue;
+        // A canvas nested in another is drawn with its parent.
+        if (canvas->transform().parent() &&
+            canvas->transform().parent()->gameObject().getComponentInParent<engine::Canvas>())
+            continue;
+        canvas->layout();
+        drawObject(canvas->gameObject(), pressed);
+    }
+    drawToasts(toasts, width);
+    text_.endFrame();
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace desktop

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Runs a command with a display: the current one, or a virtual X server when there is none.
+set -euo pipefail
+if [[ -n "${DISPLAY:-}" ]]; then
+  exec "$@"
+fi
+exec xvfb-run -a -s "-screen 0 1280x720x24" "$@"
