@@ -228,3 +228,22 @@ TEST(Animator, CopiesFromATemplateRunOnTheirOwnObject) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Animator, PicksUpWhatIsAddedToItsControllerLater) {
+    Runtime rt;
+    GameObject& go = rt.createObject("Panel");
+    auto c = std::make_shared<AnimatorController>("Panel");
+    auto& animator = go.addComponent<Animator>();
+    animator.setController(c);
+    c->addParameter("TriClose", AnimatorParameterType::Trigger)
+        .addState({"Shown", scaleClip("Shown", 1, 1, 1), 1, true})
+        .addState({"Close", scaleClip("Close", 1, 0, 0.2f), 1, false, StateEndAction::DeactivateObject})
+        .addTransition({"", "Close", {{"TriClose"}}});
+    animator.setTrigger("TriClose");
+    frames(rt, 15);
+    EXPECT_FALSE(go.activeSelf());
+}
+
+}  // namespace

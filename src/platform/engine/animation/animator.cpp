@@ -37,6 +37,7 @@ void Animator::resolveRoutes() {
     routes_.clear();
     conditionParameters_.clear();
     if (!controller_) return;
+    revision_ = controller_->revision();
     for (const AnimatorTransition& t : controller_->transitions()) {
         const int from = t.from.empty() ? -1 : controller_->stateIndex(t.from);
         const int to = controller_->stateIndex(t.to);
@@ -72,6 +73,15 @@ void Animator::restart() {
     if (!controller_->states().empty()) current_ = {controller_->defaultState(), 0, true};
 }
 
+void Animator::catchUp() {
+    if (!controller_ || controller_->revision() == revision_) return;
+    resolveRoutes();
+    const auto& parameters = controller_->parameters();
+    for (size_t i = values_.size(); i < parameters.size(); ++i) values_.push_back(parameters[i].defaultValue);
+    bound_ = false;
+    if (current_.state < 0 && !controller_->states().empty()) current_ = {controller_->defaultState(), 0, true};
+}
+
 int Animator::parameterIndex(std::string_view name, AnimatorParameterType type, const char* operation) const {
     if (!controller_) {
         log("Animator on '", gameObject().name(), "': ", operation, "('", name, "') without a controller");
@@ -91,46 +101,57 @@ int Animator::parameterIndex(std::string_view name, AnimatorParameterType type, 
     return i;
 }
 
+float Animator::valueOf(int parameter) const {
+    const size_t i = size_t(parameter);
+    return i < values_.size() ? values_[i] : controller_->parameters()[i].defaultValue;
+}
+
 void Animator::setTrigger(std::string_view name) {
+    catchUp();
     if (int i = parameterIndex(name, AnimatorParameterType::Trigger, "setTrigger"); i >= 0) values_[size_t(i)] = 1;
 }
 
 void Animator::resetTrigger(std::string_view name) {
+    catchUp();
     if (int i = parameterIndex(name, AnimatorParameterType::Trigger, "resetTrigger"); i >= 0) values_[size_t(i)] = 0;
 }
 
 void Animator::setBool(std::string_view name, bool value) {
+    catchUp();
     if (int i = parameterIndex(name, AnimatorParameterType::Bool, "setBool"); i >= 0)
         values_[size_t(i)] = value ? 1.0f : 0.0f;
 }
 
 bool Animator::getBool(std::string_view name) const {
     const int i = parameterIndex(name, AnimatorParameterType::Bool, "getBool");
-    return i >= 0 && values_[size_t(i)] != 0;
+    return i >= 0 && valueOf(i) != 0;
 }
 
 void Animator::setFloat(std::string_view name, float value) {
+    catchUp();
     if (int i = parameterIndex(name, AnimatorParameterType::Float, "setFloat"); i >= 0) values_[size_t(i)] = value;
 }
 
 float Animator::getFloat(std::string_view name) const {
     const int i = parameterIndex(name, AnimatorParameterType::Float, "getFloat");
-    return i >= 0 ? values_[size_t(i)] : 0.0f;
+    return i >= 0 ? valueOf(i) : 0.0f;
 }
 
 void Animator::setInteger(std::string_view name, int value) {
+    catchUp();
     if (int i = parameterIndex(name, AnimatorParameterType::Int, "setInteger"); i >= 0)
         values_[size_t(i)] = float(value);
 }
 
 int Animator::getInteger(std::string_view name) const {
     const int i = parameterIndex(name, AnimatorParameterType::Int, "getInteger");
-    return i >= 0 ? int(values_[size_t(i)]) : 0;
+    return i >= 0 ? int(valueOf(i)) : 0;
 }
 
 // ---- states -------------------------------------------------------------------------------
 
 void Animator::play(std::string_view stateName, float normalizedTime) {
+    catchUp();
     const int i = controller_ ? controller_->stateIndex(stateName) : -1;
     if (i < 0) {
         log("Animator on '", gameObject().name(), "': play of unknown state '", stateName, "'");
@@ -286,6 +307,7 @@ void Animator::finishState() {
 }
 
 void Animator::advance(float dt) {
+    catchUp();
     if (!controller_ || current_.state < 0) return;
     if (!bound_) bindAll();
     const float rate = dt * speed;

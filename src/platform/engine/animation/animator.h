@@ -69,7 +69,9 @@ private:
     };
 
     int parameterIndex(std::string_view name, AnimatorParameterType type, const char* operation) const;
+    float valueOf(int parameter) const;
     void resolveRoutes();
+    void catchUp();  // takes in what was added to the controller since it was last looked at
     void restart();  // rebind without binding the clips again
     float stateLength(int state) const;
     bool stateLoops(int state) const;
@@ -85,6 +87,7 @@ private:
 
     AnimatorControllerHandle controller_;
     std::vector<float> values_;  // one per controller parameter; bools and triggers 0 or 1
+    uint32_t revision_ = 0;      // of the controller when routes and values were set up
     std::vector<Route> routes_;
     std::vector<int> conditionParameters_;  // -1: unknown parameter
     std::vector<int> bindingOfState_;

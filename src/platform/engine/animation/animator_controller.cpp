@@ -11,6 +11,7 @@ AnimatorController& AnimatorController::addParameter(std::string name, AnimatorP
         return *this;
     }
     parameters_.push_back({std::move(name), type, defaultValue});
+    ++revision_;
     return *this;
 }
 
@@ -20,11 +21,13 @@ AnimatorController& AnimatorController::addState(AnimatorStateDef state) {
         return *this;
     }
     states_.push_back(std::move(state));
+    ++revision_;
     return *this;
 }
 
 AnimatorController& AnimatorController::addTransition(AnimatorTransition transition) {
     transitions_.push_back(std::move(transition));
+    ++revision_;
     return *this;
 }
 
@@ -33,7 +36,7 @@ AnimatorController& AnimatorController::setDefaultState(const std::string& name)
     if (i < 0)
         log("AnimatorController '", name_, "': no state '", name, "' to start in");
     else
-        defaultState_ = i;
+        defaultState_ = i, ++revision_;
     return *this;
 }
 

@@ -3,6 +3,7 @@
 // transitions on parameters or on a state's exit time, and what happens when a state that does
 // not loop reaches its end. Built in code by the scenes and shared between animators by handle.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,8 @@ public:
 
     int stateIndex(std::string_view name) const;  // -1 when unknown
     int parameterIndex(std::string_view name) const;
+    // Bumped by every change, so animators running this controller pick up later additions.
+    uint32_t revision() const { return revision_; }
 
 private:
     std::string name_;
@@ -73,6 +76,7 @@ private:
     std::vector<AnimatorStateDef> states_;
     std::vector<AnimatorTransition> transitions_;
     int defaultState_ = 0;
+    uint32_t revision_ = 0;
 };
 
 using AnimatorControllerHandle = std::shared_ptr<const AnimatorController>;

@@ -1,5 +1,7 @@
 #include "platform/engine/animation/pose_mixer.h"
 
+#include <algorithm>
+
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 
@@ -48,7 +50,9 @@ void PoseMixer::add(int binding, float time, float weight) {
     if (binding < 0 || size_t(binding) >= bindings_.size() || weight <= 0) return;
     const Binding& b = bindings_[size_t(binding)];
     const auto& channels = b.clip->channels();
-    for (size_t i = 0; i < channels.size(); ++i) {
+    // Curves added to the clip after it was bound are not driven.
+    const size_t count = std::min(channels.size(), b.targetOfChannel.size());
+    for (size_t i = 0; i < count; ++i) {
         const int index = b.targetOfChannel[i];
         if (index < 0) continue;
         Target& t = targets_[size_t(index)];
