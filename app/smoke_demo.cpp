@@ -4,6 +4,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/stepping.h"
+#include "platform/settings/settings.h"
 
 namespace {
 
@@ -50,9 +51,8 @@ private:
 
 }  // namespace
 
-int runSmokeDemo(float seconds) {
+int runSmokeDemo(engine::Runtime& runtime, float seconds) {
     engine::log("[demo] The game's scenes are not built yet: running the headless runtime's smoke demo.");
-    engine::Runtime runtime;
     engine::GameObject& root = runtime.createObject("Demo");
     root.addComponent<Spinner>();
     Announcer& announcer = root.addComponent<Announcer>();
@@ -61,6 +61,9 @@ int runSmokeDemo(float seconds) {
     copy.getComponent<Spinner>()->degreesPerSecond = 90;
 
     engine::seconds(runtime, seconds, 1.0f / 60.0f);
+    const int visits = platform::Settings::current().getInt("DemoVisits") + 1;
+    platform::Settings::current().setInt("DemoVisits", visits);
+    engine::log("[demo] this data folder has seen the demo ", visits, " time(s)");
     runtime.sendMessage(copy, "Cheer");
 
     const auto& t = runtime.time();
