@@ -13,6 +13,8 @@ uint64_t hashName(std::string_view name) {
     return h;
 }
 
+void logCallbackException(const Component& c) { logCurrentException(c.gameObject().name()); }
+
 Component::~Component() {
     // Routines normally end when the component is destroyed; this only guards odd teardowns.
     while (RoutinePromiseBase* p = routines_) {

@@ -128,6 +128,20 @@ private:
     std::vector<MethodEntry> methods_;
 };
 
+// Logs the exception being handled, naming the object of `c` (call from inside a catch block).
+void logCallbackException(const Component& c);
+
+// Runs one callback into `c` (a hook, a handler); an exception escaping it is logged with the
+// object's name and the game goes on.
+template <class F>
+void runCallback(const Component& c, F&& fn) {
+    try {
+        fn();
+    } catch (...) {
+        logCallbackException(c);
+    }
+}
+
 template <class Self, class Base = Component>
 class Cloneable : public Base {
 public:

@@ -23,18 +23,6 @@ void log(const A& a, const B& b, const Rest&... rest) {
 // Logs the exception being handled (call from inside a catch block), naming where it escaped.
 void logCurrentException(std::string_view where);
 
-// Runs `fn`; an exception escaping it is logged and swallowed so the game goes on.
-template <class F>
-bool guarded(std::string_view where, F&& fn) {
-    try {
-        fn();
-        return true;
-    } catch (...) {
-        logCurrentException(where);
-        return false;
-    }
-}
-
 // Appends every later line to the file at `path` as well; returns false when it cannot be opened.
 bool openLogFile(const std::string& path);
 void closeLogFile();

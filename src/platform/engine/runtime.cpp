@@ -142,8 +142,11 @@ void Runtime::fixedStep() {
 
 void Runtime::runPass(void (Component::*hook)()) {
     const size_t n = behaviours_.size();  // components enabled during the pass wait for the next
-    for (size_t i = 0; i < n; ++i)
-        if (Component* c = behaviours_[i]; c && c->started_) guarded(c->owner_->name_, [c, hook] { (c->*hook)(); });
+    constexpr size_t kAhead = 16;          // components live all over the heap: fetch them early
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(behaviours_[i + kAhead]);
+        if (Component* c = behaviours_[i]; c && c->started_) runCallback(*c, [c, hook] { (c->*hook)(); });
+    }
     if (behaviourHoles_ == 0) return;
     size_t out = 0;
     for (Component* c : behaviours_)
@@ -162,7 +165,7 @@ void Runtime::flushStarts() {
         c->inStartQueue_ = false;
         if (c->live_ && !c->started_) {
             c->started_ = true;
-            guarded(c->owner_->name_, [c] { c->Start(); });
+            runCallback(*c, [c] { c->Start(); });
         }
     }
     startQueue_.clear();
@@ -202,7 +205,7 @@ void Runtime::refreshComponent(Component& c) {
     GameObject& go = *c.owner_;
     if (go.activeInHierarchy_ && !c.awoken_ && !c.destroying_) {
         c.awoken_ = true;
-        guarded(go.name_, [&c] { c.Awake(); });
+        runCallback(c, [&c] { c.Awake(); });
     }
     const bool want = c.enabled_ && go.activeInHierarchy_ && !c.destroying_;
     if (want != c.live_) {
@@ -213,10 +216,10 @@ void Runtime::refreshComponent(Component& c) {
                 c.inStartQueue_ = true;
                 startQueue_.push_back(&c);
             }
-            guarded(go.name_, [&c] { c.OnEnable(); });
+            runCallback(c, [&c] { c.OnEnable(); });
         } else {
             removeBehaviour(c);
-            guarded(go.name_, [&c] { c.OnDisable(); });
+            runCallback(c, [&c] { c.OnDisable(); });
         }
     }
     // Routines end with their object's activity, not with the component's enabled flag.
@@ -412,7 +415,7 @@ void Runtime::destroyNow(GameObject& go) {
             Component& c = *o->components_[i];
             c.destroying_ = true;
             refreshComponent(c);
-            if (c.awoken_) guarded(o->name_, [&c] { c.OnDestroy(); });
+            if (c.awoken_) runCallback(c, [&c] { c.OnDestroy(); });
         }
     }
     go.transform_.detachFromParent();
@@ -446,7 +449,7 @@ void Runtime::destroyNow(Component& c) {
     CallbackScope scope(*this);
     c.destroying_ = true;
     refreshComponent(c);
-    if (c.awoken_) guarded(c.owner_->name_, [&c] { c.OnDestroy(); });
+    if (c.awoken_) runCallback(c, [&c] { c.OnDestroy(); });
     auto& list = c.owner_->components_;
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == &c) {
@@ -501,7 +504,7 @@ void Runtime::runDelayedCalls() {
             d.cancelled = true;
             anyDone = true;
         }
-        guarded(target->owner_->name_, [target, hash] { target->callMethod(hash); });  // `d` may move now
+        runCallback(*target, [target, hash] { target->callMethod(hash); });  // `d` may move now
     }
     if (anyDone) std::erase_if(delayedCalls_, [](const DelayedCall& d) { return d.cancelled; });
 }
@@ -577,7 +580,7 @@ int Runtime::sendMessage(GameObject& target, std::string_view name) {
         Component* c = target.components_[i].get();
         if (c->hasMethod(h)) {
             ++ran;
-            guarded(target.name_, [c, h] { c->callMethod(h); });
+            runCallback(*c, [c, h] { c->callMethod(h); });
         }
     }
     if (ran == 0) log("SendMessage ", name, " has no receiver!");
@@ -589,7 +592,7 @@ int Runtime::sendMessage(GameObject& target, std::string_view name) {
 void Runtime::setApplicationPaused(bool paused) {
     CallbackScope scope(*this);
     for (size_t i = 0; i < behaviours_.size(); ++i)
-        if (Component* c = behaviours_[i]) guarded(c->owner_->name_, [c, paused] { c->OnApplicationPause(paused); });
+        if (Component* c = behaviours_[i]) runCallback(*c, [c, paused] { c->OnApplicationPause(paused); });
 }
 
 void Runtime::quit() {
@@ -597,7 +600,7 @@ void Runtime::quit() {
     quitRequested_ = true;
     CallbackScope scope(*this);
     for (size_t i = 0; i < behaviours_.size(); ++i)
-        if (Component* c = behaviours_[i]) guarded(c->owner_->name_, [c] { c->OnApplicationQuit(); });
+        if (Component* c = behaviours_[i]) runCallback(*c, [c] { c->OnApplicationQuit(); });
     for (auto& hook : endOfFrameHooks_) hook();
 }
 
