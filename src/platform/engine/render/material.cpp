@@ -21,18 +21,21 @@ auto Material::findIn(List& list, std::string_view name) -> decltype(&list.front
     return nullptr;
 }
 
+template <class V>
+void Material::setIn(std::vector<Property<V>>& list, std::string_view name, V value) {
+    if (auto* p = findIn(list, name))
+        p->value = value;
+    else
+        list.push_back({std::string(name), value});
+    ++version_;
+}
+
 void Material::setMainTexture(TextureHandle texture) {
     mainTexture_ = std::move(texture);
     ++version_;
 }
 
-void Material::setFloat(std::string_view property, float value) {
-    if (auto* p = findIn(floats_, property))
-        p->value = value;
-    else
-        floats_.push_back({std::string(property), value});
-    ++version_;
-}
+void Material::setFloat(std::string_view property, float value) { setIn(floats_, property, value); }
 
 float Material::getFloat(std::string_view property) const {
     auto* p = findIn(floats_, property);
@@ -41,13 +44,7 @@ float Material::getFloat(std::string_view property) const {
 
 bool Material::hasFloat(std::string_view property) const { return findIn(floats_, property) != nullptr; }
 
-void Material::setColor(std::string_view property, Color color) {
-    if (auto* p = findIn(colors_, property))
-        p->value = color;
-    else
-        colors_.push_back({std::string(property), color});
-    ++version_;
-}
+void Material::setColor(std::string_view property, Color color) { setIn(colors_, property, color); }
 
 Color Material::getColor(std::string_view property) const {
     auto* p = findIn(colors_, property);

@@ -50,6 +50,8 @@ private:
     };
     template <class List>
     static auto findIn(List& list, std::string_view name) -> decltype(&list.front());
+    template <class V>
+    void setIn(std::vector<Property<V>>& list, std::string_view name, V value);
 
     std::string name_;
     std::string shader_;

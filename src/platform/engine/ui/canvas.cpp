@@ -11,10 +11,17 @@ namespace engine {
 
 namespace {
 
-void layoutChildren(Transform& parent) {
+// Lays out the active elements below `parent`, whose rectangle is `parentRect` (empty for an
+// object without a RectTransform).
+void layoutChildren(const Transform& parent, const Rect& parentRect) {
     for (Transform* child : parent.children()) {
-        if (auto* rect = child->gameObject().getComponent<RectTransform>()) rect->applyLayout();
-        layoutChildren(*child);
+        if (!child->gameObject().activeInHierarchy()) continue;
+        Rect rect;
+        if (auto* element = child->gameObject().getComponent<RectTransform>()) {
+            element->applyLayout(parentRect);
+            rect = element->rectIn(parentRect);
+        }
+        layoutChildren(*child, rect);
     }
 }
 
@@ -51,7 +58,7 @@ void Canvas::layout() {
         if (transform().localScale() != vec3(scale)) transform().setLocalScale(vec3(scale));
         if (transform().rotation() != quat(1, 0, 0, 0)) transform().setRotation(quat(1, 0, 0, 0));
     }
-    layoutChildren(transform());
+    layoutChildren(transform(), rect->rect());
 }
 
 void Canvas::Awake() {

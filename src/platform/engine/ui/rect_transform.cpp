@@ -13,26 +13,30 @@ Rect RectTransform::parentRect() const {
     return rect ? rect->rect() : Rect{};
 }
 
-Rect RectTransform::rect() const {
-    const vec2 size = parentRect().size() * (anchorMax - anchorMin) + sizeDelta;
+Rect RectTransform::rect() const { return rectIn(parentRect()); }
+
+Rect RectTransform::rectIn(const Rect& parent) const {
+    const vec2 size = parent.size() * (anchorMax - anchorMin) + sizeDelta;
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-vec2 RectTransform::anchorPoint() const {
-    const Rect parent = parentRect();
+vec2 RectTransform::anchorPoint(const Rect& parent) const {
     return parent.min() + parent.size() * (anchorMin + (anchorMax - anchorMin) * pivot);
 }
 
-vec2 RectTransform::anchoredPosition() const {
+vec2 RectTransform::anchoredPosition() const { return anchoredPositionIn(parentRect()); }
+
+vec2 RectTransform::anchoredPositionIn(const Rect& parent) const {
     // Moved by other code since the last layout (or before the first): the Transform holds the truth.
     const uint32_t version = transform().version();
-    if (applied_ ? version != appliedVersion_ : version != 0) return vec2(transform().localPosition()) - anchorPoint();
+    if (applied_ ? version != appliedVersion_ : version != 0)
+        return vec2(transform().localPosition()) - anchorPoint(parent);
     return anchored_;
 }
 
 void RectTransform::setAnchoredPosition(vec2 position) {
     anchored_ = position;
-    const vec2 local = anchorPoint() + position;
+    const vec2 local = anchorPoint(parentRect()) + position;
     transform().setLocalPosition(vec3(local, transform().localPosition().z));
     appliedVersion_ = transform().version();
     applied_ = true;
@@ -46,10 +50,10 @@ void RectTransform::stretchToParent() {
     setAnchoredPosition(vec2(0));
 }
 
-void RectTransform::applyLayout() {
-    anchored_ = anchoredPosition();
+void RectTransform::applyLayout(const Rect& parent) {
+    anchored_ = anchoredPositionIn(parent);
     const vec3 current = transform().localPosition();
-    const vec3 wanted(anchorPoint() + anchored_, current.z);
+    const vec3 wanted(anchorPoint(parent) + anchored_, current.z);
     if (wanted != current) transform().setLocalPosition(wanted);
     appliedVersion_ = transform().version();
     applied_ = true;

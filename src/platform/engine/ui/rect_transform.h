@@ -37,12 +37,17 @@ public:
 
     // Writes the placement into the Transform: called for each element when its canvas is laid
     // out, after the parent's size is known. A Transform moved by other code keeps its place.
-    void applyLayout();
+    void applyLayout() { applyLayout(parentRect()); }
+    void applyLayout(const Rect& parent);
+    // The rectangle for a given parent rectangle (what rect() gives under that parent).
+    Rect rectIn(const Rect& parent) const;
 
     void Awake() override;
 
 private:
-    vec2 anchorPoint() const;  // the anchor reference point in the parent's local space
+    // The anchor reference point in the parent's local space.
+    vec2 anchorPoint(const Rect& parent) const;
+    vec2 anchoredPositionIn(const Rect& parent) const;
 
     vec2 anchored_{0};
     uint32_t appliedVersion_ = 0;
