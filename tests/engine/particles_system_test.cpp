@@ -78,3 +78,67 @@ TEST(ParticleSystem, ChildrenFollowThePlayStopAndQueryOfTheirParent) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Emitter {
+    Runtime rt;
+    ParticleSystem* ps;
+    explicit Emitter(vec3 at) {
+        rt.beginCreationBatch();
+        GameObject& go = rt.createObject("Sparkle");
+        go.transform().setPosition(at);
+        ps = &go.addComponent<ParticleSystem>();
+        ps->playOnAwake = false;
+        ps->loop = false;
+        ps->duration = 1;
+        ps->startLifetime = 1;
+        ps->startSpeed = 2;
+        ps->coneAngle = 0;
+        rt.endCreationBatch();
+    }
+    int count() const {
+        int n = 0;
+        ps->forEachParticle([&](const Particle&) { ++n; });
+        return n;
+    }
+};
+
+TEST(ParticleSystem, BurstParticlesFlyOutAndFade) {
+    Emitter e(vec3(1, 2, 3));
+    e.ps->emissionRate = 0;
+    e.ps->burstCount = 10;
+    e.ps->play();
+    frames(e.rt, 25);  // 0.5 s
+    int n = 0;
+    e.ps->forEachParticle([&](const Particle& p) {
+        ++n;
+        EXPECT_NEAR(p.position.y, 3, 1e-3f);  // straight up at 2 u/s
+        EXPECT_NEAR(p.position.x, 1, 1e-3f);
+        EXPECT_NEAR(p.color.a, 0.5f, 1e-3f);
+    });
+    EXPECT_EQ(n, 10);
+    frames(e.rt, 30);
+    EXPECT_EQ(e.count(), 0);
+    frames(e.rt, 50);  // past duration + lifetime
+    EXPECT_FALSE(e.ps->isPlaying());
+}
+
+TEST(ParticleSystem, StreamKeepsTheParticlesOfOneLifetimeUpToItsCap) {
+    Emitter e(vec3(0));
+    e.ps->emissionRate = 20;
+    e.ps->startLifetime = 0.5f;
+    e.ps->loop = true;
+    e.ps->play();
+    frames(e.rt, 50);
+    EXPECT_NEAR(e.count(), 10, 1);
+    e.ps->maxParticles = 4;
+    EXPECT_EQ(e.count(), 4);
+    e.ps->clear();
+    EXPECT_EQ(e.count(), 0);
+    EXPECT_TRUE(e.ps->isPlaying());  // still emitting
+    frames(e.rt, 5);
+    EXPECT_GT(e.count(), 0);
+}
+
+}  // namespace

@@ -1,12 +1,24 @@
 #include "platform/engine/particles/particle_system.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/runtime.h"
 
 namespace engine {
+
+namespace {
+// A well-mixed 32-bit hash, so every particle's direction follows from its number alone.
+uint32_t mix(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return x;
+}
+float unit(uint32_t bits) { return float(bits >> 8) * (1.0f / 16777216.0f); }
+}  // namespace
 
 template <class Fn>
 void ParticleSystem::forEach(bool withChildren, Fn fn) {
@@ -26,50 +38,60 @@ void ParticleSystem::forEach(bool withChildren, Fn fn) {
 
 void ParticleSystem::play(bool withChildren) {
     forEach(withChildren, [](ParticleSystem& ps) {
-        // A system on an inactive object cannot play.
-        if (!ps.gameObject().activeInHierarchy()) return;
-        if (!ps.emitting_) ps.time_ = 0;
-        ps.emitting_ = true;
-        ps.aliveFor_ = 0;
+        // A system on an inactive object cannot play; one that is emitting carries on.
+        if (!ps.gameObject().activeInHierarchy() || ps.isEmitting()) return;
+        ps.active_ = true;
+        ps.elapsed_ = 0;
+        ps.clearedAt_ = -kForever;
+        ps.emitEnd_ = ps.loop ? kForever : std::max(ps.duration, 0.0f);
     });
 }
 
 void ParticleSystem::stop(bool withChildren) {
     forEach(withChildren, [](ParticleSystem& ps) {
-        if (ps.emitting_) ps.aliveFor_ = ps.startLifetime;
-        ps.emitting_ = false;
-        ps.time_ = 0;
+        if (ps.isEmitting()) ps.emitEnd_ = ps.elapsed_;
     });
 }
 
 void ParticleSystem::clear(bool withChildren) {
-    forEach(withChildren, [](ParticleSystem& ps) { ps.aliveFor_ = 0; });
+    forEach(withChildren, [](ParticleSystem& ps) {
+        ps.clearedAt_ = ps.elapsed_;
+        if (!ps.isEmitting()) ps.active_ = false;
+    });
 }
+
+bool ParticleSystem::alive() const { return active_ && elapsed_ < emitEnd_ + std::max(startLifetime, 0.0f); }
 
 bool ParticleSystem::isPlaying(bool withChildren) const {
     bool playing = false;
-    const_cast<ParticleSystem*>(this)->forEach(withChildren, [&](ParticleSystem& ps) {
-        playing = playing || ps.emitting_ || ps.aliveFor_ > 0;
-    });
+    const_cast<ParticleSystem*>(this)->forEach(withChildren,
+                                               [&](ParticleSystem& ps) { playing = playing || ps.alive(); });
     return playing;
 }
 
+float ParticleSystem::time() const {
+    if (!isEmitting()) return 0;
+    return loop && duration > 0 ? std::fmod(elapsed_, duration) : elapsed_;
+}
+
+Particle ParticleSystem::particleAt(uint32_t index, float emittedAt, vec3 origin, quat rotation) const {
+    const uint32_t h = mix(index * 0x9e3779b9U ^ randomSeed);
+    // A direction inside the cone around up, spread evenly over its cap.
+    const float cosMax = std::cos(glm::radians(std::clamp(coneAngle, 0.0f, 180.0f)));
+    const float cosTheta = 1 - unit(h) * (1 - cosMax);
+    const float sinTheta = std::sqrt(std::max(0.0f, 1 - cosTheta * cosTheta));
+    const float phi = unit(mix(h)) * 6.2831853f;
+    const vec3 direction = rotation * vec3(sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi));
+    const float age = elapsed_ - emittedAt;
+    vec4 color = startColor;
+    color.a *= std::clamp(1 - age / startLifetime, 0.0f, 1.0f);
+    return {origin + direction * (startSpeed * age), startSize, color, age};
+}
+
 void ParticleSystem::Update() {
-    const float dt = runtime().time().deltaTime;
-    if (emitting_) {
-        time_ += dt;
-        if (time_ >= duration) {
-            if (loop && duration > 0) {
-                time_ -= duration * std::floor(time_ / duration);
-            } else {
-                emitting_ = false;
-                time_ = 0;
-                aliveFor_ = startLifetime;
-            }
-        }
-    } else if (aliveFor_ > 0) {
-        aliveFor_ = std::max(aliveFor_ - dt, 0.0f);
-    }
+    if (!active_) return;
+    elapsed_ += runtime().time().deltaTime;
+    if (!alive()) active_ = false;
 }
 
 void ParticleSystem::OnEnable() {
@@ -77,9 +99,8 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::OnDisable() {
-    emitting_ = false;
-    time_ = 0;
-    aliveFor_ = 0;
+    active_ = false;
+    elapsed_ = 0;
 }
 
 }  // namespace engine
