@@ -124,11 +124,15 @@ TEST_F(PointerTest, ThePressGoesToTheElementDrawnOnTop) {
     EXPECT_EQ(frontPresses, 1);
     EXPECT_EQ(backPresses, 1);
     EXPECT_FALSE(pressAt(runtime, {5, 5}));  // nothing there
+    EXPECT_EQ(buttonAt(runtime, centre), front);
+    EXPECT_EQ(buttonAt(runtime, leftOfFront), back);
+    EXPECT_EQ(buttonAt(runtime, {5, 5}), nullptr);
 }
 
 TEST_F(PointerTest, ALockedTopElementSwallowsThePressAndAGroupCanLetItThrough) {
     front->setInteractable(false);
     EXPECT_FALSE(pressAt(runtime, {480, 800}));
+    EXPECT_EQ(buttonAt(runtime, {480, 800}), nullptr);
     EXPECT_EQ(backPresses, 0);
     front->gameObject().addComponent<CanvasGroup>().blocksRaycasts = false;
     EXPECT_TRUE(pressAt(runtime, {480, 800}));

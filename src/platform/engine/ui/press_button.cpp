@@ -30,19 +30,17 @@ void topmostHit(GameObject& object, vec2 point, GameObject*& hit) {
     for (Transform* child : object.transform().children()) topmostHit(child->gameObject(), point, hit);
 }
 
-bool pressUi(Runtime& runtime, vec2 point, bool& taken) {
+// The topmost UI element under the point on the topmost screen canvas that has one.
+GameObject* uiElementAt(Runtime& runtime, vec2 point) {
     UiSystem& ui = runtime.system<UiSystem>();
     ui.layoutAll();
     for (Canvas* canvas : ui.canvases()) {
         if (!canvas->isRoot() || !canvas->isScreenSpace()) continue;
         GameObject* hit = nullptr;
         topmostHit(canvas->gameObject(), point, hit);
-        if (!hit) continue;
-        taken = true;
-        auto* button = hit->getComponentInParent<Button>();
-        return button && button->press();
+        if (hit) return hit;
     }
-    return false;
+    return nullptr;
 }
 
 // The point on the collider's plane under the screen point, seen through the main camera.
@@ -109,10 +107,18 @@ bool pressButton(Runtime& runtime, std::string_view path) {
 }
 
 bool pressAt(Runtime& runtime, vec2 screenPoint) {
-    bool taken = false;
-    if (pressUi(runtime, screenPoint, taken)) return true;
-    if (taken) return false;  // a UI element on top caught the press
+    // A UI element on top takes the press even when it has no button to press.
+    if (GameObject* hit = uiElementAt(runtime, screenPoint)) {
+        auto* button = hit->getComponentInParent<Button>();
+        return button && button->press();
+    }
     return pressCollider(runtime, screenPoint);
+}
+
+Button* buttonAt(Runtime& runtime, vec2 screenPoint) {
+    GameObject* hit = uiElementAt(runtime, screenPoint);
+    Button* button = hit ? hit->getComponentInParent<Button>() : nullptr;
+    return button && button->canBePressed() ? button : nullptr;
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 namespace engine {
 
 class Runtime;
+class Button;
 
 // Presses the Button on the object at `path` ("Canvas/Menu/Play", through active objects).
 // False, with a log line saying why, when the path or the button is missing or the button cannot
@@ -18,5 +19,9 @@ bool pressButton(Runtime& runtime, std::string_view path);
 // catches presses there takes it; a button among it and its parents is pressed. With no UI element
 // there, an enabled BoxCollider2D under the point gets "OnMouseDown". True when something took it.
 bool pressAt(Runtime& runtime, vec2 screenPoint);
+
+// The button a press at the screen point would reach (for highlighting it while held), or nullptr
+// when the topmost UI element there has no button or the button cannot be pressed now.
+Button* buttonAt(Runtime& runtime, vec2 screenPoint);
 
 }  // namespace engine
