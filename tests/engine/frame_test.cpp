@@ -45,7 +45,9 @@ TEST(FrameLoop, FixedStepCountsFollowTheAccumulatedFrameTime) {
             rt.step(c.frameTimes[i]);
             EXPECT_EQ(counter.steps - before, c.stepsPerFrame[i]) << "frame " << i << " of " << c.frameTimes.size();
         }
-        if (counter.steps > 0) EXPECT_FLOAT_EQ(counter.deltaInFixed, 0.02f);
+        if (counter.steps > 0) {
+            EXPECT_FLOAT_EQ(counter.deltaInFixed, 0.02f);
+        }
     }
 }
 

@@ -211,3 +211,36 @@ TEST_F(Lifecycle, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Counter : Component {
+    int ticks = 0;
+    Routine<> Count() {
+        while (true) {
+            co_await NextFrame{};
+            ++ticks;
+        }
+    }
+};
+
+TEST_F(Lifecycle, ParentCallbacksSeeTheChildrenAsTheyWillBe) {
+    auto& root = tree();
+    auto& a = root.transform().find("a")->gameObject();
+    auto& counter = a.addComponent<Counter>();
+    bool childActiveInParentEnable = false;
+    root.getComponent<Probe>()->react = [&](Probe& p, std::string_view hook) {
+        if (hook != "OnEnable") return;
+        childActiveInParentEnable = a.activeInHierarchy();
+        counter.startCoroutine(counter.Count());                           // a child's routine
+        p.transform().find("b")->gameObject().setActive(false);           // hide a child first
+    };
+    root.setActive(true);
+    EXPECT_TRUE(childActiveInParentEnable);
+    EXPECT_EQ(journal.take(), (Lines{"root.1:Awake", "root.1:OnEnable", "root.2:Awake", "root.2:OnEnable", "a:Awake",
+                                     "a:OnEnable", "a1:Awake", "a1:OnEnable"}));
+    frames(rt, 2);
+    EXPECT_EQ(counter.ticks, 2);
+}
+
+}  // namespace

@@ -31,6 +31,7 @@ Runtime::Runtime() : scheduler_(clock_), scenes_(*this), previous_(g_current) {
     g_current = this;
     behaviours_.reserve(1024);
     startQueue_.reserve(256);
+    flipping_.reserve(256);
     destroyQueue_.reserve(64);
     destroyWork_.reserve(64);
     delayedCalls_.reserve(64);
@@ -39,10 +40,11 @@ Runtime::Runtime() : scheduler_(clock_), scenes_(*this), previous_(g_current) {
 Runtime::~Runtime() {
     // Everything is torn down as in a scene unload: OnDisable, then OnDestroy.
     while (!objects_.empty()) {
-        std::vector<GameObject*> roots;
+        std::vector<Ref<GameObject>> roots;
         for (auto& o : objects_)
-            if (!o->transform_.parent_) roots.push_back(o.get());
-        for (GameObject* r : roots) destroyNow(*r);
+            if (!o->transform_.parent_) roots.emplace_back(o.get());
+        for (auto& r : roots)
+            if (r) destroyNow(*r);
     }
     systems_.clear();
     if (g_current == this) g_current = previous_;
@@ -185,19 +187,37 @@ void Runtime::removeBehaviour(Component& c) {
 
 // ---- activation ---------------------------------------------------------------------------
 
-void Runtime::refreshActive(GameObject& go) {
-    CallbackScope scope(*this);
+bool Runtime::wantsActive(const GameObject& go) {
     const Transform* parent = go.transform_.parent_;
-    const bool want = go.activeSelf_ && !go.held_ && !go.destroying_ &&
-                      (!parent || parent->gameObject().activeInHierarchy_);
+    return go.activeSelf_ && !go.held_ && !go.destroying_ && (!parent || parent->gameObject().activeInHierarchy_);
+}
+
+void Runtime::markActive(GameObject& go, bool active) {
+    go.activeInHierarchy_ = active;
+    flipping_.push_back(&go);
+    for (Transform* child : go.transform_.children_) {
+        GameObject& c = child->gameObject();
+        if (c.activeInHierarchy_ != active && wantsActive(c) == active) markActive(c, active);
+    }
+}
+
+void Runtime::refreshActive(GameObject& go) {
+    const bool want = wantsActive(go);
     if (want == go.activeInHierarchy_) return;
-    go.activeInHierarchy_ = want;
-    // Own components first, then down the tree; a callback may flip this object again, in
-    // which case the nested refresh has already done the rest.
-    for (size_t i = 0; i < go.components_.size() && go.activeInHierarchy_ == want; ++i)
-        refreshComponent(*go.components_[i]);
-    for (size_t i = 0; i < go.transform_.children_.size(); ++i)
-        refreshActive(go.transform_.children_[i]->gameObject());
+    CallbackScope scope(*this);
+    // The whole subtree changes state first, so a callback sees its children as they will be;
+    // then components run in tree order, own components first. The list is a stack shared
+    // with the refreshes that callbacks start.
+    const size_t begin = flipping_.size();
+    markActive(go, want);
+    const size_t end = flipping_.size();
+    for (size_t i = begin; i < end; ++i) {
+        GameObject& o = *flipping_[i];
+        // A callback may flip an object again; its own refresh has then handled it.
+        for (size_t j = 0; j < o.components_.size() && o.activeInHierarchy_ == want; ++j)
+            refreshComponent(*o.components_[j]);
+    }
+    flipping_.resize(begin);
 }
 
 void Runtime::refreshComponent(Component& c) {

@@ -179,6 +179,8 @@ private:
 
     void fixedStep();
     void settle();
+    static bool wantsActive(const GameObject& object);
+    void markActive(GameObject& object, bool active);
     void markDestroyPending(GameObject& object);
     void runPass(void (Component::*hook)());
     void flushStarts();
@@ -208,6 +210,7 @@ private:
     std::vector<Component*> behaviours_;
     size_t behaviourHoles_ = 0;
     std::vector<Component*> startQueue_;
+    std::vector<GameObject*> flipping_;  // objects whose activity is changing, see refreshActive
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<Ref<Object>> destroyWork_;
     std::vector<TimedDestroy> timedDestroys_;

@@ -72,6 +72,7 @@ void SceneManager::applyPending() {
 }
 
 void SceneManager::switchTo(int buildIndex) {
+    Runtime::CallbackScope scope(runtime_);  // a load asked for while building waits for this one
     const int old = runtime_.activeSceneId();
     runtime_.setActiveSceneId(nextSceneId_++);
     runtime_.unloadScene(old);
