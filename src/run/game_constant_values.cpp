@@ -6,8 +6,6 @@
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
 
-engine::Ref<EffectsManager> GameConstantValues::EffectsManager;
-
 int GameConstantValues::CarrotRequired() { return SaveMeCount == 0 ? 1 : 2 * SaveMeCount; }
 
 int GameConstantValues::SecondsToTimePerFrame(int seconds) {

@@ -5,7 +5,8 @@
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/engine/transform.h"
-#include "track/effects_manager.h"
+
+class EffectsManager;
 
 class GameConstantValues {
 public:
@@ -20,7 +21,7 @@ public:
     static inline engine::vec2 UnicornScenes{480, 800};
     static inline bool IsPlayerDead = false;
     static inline engine::Ref<engine::Transform> PlayerTrans;
-    static engine::Ref<::EffectsManager> EffectsManager;
+    static inline engine::Ref<::EffectsManager> EffectsManager;  // include track/effects_manager.h to use it
     static inline int CurrentCoinsCount = 0;
     static inline bool IsToturial = true;
     static inline float MagnetPowerTime = 10;

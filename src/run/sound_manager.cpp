@@ -4,8 +4,6 @@
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
 
-engine::Ref<SoundManager> SoundManager::soundManager;
-
 void SoundManager::Awake() { soundManager = this; }
 
 const engine::AudioClipHandle* SoundManager::pickClip(const AudioClips& row) {

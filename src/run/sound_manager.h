@@ -20,7 +20,7 @@ public:
     std::vector<engine::AudioClipHandle> starClips;
 
     // The live instance.
-    static engine::Ref<SoundManager> soundManager;
+    static inline engine::Ref<SoundManager> soundManager;
 
     void PlaySound(SoundTypeClass::SoundType soundType);
     void PlayBGGamePlay(SoundTypeClass::SoundType soundType);

@@ -4,6 +4,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
+#include "track/effects_manager.h"
 
 namespace {
 
