@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "platform/engine/stepping.h"
 
@@ -48,14 +49,27 @@ struct Churner : Component {
     }
 };
 
-void RuntimeFrame(benchmark::State& state) {
-    Runtime rt;
+// Deactivates and reactivates `count` pooled objects every frame and asks for delayed calls, as
+// the track does when it recycles its patches and items.
+struct Recycler : Component {
+    std::vector<Ref<GameObject>> pool;
+    Recycler() { method<&Recycler::Tick>("Tick"); }
+    void Tick() {}
+    void Update() override {
+        for (auto& o : pool) o->setActive(!o->activeSelf());
+        for (int i = 0; i < 10; ++i) invoke("Tick", 0);
+    }
+};
+
+void buildScene(Runtime& rt) {
     for (int i = 0; i < 10000; ++i) rt.createObject("busy").addComponent<Busy>();
     auto& sleeper = rt.createObject("sleeper").addComponent<Sleeper>();
     for (int i = 0; i < 1000; ++i) sleeper.startCoroutine(sleeper.Hold());
-    rt.createObject("churner").addComponent<Churner>().perFrame = int(state.range(0));
-    frames(rt, 100);  // warm the routine pool and every list
+}
 
+// Steps frames while the state runs, counting heap allocations per frame.
+void measure(benchmark::State& state, Runtime& rt) {
+    frames(rt, 100);  // warm the routine pool and every list
     std::size_t allocations = 0;
     int64_t count = 0;
     for (auto _ : state) {
@@ -68,8 +82,28 @@ void RuntimeFrame(benchmark::State& state) {
     state.counters["waiting_routines"] = double(rt.scheduler().waitingCount());
 }
 
+void RuntimeFrame(benchmark::State& state) {
+    Runtime rt;
+    buildScene(rt);
+    rt.createObject("churner").addComponent<Churner>().perFrame = int(state.range(0));
+    measure(state, rt);
+}
+
+void RuntimeFrameRecycling(benchmark::State& state) {
+    Runtime rt;
+    buildScene(rt);
+    auto& recycler = rt.createObject("recycler").addComponent<Recycler>();
+    for (int i = 0; i < state.range(0); ++i) {
+        auto& patch = rt.createObject("patch");
+        rt.createObject("item", &patch.transform()).addComponent<Busy>();
+        recycler.pool.emplace_back(patch);
+    }
+    measure(state, rt);
+}
+
 }  // namespace
 
 BENCHMARK(RuntimeFrame)->ArgName("routines_started_per_frame")->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RuntimeFrameRecycling)->ArgName("objects_toggled_per_frame")->Arg(100)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

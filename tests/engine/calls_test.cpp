@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/engine/event.h"
 #include "platform/engine/log.h"
 #include "platform/engine/stepping.h"
@@ -87,6 +90,10 @@ TEST_F(Calls, InvokingAnUnknownMethodIsLoggedAndIgnored) {
     t.invoke("Nope", 0);
     EXPECT_FALSE(t.isInvoking("Nope"));
     EXPECT_TRUE(log.contains("Nope"));
+    t.invoke("StartTrap", std::nanf(""));
+    t.invokeRepeating("StartTrap", 0, std::numeric_limits<float>::infinity());
+    EXPECT_FALSE(t.isInvoking("StartTrap"));
+    EXPECT_EQ(log.lines().size(), 3u);
     frames(rt, 2);
 }
 

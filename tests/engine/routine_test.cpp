@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/engine/log.h"
 #include "platform/engine/stepping.h"
 
@@ -183,6 +185,15 @@ TEST(RoutineWaits, EachWaitEndsOnTheRightFrame) {
         EXPECT_EQ(s.resumedInFixedStep, c.inFixedStep) << int(c.kind) << " from " << c.hook;
         EXPECT_EQ(s.runningRoutineCount(), 0u);
     }
+}
+
+TEST_F(RoutineFixture, WaitOfNaNSecondsIsLoggedAndEndsNextFrame) {
+    LogCapture log;
+    auto& w = waiter();
+    w.startCoroutine(w.Seconds(std::nanf("")));
+    rt.step(0.02f);
+    EXPECT_EQ(events, (std::vector<std::string>{"begin", "end@1"}));
+    EXPECT_TRUE(log.contains("NaN"));
 }
 
 TEST(RoutineWaits, RealtimeWaitsIgnoreTheTimeScale) {

@@ -1,5 +1,7 @@
 #include "platform/engine/routine_scheduler.h"
 
+#include <cmath>
+
 #include "platform/engine/component.h"
 #include "platform/engine/log.h"
 
@@ -64,6 +66,10 @@ bool RoutineScheduler::suspend(RoutinePromiseBase& p, WaitKind kind, double para
         return true;
     }
     p.wait = kind;
+    if (std::isnan(param)) {
+        log("A routine waited for NaN seconds; it goes on next frame");
+        param = 0;
+    }
     switch (kind) {
         case WaitKind::Seconds: p.resumeAt = clock_.time + param; break;
         case WaitKind::Realtime: p.resumeAt = clock_.realtime + param; break;

@@ -490,6 +490,10 @@ void Runtime::unloadScene(int scene) {
 // ---- delayed work -------------------------------------------------------------------------
 
 void Runtime::addDelayedCall(Component& c, uint64_t hash, float delay, float repeat) {
+    if (!std::isfinite(delay) || !std::isfinite(repeat)) {
+        log("Invoke on '", c.owner_->name_, "' with delay ", delay, " and repeat ", repeat, " was ignored");
+        return;
+    }
     delayedCalls_.push_back({Ref<Component>(&c), hash, gameTime_ + std::max(delay, 0.0f), std::max(repeat, 0.0f),
                              time_.frameCount, false});
 }
