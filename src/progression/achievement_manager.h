@@ -23,6 +23,7 @@ public:
     using AddReward = engine::Event<int, int, int>;  // coins, carrots, apples
 
     static constexpr int kNoneSelected = -99;
+    static constexpr int kNone = -1;
 
     // The live manager (set when it becomes active).
     static engine::Ref<AchievementManager> instance;
@@ -33,8 +34,9 @@ public:
     AchievementManager();
 
     std::vector<Achievment> allAchievments;
-    std::vector<Achievment*> selectedAchiements;
-    std::vector<Achievment*> FinalAchiements;
+    // The candidates of the last draw and the three offered, as positions in allAchievments.
+    std::vector<int> selectedAchiements;
+    std::vector<int> FinalAchiements;
     engine::Ref<engine::Text> RemainingTime;
     engine::Ref<engine::Text> TimeInBox;
     engine::Ref<engine::Text> RefreshTime;
@@ -50,11 +52,12 @@ public:
     engine::Ref<engine::Animator> ImageToMove;
     float TimeToRefreshinHours = 24;
     int currentRefreshTime = 0;
-    Achievment* CurrentAchievment = nullptr;
+    // Position in allAchievments of the achievement running, waiting to be claimed, or picked
+    // and not yet started; kNone otherwise.
+    int CurrentAchievment = kNone;
 
-    // Lists hold pointers into allAchievments, so a copy points into its own list.
-    AchievementManager(const AchievementManager& other);
-    AchievementManager& operator=(const AchievementManager& other);
+    // The achievement CurrentAchievment names, or nullptr.
+    Achievment* Current();
 
     void Awake() override;
     void OnEnable() override;
@@ -63,6 +66,8 @@ public:
 
     // Gameplay reports progress here.
     void ReportProgress(int amount, Achievment::AchievmentType type);
+    // The same through the live manager; dropped while there is none.
+    static void Report(int amount, Achievment::AchievmentType type);
 
     // Controls.
     void ShowAchiementBox();
@@ -100,12 +105,14 @@ private:
     void StopCountdown();
     void StartCountdown(int seconds);
     void StartHandHint();
-    void Rebind(const AchievementManager& other);
+    void ResumeCountdown();
+    Achievment* At(int position);
 
     engine::RoutineHandle countdown_;
     engine::RoutineHandle refreshCountdown_;
     uint64_t doubleToken_ = 0;
     uint64_t refreshToken_ = 0;
+    bool enabledBefore_ = false;
 };
 
 inline engine::Ref<AchievementManager> AchievementManager::instance;

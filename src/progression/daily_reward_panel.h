@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "platform/clock/date_time.h"
+
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object.h"
@@ -51,4 +53,9 @@ public:
 private:
     void ShowMark(int day, bool shown);
     void TintCollected(int day);
+    void ShowRemaining(int seconds);
+    void ReadLastCollect();
+
+    platform::DateTime lastCollect_;  // "DailyBonus" as last read or written
+    int shownSeconds_ = -1;
 };

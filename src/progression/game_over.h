@@ -57,6 +57,9 @@ public:
     static float CountUpStep(int left);
 
 private:
+    void BankRunCoins();
+
+    bool coinsBanked_ = true;  // the claim's coins are in the balance (nothing pending)
     uint64_t doubleToken_ = 0;
     uint64_t upgradeToken_ = 0;
 };

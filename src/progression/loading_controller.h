@@ -29,6 +29,9 @@ public:
     engine::Ref<engine::GameObject> Slideer;
     engine::Ref<engine::GameObject> PrivacyPnl;
     bool isLoading = false;
+    // Address of the privacy-policy page the consent panel links to (from the game's
+    // configuration; empty opens nothing).
+    std::string privacyPageAddress;
 
     void OnEnable() override;
     void Update() override;

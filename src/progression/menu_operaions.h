@@ -9,6 +9,7 @@
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/ui/text.h"
+#include "run/game_manger.h"
 
 class MenuOperaions : public engine::Cloneable<MenuOperaions> {
 public:
@@ -26,6 +27,7 @@ public:
     engine::Ref<engine::Text> ApplesText;
     engine::Ref<engine::Text> CarrotsText;
     engine::Ref<engine::Text> CoinsText;
+    engine::Ref<GameManger> gameManager;
     bool NoPopup = false;
 
     void OnEnable() override;

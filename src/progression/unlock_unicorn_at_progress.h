@@ -12,6 +12,7 @@
 #include "platform/engine/render/texture_2d.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/ui/image.h"
+#include "run/game_manger.h"
 
 class UnlockUnicornAtProgress : public engine::Cloneable<UnlockUnicornAtProgress> {
 public:
@@ -24,6 +25,7 @@ public:
     std::vector<engine::TextureHandle> textures;
     engine::Ref<engine::Image> fillBar;
     engine::Ref<engine::GameObject> progressPanel;
+    engine::Ref<GameManger> gameManager;
     float FillValue = 0;
 
     void OnEnable() override;

@@ -1,0 +1,60 @@
+#include "progression/panel_tools.h"
+
+#include <charconv>
+
+#include "platform/engine/log.h"
+#include "platform/engine/ui/canvas_group.h"
+#include "platform/engine/ui/selectable.h"
+#include "platform/settings/settings.h"
+#include "run/sound_manager.h"
+
+bool ShowObject(const engine::Ref<engine::GameObject>& object, bool shown, std::string_view what) {
+    if (!object) {
+        engine::log("Missing ", what, ": cannot ", shown ? "show" : "hide", " it");
+        return false;
+    }
+    object->setActive(shown);
+    return true;
+}
+
+bool IsShown(const engine::Ref<engine::GameObject>& object) { return object && object->activeSelf(); }
+
+void SetLabel(const engine::Ref<engine::Text>& label, std::string_view text) {
+    if (label && label->text != text) label->text.assign(text);
+}
+
+void SetLabel(const engine::Ref<engine::Text>& label, int value) {
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    SetLabel(label, std::string_view(buffer, size_t(result.ptr - buffer)));
+}
+
+void CountUpLabel(const engine::Ref<engine::Text>& label, float value) { SetLabel(label, int(value)); }
+
+void SetInteractable(engine::GameObject* object, bool interactable, std::string_view what) {
+    if (!object) {
+        engine::log("Missing ", what, ": cannot switch it");
+        return;
+    }
+    if (auto* control = object->getComponent<engine::Selectable>()) {
+        control->setInteractable(interactable);
+    } else if (auto* group = object->getComponent<engine::CanvasGroup>()) {
+        group->interactable = interactable;
+    } else {
+        engine::log(what, " has no control to switch");
+    }
+}
+
+void PlayMenuSound(SoundTypeClass::SoundType sound) {
+    if (SoundManager::soundManager) SoundManager::soundManager->PlaySound(sound);
+}
+
+int StoredInt(std::string_view key, int def) { return platform::Settings::current().getInt(key, def); }
+
+void StoreInt(std::string_view key, int value) { platform::Settings::current().setInt(key, value); }
+
+int AddToStoredInt(std::string_view key, int amount) {
+    const int value = StoredInt(key) + amount;
+    StoreInt(key, value);
+    return value;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Small operations every menu panel uses: showing and hiding scene objects, writing labels,
+// switching controls, playing menu sounds and reading or changing a stored balance. Each one
+// checks its reference first; a missing panel or control is logged with the name the caller
+// gives, a missing label is skipped (labels are decoration).
+
+#include <string_view>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/object.h"
+#include "platform/engine/ui/text.h"
+#include "run/sound_type_class.h"
+
+// Activates or deactivates `object`; false (and a log line naming `what`) when it is missing.
+bool ShowObject(const engine::Ref<engine::GameObject>& object, bool shown, std::string_view what);
+bool IsShown(const engine::Ref<engine::GameObject>& object);
+
+void SetLabel(const engine::Ref<engine::Text>& label, std::string_view text);
+void SetLabel(const engine::Ref<engine::Text>& label, int value);
+// Counts the label up to `value` with its count-up effect when it has one, else writes it.
+void CountUpLabel(const engine::Ref<engine::Text>& label, float value);
+
+// Makes the control on `object` (a button or slider, else a canvas group) usable or not.
+void SetInteractable(engine::GameObject* object, bool interactable, std::string_view what);
+
+// Plays a sound through the game's sound player, when there is one.
+void PlayMenuSound(SoundTypeClass::SoundType sound);
+
+// Stored balances and counters (integers).
+int StoredInt(std::string_view key, int def = 0);
+void StoreInt(std::string_view key, int value);
+// Adds `amount` to the stored integer `key` and returns the new value.
+int AddToStoredInt(std::string_view key, int amount);
