@@ -10,8 +10,10 @@ Input::Input() {
 }
 
 Input::Finger* Input::finger(int id) {
-    for (auto& f : fingers_)
-        if (f.id == id) return &f;
+    // The newest finger with this id: a quick second tap may start before the first one's end
+    // has been reported.
+    for (auto f = fingers_.rbegin(); f != fingers_.rend(); ++f)
+        if (f->id == id) return &*f;
     return nullptr;
 }
 
