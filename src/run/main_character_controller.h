@@ -111,7 +111,7 @@ private:
     void SetAniFalling();
     void loadPlayerStates();
     void ResetData();
-    void FreePositionsFreezeRotations();
+    void DropUnderGravity();
     void DeathByHurdle(engine::Collider& other);
     void DeathByWater(engine::Collider& other);
     void FreezeMovingHurdle(engine::Collider& other);

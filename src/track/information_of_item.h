@@ -28,6 +28,13 @@ public:
     int indexText = -1;
     float rangeShowCoin = 20;
 
+    InformationOfItem();
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void FixedUpdate() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+
     void CallStart();
     void ResetItem();
     void ResetTransform();

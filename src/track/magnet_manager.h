@@ -24,6 +24,8 @@ public:
     void StopMagnet();
     void SetupCoins(engine::GameObject& coinSet, engine::GameObject& objectFollow);
 
+    void FixedUpdate() override;
+
 private:
     float oldTime = 0;
 };

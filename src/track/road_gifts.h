@@ -22,6 +22,7 @@ public:
 
     void OnEnable() override;
     void Update() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
 
     // A sprung trap is no ground to stand on.
     bool GetStatusTrap() const { return startRunTrap; }

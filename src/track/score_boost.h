@@ -16,6 +16,8 @@ public:
     void CallStart();
     void StopScoreBooster();
 
+    void FixedUpdate() override;
+
 private:
     float oldTime = 0;
     std::vector<int> backTrack;
