@@ -1,64 +1,93 @@
 // unicorn-run: the game's program.
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
-#include "platform/data_folder.h"
+#include "command_line.h"
+#include "desktop/desktop_app.h"
+#include "game_host.h"
 #include "platform/engine/log.h"
-#include "platform/engine/runtime.h"
-#include "platform/settings/sqlite_settings.h"
+#include "scenario/scenario_runner.h"
 #include "smoke_demo.h"
 
 namespace {
-constexpr const char* kUsage = "usage: unicorn-run [--seconds N] [--data-dir DIR]";
 
-struct Options {
-    float seconds = 4;
-    std::string dataDir;
-};
-
-// Parses the command line; false (after a one-line error) on anything it does not know.
-bool parse(int argc, char** argv, Options& out) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--help") {
-            engine::log(kUsage);
-            std::exit(0);
-        } else if (arg == "--seconds" && hasValue) {
-            char* end = nullptr;
-            out.seconds = std::strtof(argv[++i], &end);
-            if (!end || *end || !(out.seconds > 0)) {
-                engine::log("--seconds needs a positive number, got '", argv[i], "'");
-                return false;
-            }
-        } else if (arg == "--data-dir" && hasValue) {
-            out.dataDir = argv[++i];
-        } else {
-            engine::log("unknown option or missing value: '", arg, "' (", kUsage, ")");
-            return false;
-        }
-    }
-    return true;
+bool displayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
 }
+
+void printSummary(const GameHost& host, uint64_t seed, double wallSeconds) {
+    std::printf("{\"seed\":%llu,\"fps\":%g,\"frames\":%lld,\"game_seconds\":%.3f,\"wall_seconds\":%.3f}\n",
+                static_cast<unsigned long long>(seed), double(host.fps()), static_cast<long long>(host.framesRun()),
+                host.gameSeconds(), wallSeconds);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    if (!parse(argc, argv, options)) return 2;
-
-    engine::Runtime runtime;
-    platform::SqliteSettings store;
-    const std::string folder = platform::prepareDataFolder(options.dataDir);
-    if (!folder.empty()) {
-        runtime.app().persistentDataPath = folder;
-        engine::openLogFile(folder + "/unicorn-run.log");
-        store.open(platform::settingsFilePath(folder));
-        store.attach(runtime);
-        platform::Settings::setCurrent(&store);
+    std::string error, exitNow;
+    const auto options = CommandLine::parse(argc, argv, error, exitNow);
+    if (!options) {
+        std::fprintf(stderr, "unicorn-run: %s\n", error.c_str());
+        return 2;
     }
-    const int rc = runSmokeDemo(runtime, options.seconds);
-    runtime.quit();
+    if (!exitNow.empty()) {
+        std::printf("%s\n", exitNow.c_str());
+        return 0;
+    }
+
+    std::optional<ScenarioScript> script;
+    if (!options->script.empty()) {
+        script = ScenarioScript::load(options->script, error);
+        if (!script) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+    }
+
+    const uint64_t seed = options->seed.value_or(
+        uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) & 0xffffffffULL);
+    GameHost host({options->dataDir, options->fps, seed}, buildSmokeDemo);
+    if (!host.start()) return 2;
+    const auto wallStart = std::chrono::steady_clock::now();
+    int rc = 0;
+
+    if (script) {
+        ScenarioRunner runner(host);
+        if (!runner.run(*script, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            rc = 1;
+        }
+    } else {
+        const bool window = !options->headless && displayAvailable();
+        int windowRc = desktop::kNoWindow;
+        if (window) {
+            engine::log("Playing in a window");
+            desktop::DesktopOptions d;
+            d.window.width = options->width;
+            d.window.height = options->height;
+            d.window.fullscreen = options->fullscreen;
+            d.seconds = options->seconds;
+            d.screenshot = options->screenshot;
+            d.fpsReport = options->fpsReport;
+            windowRc = desktop::runInWindow(host.runtime(), d);
+        }
+        if (windowRc == desktop::kNoWindow) {
+            engine::log(window ? "No window could be opened: running headless"
+                               : "Running headless (no display, or --headless)");
+            host.seconds(options->seconds > 0 ? options->seconds : 60);
+        } else {
+            rc = windowRc;
+        }
+    }
+
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    host.stop();
+    printSummary(host, seed, wall);
     return rc;
 }

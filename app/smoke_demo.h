@@ -1,9 +1,10 @@
 #pragma once
-// A few seconds of a tiny scene on the headless runtime, printing what ran. `make play` runs
-// this until the game's scenes exist.
+// A tiny scene that shows the runtime at work until the game's scenes exist: two spinning
+// shapes on a ground under a camera, a label counting the ticks of a timed routine, a delayed
+// call, an event and a message, all reported in the log.
 
 namespace engine {
 class Runtime;
 }
 
-int runSmokeDemo(engine::Runtime& runtime, float seconds);
+void buildSmokeDemo(engine::Runtime& runtime);

@@ -74,7 +74,7 @@ void InputMapper::key(SDL_Keycode key) {
         }
         default: return;
     }
-    swipes_.push_back({d, -1});
+    keySwipes_.push_back(d);
 }
 
 bool InputMapper::handle(const SDL_Event& e, int w, int h) {
@@ -120,20 +120,13 @@ bool InputMapper::handle(const SDL_Event& e, int w, int h) {
 }
 
 void InputMapper::beginFrame(int w, int h) {
-    if (swipes_.empty()) return;
-    // One keyboard swipe at a time, over a few frames, like a quick flick of a finger.
-    KeySwipe& s = swipes_.front();
-    const engine::vec2 centre(float(w) * 0.5f, float(h) * 0.4f);
-    const float length = float(std::min(w, h)) * kKeySwipeLength;
-    ++s.frame;
-    if (s.frame == 0) {
-        runtime_.input().fingerDown(kKeyFinger, centre);
-    } else if (s.frame <= kSwipeFrames) {
-        runtime_.input().fingerMove(kKeyFinger, centre + s.direction * length * float(s.frame) / float(kSwipeFrames));
-    } else {
-        runtime_.input().fingerUp(kKeyFinger, centre + s.direction * length);
-        swipes_.erase(swipes_.begin());
+    // One keyboard swipe at a time, from the lower middle of the window.
+    if (!swipe_.active() && !keySwipes_.empty()) {
+        const float length = float(std::min(w, h)) * kKeySwipeLength;
+        swipe_.start(engine::vec2(float(w) * 0.5f, float(h) * 0.4f), keySwipes_.front() * length);
+        keySwipes_.erase(keySwipes_.begin());
     }
+    swipe_.advance(runtime_.input());
 }
 
 }  // namespace desktop

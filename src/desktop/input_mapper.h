@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/runtime.h"
+#include "platform/engine/swipe_gesture.h"
 #include "platform/engine/ui/button.h"
 
 namespace desktop {
@@ -26,13 +27,7 @@ public:
     const engine::Button* heldButton() const { return held_.get(); }
 
 private:
-    struct KeySwipe {
-        engine::vec2 direction;
-        int frame;  // frames since it began
-    };
-    static constexpr int kKeyFinger = 90;
     static constexpr int kMouseFinger = 0;
-    static constexpr int kSwipeFrames = 4;
 
     void pointerDown(int finger, engine::vec2 p);
     void pointerUp(int finger, engine::vec2 p);
@@ -44,7 +39,8 @@ private:
     bool mouseDown_ = false;
     engine::vec2 pressStart_{0};
     engine::Ref<engine::Button> held_;
-    std::vector<KeySwipe> swipes_;
+    std::vector<engine::vec2> keySwipes_;  // directions waiting their turn
+    engine::SwipeGesture swipe_;
     std::vector<engine::Button*> buttons_;
     std::array<SDL_FingerID, 10> touchIds_{};
     std::array<bool, 10> touchUsed_{};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -87,7 +89,7 @@ Png readPng(const std::string& path) {
 
 TEST(DesktopWindow, DrawsTheSceneAndTheCanvasIntoTheScreenshot) {
     DrawnScene scene;
-    const std::string path = (std::filesystem::temp_directory_path() / "unicorn-window-test.png").string();
+    const std::string path = (std::filesystem::temp_directory_path() / ("unicorn-window-" + std::to_string(::getpid()) + ".png")).string();
     std::filesystem::remove(path);
     desktop::DesktopOptions options;
     options.window.width = 640;

@@ -1,0 +1,27 @@
+#pragma once
+// The program's options.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct CommandLine {
+    bool headless = false;
+    float fps = 60;
+    float seconds = 0;  // 0: the mode's default
+    std::optional<uint64_t> seed;
+    std::string dataDir;
+    std::string script;
+    // Window options.
+    bool fullscreen = false;
+    int width = 1280, height = 720;
+    std::string screenshot;
+    bool fpsReport = false;
+
+    // Parses argv; on a bad option or value returns nullopt with a one-line `error`.
+    // `--help` and `--version` set `exitNow` with the text to print.
+    static std::optional<CommandLine> parse(int argc, char** argv, std::string& error, std::string& exitNow);
+};
+
+extern const char* const kUsage;
+extern const char* const kVersion;

@@ -1,0 +1,76 @@
+#include "game_host.h"
+
+#include <cmath>
+
+#include "platform/clock/system_clock.h"
+#include "platform/data_folder.h"
+#include "platform/settings/settings.h"
+#include "run/game_constant_values.h"
+
+GameHost::GameHost(HostOptions options, Boot boot) : options_(std::move(options)), boot_(std::move(boot)) {
+    // The device clock starts at the real time and then moves only with the game's frames.
+    platform::SystemClock system;
+    clock_.set(system.utcNow());
+    clock_.setZoneOffsetMinutes(int(system.zoneOffsetMinutes()));
+    platform::Clock::setCurrent(&clock_);
+}
+
+GameHost::~GameHost() {
+    stop();
+    platform::Clock::setCurrent(nullptr);
+}
+
+bool GameHost::start() {
+    folder_ = platform::prepareDataFolder(options_.dataDir);
+    if (folder_.empty()) return false;
+    engine::openLogFile(folder_ + "/unicorn-run.log");
+    runtime_ = std::make_unique<engine::Runtime>();
+    runtime_->app().persistentDataPath = folder_;
+    runtime_->random().setSeed(options_.seed);
+    store_ = std::make_unique<platform::SqliteSettings>();
+    store_->open(platform::settingsFilePath(folder_));
+    store_->attach(*runtime_);
+    platform::Settings::setCurrent(store_.get());
+    clock_.followRuntime(runtime_.get());
+    GameConstantValues::ResetToInitialValues();
+    if (boot_) boot_(*runtime_);
+    return true;
+}
+
+void GameHost::stop() {
+    if (!runtime_) return;
+    runtime_->quit();
+    framesBefore_ += runtime_->time().frameCount;
+    secondsBefore_ += runtime_->time().time;
+    const platform::DateTime now = clock_.utcNow();
+    clock_.followRuntime(nullptr);
+    clock_.set(now);
+    runtime_.reset();
+    platform::Settings::setCurrent(nullptr);
+    store_.reset();
+    engine::closeLogFile();
+}
+
+bool GameHost::restart() {
+    stop();
+    return start();
+}
+
+void GameHost::frame() { runtime_->step(1.0f / options_.fps); }
+
+int64_t GameHost::framesRun() const { return framesBefore_ + (runtime_ ? runtime_->time().frameCount : 0); }
+
+double GameHost::gameSeconds() const { return secondsBefore_ + (runtime_ ? runtime_->time().time : 0); }
+
+void GameHost::frames(int64_t count) {
+    for (int64_t i = 0; i < count; ++i) frame();
+}
+
+void GameHost::seconds(double s) { frames(int64_t(std::ceil(s * double(options_.fps) - 1e-6))); }
+
+int64_t GameHost::logCount(std::string_view text) const {
+    int64_t n = 0;
+    for (const auto& line : log_.lines())
+        if (line.find(text) != std::string::npos) ++n;
+    return n;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// One running copy of the game on the headless runtime: its data folder, log file, stored
+// settings and device clock, stepped at a fixed virtual frame rate. Restarting closes the game
+// and starts it again on the same data folder, as closing the app would.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/clock/fixed_clock.h"
+#include "platform/engine/log.h"
+#include "platform/engine/runtime.h"
+#include "platform/settings/sqlite_settings.h"
+
+struct HostOptions {
+    std::string dataDir;  // empty: the default data folder
+    float fps = 60;
+    uint64_t seed = 1;
+};
+
+class GameHost {
+public:
+    // Builds what the game starts with on a fresh runtime (registers and loads its scenes).
+    using Boot = std::function<void(engine::Runtime&)>;
+
+    GameHost(HostOptions options, Boot boot);
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    // False when the data folder cannot be used.
+    bool start();
+    void stop();
+    bool restart();
+
+    void frame();
+    void frames(int64_t count);
+    // Whole frames until `seconds` of game time have passed.
+    void seconds(double seconds);
+
+    engine::Runtime& runtime() { return *runtime_; }
+    platform::FixedClock& clock() { return clock_; }
+    const std::string& dataFolder() const { return folder_; }
+    float fps() const { return options_.fps; }
+    // Frames and game time over every start of this program, whoever stepped them.
+    int64_t framesRun() const;
+    double gameSeconds() const;
+    // Lines logged since the program started that contain `text`.
+    int64_t logCount(std::string_view text) const;
+
+private:
+    HostOptions options_;
+    Boot boot_;
+    engine::LogCapture log_;
+    platform::FixedClock clock_;
+    std::string folder_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    std::unique_ptr<platform::SqliteSettings> store_;
+    int64_t framesBefore_ = 0;  // of the runtimes already stopped
+    double secondsBefore_ = 0;
+};

@@ -1,0 +1,222 @@
+#include "scenario/scenario_runner.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "platform/engine/swipe_gesture.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/press_button.h"
+#include "platform/engine/ui/text.h"
+#include "platform/settings/settings.h"
+#include "run/game_constant_values.h"
+
+namespace {
+using Verb = ScenarioCommand::Verb;
+constexpr int kSwipeFrames = 4;
+constexpr float kSwipeLength = 0.3f;  // of the screen's shorter side
+
+std::string text(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+std::string text(bool v) { return v ? "1" : "0"; }
+
+// The run state's scalar fields by name.
+const std::map<std::string, std::function<std::string()>>& stateFields() {
+    using G = GameConstantValues;
+    static const std::map<std::string, std::function<std::string()>> fields = {
+        {"PlayerID", [] { return text(double(G::PlayerID)); }},
+        {"GameSpeed", [] { return text(double(G::GameSpeed)); }},
+        {"StartGameSpeed", [] { return text(double(G::StartGameSpeed)); }},
+        {"GameSpeedIncreamentInterval", [] { return text(double(G::GameSpeedIncreamentInterval)); }},
+        {"GameSpeedIncreamentValue", [] { return text(double(G::GameSpeedIncreamentValue)); }},
+        {"IsGameStarted", [] { return text(G::IsGameStarted); }},
+        {"IsPlayerDead", [] { return text(G::IsPlayerDead); }},
+        {"CurrentCoinsCount", [] { return text(double(G::CurrentCoinsCount)); }},
+        {"IsToturial", [] { return text(G::IsToturial); }},
+        {"MagnetPowerTime", [] { return text(double(G::MagnetPowerTime)); }},
+        {"MaxMagnetPowerTime", [] { return text(double(G::MaxMagnetPowerTime)); }},
+        {"ScoreBooster", [] { return text(double(G::ScoreBooster)); }},
+        {"ScoreBoosterTime", [] { return text(double(G::ScoreBoosterTime)); }},
+        {"MaxScoreBoosterTime", [] { return text(double(G::MaxScoreBoosterTime)); }},
+        {"CurrentScore", [] { return text(double(G::CurrentScore)); }},
+        {"SaveMeCount", [] { return text(double(G::SaveMeCount)); }},
+        {"TotalCarrots", [] { return text(double(G::TotalCarrots)); }},
+        {"BestScore", [] { return text(double(G::BestScore)); }},
+        {"AppleCount", [] { return text(double(G::AppleCount)); }},
+    };
+    return fields;
+}
+
+bool startsWith(const std::string& s, const std::string& prefix, std::string& rest) {
+    if (s.rfind(prefix, 0) != 0) return false;
+    rest = s.substr(prefix.size());
+    return true;
+}
+
+bool toNumber(std::string v, double& out) {
+    if (v == "true") v = "1";
+    if (v == "false") v = "0";
+    try {
+        size_t used = 0;
+        out = std::stod(v, &used);
+        return used == v.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool compare(const std::string& actual, const std::string& op, const std::string& expected) {
+    double a, b;
+    if (toNumber(actual, a) && toNumber(expected, b)) {
+        const double eps = 1e-4 * std::max(1.0, std::abs(b));
+        if (op == "==") return std::abs(a - b) <= eps;
+        if (op == "!=") return std::abs(a - b) > eps;
+        if (op == "<") return a < b;
+        if (op == "<=") return a <= b + eps;
+        if (op == ">") return a > b;
+        return a >= b - eps;
+    }
+    if (op == "==") return actual == expected;
+    if (op == "!=") return actual != expected;
+    if (op == "<") return actual < expected;
+    if (op == "<=") return actual <= expected;
+    if (op == ">") return actual > expected;
+    return actual >= expected;
+}
+}  // namespace
+
+bool ScenarioRunner::evaluate(const std::string& expr, std::string& value, std::string& error) {
+    platform::Settings& s = platform::Settings::current();
+    engine::Runtime& rt = host_.runtime();
+    std::string rest;
+    auto object = [&](const std::string& path) -> engine::GameObject* {
+        engine::GameObject* go = rt.findAnywhere(path);
+        if (!go) error = "no object at '" + path + "'";
+        return go;
+    };
+    if (startsWith(expr, "setting.int.", rest)) {
+        value = text(double(s.getInt(rest)));
+    } else if (startsWith(expr, "setting.float.", rest)) {
+        value = text(double(s.getFloat(rest)));
+    } else if (startsWith(expr, "setting.string.", rest)) {
+        value = s.getString(rest);
+    } else if (startsWith(expr, "setting.has.", rest)) {
+        value = text(s.hasKey(rest));
+    } else if (startsWith(expr, "state.", rest)) {
+        auto it = stateFields().find(rest);
+        if (it == stateFields().end()) {
+            error = "the run state has no field '" + rest + "'";
+            return false;
+        }
+        value = it->second();
+    } else if (startsWith(expr, "active.", rest)) {
+        engine::GameObject* go = rt.findAnywhere(rest);
+        value = text(go && go->activeInHierarchy());
+    } else if (startsWith(expr, "text.", rest)) {
+        engine::GameObject* go = object(rest);
+        auto* t = go ? go->getComponent<engine::Text>() : nullptr;
+        if (go && !t) error = "'" + rest + "' has no text";
+        if (!t) return false;
+        value = t->text;
+    } else if (startsWith(expr, "fill.", rest)) {
+        engine::GameObject* go = object(rest);
+        auto* i = go ? go->getComponent<engine::Image>() : nullptr;
+        if (go && !i) error = "'" + rest + "' has no image";
+        if (!i) return false;
+        value = text(double(i->fillAmount()));
+    } else if (startsWith(expr, "interactable.", rest)) {
+        engine::GameObject* go = object(rest);
+        auto* b = go ? go->getComponent<engine::Selectable>() : nullptr;
+        if (go && !b) error = "'" + rest + "' has no button";
+        if (!b) return false;
+        value = text(b->isInteractable());
+    } else if (startsWith(expr, "log.count.", rest)) {
+        value = text(double(host_.logCount(rest)));
+    } else {
+        error = "unknown expression '" + expr + "'";
+        return false;
+    }
+    return true;
+}
+
+void ScenarioRunner::swipe(const std::string& direction) {
+    const engine::ScreenInfo& screen = host_.runtime().screen();
+    const engine::vec2 centre(float(screen.width) * 0.5f, float(screen.height) * 0.4f);
+    const float length = float(std::min(screen.width, screen.height)) * kSwipeLength;
+    const engine::vec2 d = direction == "left"    ? engine::vec2(-1, 0)
+                           : direction == "right" ? engine::vec2(1, 0)
+                           : direction == "up"    ? engine::vec2(0, 1)
+                                                  : engine::vec2(0, -1);
+    engine::SwipeGesture gesture;
+    gesture.start(centre, d * length, kSwipeFrames);
+    while (gesture.active()) {
+        gesture.advance(host_.runtime().input());
+        host_.frame();
+    }
+}
+
+bool ScenarioRunner::execute(const ScenarioCommand& c, std::string& error) {
+    platform::Settings& s = platform::Settings::current();
+    switch (c.verb) {
+        case Verb::Wait: host_.seconds(c.number); return true;
+        case Verb::Frames: host_.frames(int64_t(c.number)); return true;
+        case Verb::Swipe: swipe(c.op); return true;
+        case Verb::Tap:
+            if (!engine::pressButton(host_.runtime(), c.expr)) {
+                error = "the button at '" + c.expr + "' cannot be pressed";
+                return false;
+            }
+            return true;
+        case Verb::Back:
+            host_.runtime().input().pressBack();
+            host_.frame();
+            return true;
+        case Verb::Set:
+            if (c.op == "int")
+                s.setInt(c.expr, int(std::stod(c.value)));
+            else if (c.op == "float")
+                s.setFloat(c.expr, std::stof(c.value));
+            else
+                s.setString(c.expr, c.value);
+            return true;
+        case Verb::Clock: host_.clock().advance(int64_t(std::llround(c.number))); return true;
+        case Verb::Restart:
+            if (!host_.restart()) {
+                error = "the game could not start again";
+                return false;
+            }
+            return true;
+        case Verb::Print: {
+            std::string value;
+            if (!evaluate(c.expr, value, error)) return false;
+            engine::log(c.expr, " = ", value);
+            return true;
+        }
+        case Verb::Expect: {
+            std::string value;
+            if (!evaluate(c.expr, value, error)) return false;
+            if (!compare(value, c.op, c.value)) {
+                error = "expected " + c.expr + " " + c.op + " " + c.value + ", got " + value;
+                return false;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ScenarioRunner::run(const ScenarioScript& script, std::string& error) {
+    for (const ScenarioCommand& c : script.commands) {
+        std::string problem;
+        if (!execute(c, problem)) {
+            error = script.file + ":" + std::to_string(c.line) + ": " + problem;
+            return false;
+        }
+    }
+    return true;
+}

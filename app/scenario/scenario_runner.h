@@ -1,0 +1,30 @@
+#pragma once
+// Runs a scenario against a running game, as a player would: swipes, button presses, the back
+// key, plus changes to stored settings and the device clock, restarts, and checks.
+//
+// Expressions: setting.int.KEY, setting.float.KEY, setting.string.KEY, setting.has.KEY,
+// state.FIELD (the run state), active.PATH, text.PATH, fill.PATH, interactable.PATH and
+// log.count.TEXT. Booleans read as 1 and 0 (and compare equal to true and false).
+
+#include <string>
+
+#include "game_host.h"
+#include "scenario/scenario_script.h"
+
+class ScenarioRunner {
+public:
+    explicit ScenarioRunner(GameHost& host) : host_(host) {}
+
+    // Runs every command; false after the first failure, with `error` set
+    // ("FILE:LINE: expected EXPR OP VALUE, got ACTUAL" or what went wrong).
+    bool run(const ScenarioScript& script, std::string& error);
+
+    // The value of an expression as text; false with `error` set when it cannot be read.
+    bool evaluate(const std::string& expr, std::string& value, std::string& error);
+
+private:
+    bool execute(const ScenarioCommand& c, std::string& error);
+    void swipe(const std::string& direction);
+
+    GameHost& host_;
+};

@@ -1,0 +1,122 @@
+#include "scenario/scenario_script.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+using Verb = ScenarioCommand::Verb;
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+std::string join(const std::vector<std::string>& w, size_t from, size_t to) {
+    std::string out;
+    for (size_t i = from; i < to; ++i) out += (i > from ? " " : "") + w[i];
+    return out;
+}
+
+bool number(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    size_t used = 0;
+    try {
+        out = std::stod(text, &used);
+    } catch (...) {
+        return false;
+    }
+    return used == text.size() && std::isfinite(out);
+}
+
+bool isOperator(const std::string& w) { return w == "==" || w == "!=" || w == "<" || w == "<=" || w == ">" || w == ">="; }
+
+// Fills `c` from the words of one line; returns what is wrong, or "" when the line is good.
+std::string parseLine(const std::vector<std::string>& w, ScenarioCommand& c) {
+    const std::string& verb = w[0];
+    const size_t n = w.size();
+    if (verb == "wait" || verb == "frames" || verb == "clock") {
+        if (n != 2) return verb + " takes one number";
+        std::string arg = w[1];
+        if (verb == "clock") {
+            if (arg.empty() || arg[0] != '+') return "clock takes +SECONDS";
+            arg = arg.substr(1);
+        }
+        if (!number(arg, c.number) || c.number < 0) return verb + " needs a number of 0 or more, got '" + w[1] + "'";
+        if (verb == "frames" && c.number != std::floor(c.number)) return "frames needs a whole number";
+        c.verb = verb == "wait" ? Verb::Wait : verb == "frames" ? Verb::Frames : Verb::Clock;
+    } else if (verb == "swipe") {
+        if (n != 2 || (w[1] != "left" && w[1] != "right" && w[1] != "up" && w[1] != "down"))
+            return "swipe takes left, right, up or down";
+        c.verb = Verb::Swipe;
+        c.op = w[1];
+    } else if (verb == "tap") {
+        if (n < 2) return "tap takes the path of a button";
+        c.verb = Verb::Tap;
+        c.expr = join(w, 1, n);
+    } else if (verb == "back" || verb == "restart") {
+        if (n != 1) return verb + " takes nothing";
+        c.verb = verb == "back" ? Verb::Back : Verb::Restart;
+    } else if (verb == "set") {
+        if (n < 4) return "set takes int|float|string KEY VALUE";
+        if (w[1] != "int" && w[1] != "float" && w[1] != "string") return "set takes int, float or string, got '" + w[1] + "'";
+        c.verb = Verb::Set;
+        c.op = w[1];
+        c.expr = w[2];
+        c.value = join(w, 3, n);
+        double v;
+        if (c.op != "string" && !number(c.value, v)) return "set " + c.op + " needs a number, got '" + c.value + "'";
+        if (c.op == "int" && v != std::floor(v)) return "set int needs a whole number, got '" + c.value + "'";
+    } else if (verb == "print") {
+        if (n < 2) return "print takes an expression";
+        c.verb = Verb::Print;
+        c.expr = join(w, 1, n);
+    } else if (verb == "expect") {
+        size_t at = 0;
+        for (size_t i = 2; i < n && !at; ++i)
+            if (isOperator(w[i])) at = i;
+        if (!at || at + 1 >= n) return "expect takes EXPR OP VALUE with OP one of == != < <= > >=";
+        c.verb = Verb::Expect;
+        c.expr = join(w, 1, at);
+        c.op = w[at];
+        c.value = join(w, at + 1, n);
+    } else {
+        return "unknown command '" + verb + "'";
+    }
+    return "";
+}
+}  // namespace
+
+std::optional<ScenarioScript> ScenarioScript::parse(const std::string& file, const std::string& text,
+                                                    std::string& error) {
+    ScenarioScript script{file, {}};
+    std::istringstream in(text);
+    int lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        const auto w = words(line);
+        if (w.empty() || w[0][0] == '#') continue;
+        ScenarioCommand c{};
+        c.line = lineNumber;
+        const std::string problem = parseLine(w, c);
+        if (!problem.empty()) {
+            error = file + ":" + std::to_string(lineNumber) + ": " + problem;
+            return std::nullopt;
+        }
+        script.commands.push_back(std::move(c));
+    }
+    return script;
+}
+
+std::optional<ScenarioScript> ScenarioScript::load(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot be read";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return parse(path, text.str(), error);
+}

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game_host.h"
+#include "platform/clock/time_stamp.h"
+#include "platform/engine/log.h"
+#include "scenario/scenario_runner.h"
+#include "smoke_demo.h"
+
+namespace {
+
+TEST(ScenarioScript, MalformedLinesAreReportedWithFileAndLine) {
+    struct Case {
+        const char* line;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"jump", "unknown command 'jump'"},
+        {"wait", "wait takes one number"},
+        {"wait -1", "wait needs a number of 0 or more"},
+        {"frames 1.5", "frames needs a whole number"},
+        {"swipe sideways", "swipe takes left, right, up or down"},
+        {"clock 60", "clock takes +SECONDS"},
+        {"set bool X 1", "set takes int, float or string"},
+        {"set int X 1.5", "set int needs a whole number"},
+        {"expect setting.int.X 1", "expect takes EXPR OP VALUE"},
+        {"back now", "back takes nothing"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto script = ScenarioScript::parse("s.txt", std::string("# header\n\n") + c.line + "\n", error);
+        EXPECT_FALSE(script) << c.line;
+        EXPECT_EQ(error.rfind("s.txt:3: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+    }
+}
+
+TEST(ScenarioScript, ExpressionsAndValuesMayHoldSpaces) {
+    std::string error;
+    const auto script = ScenarioScript::parse("s", "expect log.count.Not Enough Keys >= 1\nset string Name A B\n", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->commands[0].expr, "log.count.Not Enough Keys");
+    EXPECT_EQ(script->commands[0].op, ">=");
+    EXPECT_EQ(script->commands[0].value, "1");
+    EXPECT_EQ(script->commands[1].value, "A B");
+}
+
+struct DemoHost : ::testing::Test {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("unicorn-scenario-" + std::to_string(::getpid()) + "-" +
+                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    GameHost host{{folder.string(), 60, 7}, buildSmokeDemo};
+    void SetUp() override {
+        std::filesystem::remove_all(folder);
+        ASSERT_TRUE(host.start());
+    }
+    void TearDown() override {
+        host.stop();
+        std::filesystem::remove_all(folder);
+    }
+    bool run(const std::string& text, std::string& error) {
+        auto script = ScenarioScript::parse("demo", text, error);
+        if (!script) return false;
+        ScenarioRunner runner(host);
+        return runner.run(*script, error);
+    }
+};
+
+TEST_F(DemoHost, RestartKeepsTheDataFolderAndTheClockMovesOn) {
+    std::string error;
+    const int64_t before = host.clock().utcTicksNow();
+    EXPECT_TRUE(run("frames 1\n"
+                    "expect setting.int.DemoVisits == 1\n"
+                    "expect text.Canvas/Title == Runtime demo\n"
+                    "wait 0.5\n"
+                    "expect text.Canvas/Title == Runtime demo: tick 1, laps 0\n"
+                    "set string Name Unicorn Queen\n"
+                    "clock +86400\n"
+                    "restart\n"
+                    "frames 1\n"
+                    "expect setting.int.DemoVisits == 2\n"
+                    "expect setting.string.Name == Unicorn Queen\n"
+                    "expect setting.has.Nothing == false\n"
+                    "expect active.Spinner == true\n"
+                    "expect log.count.[demo] tick 1 at == 1\n",
+                    error))
+        << error;
+    EXPECT_GE(host.clock().utcTicksNow() - before, 86400 * platform::kTicksPerSecond);
+}
+
+TEST_F(DemoHost, AFailedExpectationNamesTheLineAndWhatWasRead) {
+    std::string error;
+    EXPECT_FALSE(run("frames 1\n\nexpect setting.int.DemoVisits > 5\n", error));
+    EXPECT_EQ(error, "demo:3: expected setting.int.DemoVisits > 5, got 1");
+    EXPECT_FALSE(run("tap Canvas/Missing\n", error));
+    EXPECT_EQ(error, "demo:1: the button at 'Canvas/Missing' cannot be pressed");
+    EXPECT_FALSE(run("expect state.NoSuchField == 1\n", error));
+    EXPECT_EQ(error, "demo:1: the run state has no field 'NoSuchField'");
+}
+
+}  // namespace
