@@ -55,6 +55,8 @@ public:
 
     void setMovingFrame(Transform* root);
     Transform* movingFrame() const;
+    // Where the simulation frame's origin stood in the world at the last sync.
+    vec3 simulationOrigin() const;
 
     // The nearest collider the ray meets within `maxDistance` (kInfinity: no limit). A collider the
     // ray starts inside is not reported.

@@ -101,7 +101,6 @@ private:
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
     vec3 velocity_{0};         // kept while the body is out of the world
     vec3 angularVelocity_{0};
-    bool sleeping_ = false;
     physics_detail::BodyRecord* record_ = nullptr;
 };
 

@@ -1,0 +1,179 @@
+#include "platform/engine/physics/physics_world.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/physics/bullet_math.h"
+#include "platform/engine/physics/collider.h"
+#include "platform/engine/physics/rigidbody.h"
+#include "platform/engine/physics/world_impl.h"
+
+namespace engine {
+
+using physics_detail::BodyRecord;
+using physics_detail::ColliderRecord;
+using physics_detail::toBt;
+
+namespace {
+struct Side {
+    const BodyRecord* body = nullptr;
+    bool trigger = false;
+    bool solidBody = false;  // a body's own shape
+    bool simulated = false;
+    bool known = false;
+};
+
+Side sideOf(const btBroadphaseProxy* proxy) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    Side s;
+    if (object->getUserIndex() == physics_detail::kBodyObject) {
+        const auto* b = static_cast<const BodyRecord*>(object->getUserPointer());
+        s = {b, false, true, !b->kinematic, true};
+        if (b->solids.empty()) s.known = false;  // only holds the body's place: meets nothing
+    } else if (object->getUserIndex() == physics_detail::kColliderObject) {
+        const auto* c = static_cast<const ColliderRecord*>(object->getUserPointer());
+        s = {c->body, c->trigger, false, false, true};
+    }
+    return s;
+}
+}  // namespace
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
+    const Side a = sideOf(proxy0), b = sideOf(proxy1);
+    if (!a.known || !b.known) return false;
+    if (!a.body && !b.body) return false;
+    if (a.body == b.body) return false;
+    if (a.trigger || b.trigger) return true;
+    return a.simulated || b.simulated;
+}
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
+    world.setGravity(toBt(owner.gravity()));
+    // Only what moved has its bounds refreshed; the sync refreshes the static colliders it moves.
+    world.setForceUpdateAllAabbs(false);
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    colliders.reserve(2048);
+    candidates.reserve(256);
+    found.reserve(256);
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (ColliderRecord* c : colliders) {
+        detach(*c);
+        c->collider->record_ = nullptr;
+        delete c;
+    }
+    for (BodyRecord* b : bodies) {
+        if (b->inWorld) world.removeRigidBody(b->body.get());
+        b->rigidbody->record_ = nullptr;
+        delete b;
+    }
+}
+
+PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime), impl_(std::make_unique<Impl>(*this)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::setGravity(vec3 gravity) {
+    gravity_ = gravity;
+    impl_->world.setGravity(toBt(gravity));
+    for (BodyRecord* b : impl_->bodies) impl_->applyGravity(*b);
+}
+
+void PhysicsWorld::setMovingFrame(Transform* root) { impl_->frame = root; }
+
+Transform* PhysicsWorld::movingFrame() const { return impl_->frame.get(); }
+
+vec3 PhysicsWorld::simulationOrigin() const { return impl_->origin; }
+
+void PhysicsWorld::fixedStep(float dt) {
+    Impl& m = *impl_;
+    m.sync();
+    for (BodyRecord* b : m.bodies) b->velocityBeforeStep = b->body->getLinearVelocity();
+    m.world.stepSimulation(dt, 0, dt);
+    m.afterStep();
+    m.contacts.scan(m.dispatcher, toBt(m.origin));
+    m.contacts.dispatch();
+}
+
+void PhysicsWorld::update(float /*dt*/) {
+    const Time& time = runtime_.time();
+    if (time.fixedDeltaTime <= 0) return;
+    const float alpha = std::clamp((time.time - time.fixedTime) / time.fixedDeltaTime, 0.0f, 1.0f);
+    impl_->showBetweenSteps(alpha);
+}
+
+// ---- colliders and bodies coming and going ----------------------------------------------------
+
+void PhysicsWorld::addCollider(Collider& collider) {
+    if (collider.record_) return;
+    auto* c = new ColliderRecord;
+    c->collider = &collider;
+    c->serial = impl_->nextSerial++;
+    c->index = impl_->colliders.size();
+    impl_->colliders.push_back(c);
+    collider.record_ = c;
+}
+
+void PhysicsWorld::removeCollider(Collider& collider) {
+    ColliderRecord* c = collider.record_;
+    if (!c) return;
+    impl_->detach(*c);
+    auto& list = impl_->colliders;
+    list[c->index] = list.back();
+    list[c->index]->index = c->index;
+    list.pop_back();
+    collider.record_ = nullptr;
+    delete c;
+}
+
+void PhysicsWorld::colliderChanged(Collider& collider) {
+    ColliderRecord* c = collider.record_;
+    if (!c) return;
+    if (c->trigger != collider.isTrigger()) impl_->detach(*c);  // placed anew at the next sync
+    c->shapeDirty = true;
+}
+
+void PhysicsWorld::addBody(Rigidbody& rb) {
+    if (rb.record_) return;
+    auto* b = new BodyRecord;
+    b->rigidbody = &rb;
+    b->serial = impl_->nextSerial++;
+    btRigidBody::btRigidBodyConstructionInfo info(std::max(rb.mass(), 1e-4f), nullptr, &b->compound);
+    info.m_friction = 0.6f;
+    info.m_restitution = 0;
+    b->body = std::make_unique<btRigidBody>(info);
+    b->body->setUserIndex(physics_detail::kBodyObject);
+    b->body->setUserPointer(b);
+    b->body->setLinearVelocity(toBt(rb.velocity_));
+    b->body->setAngularVelocity(toBt(rb.angularVelocity_));
+    impl_->bodies.push_back(b);
+    rb.record_ = b;
+    // Colliders below that were static (or on a body further up) now move with this one.
+    std::vector<Collider*>& below = impl_->scratch;
+    below.clear();
+    rb.gameObject().getComponentsInChildren(below, true);
+    for (Collider* c : below)
+        if (c->record_ && c->record_->body != b && impl_->findBody(*c) == b) impl_->detach(*c->record_);
+}
+
+void PhysicsWorld::removeBody(Rigidbody& rb) {
+    BodyRecord* b = rb.record_;
+    if (!b) return;
+    rb.velocity_ = physics_detail::toGlm(b->body->getLinearVelocity());
+    rb.angularVelocity_ = physics_detail::toGlm(b->body->getAngularVelocity());
+    while (!b->solids.empty()) impl_->detach(*b->solids.back());
+    while (!b->triggers.empty()) impl_->detach(*b->triggers.back());
+    // Colliders that had not entered the world yet still point here.
+    for (ColliderRecord* c : impl_->colliders)
+        if (c->body == b) impl_->detach(*c);
+    if (b->inWorld) impl_->world.removeRigidBody(b->body.get());
+    std::erase(impl_->bodies, b);
+    rb.record_ = nullptr;
+    delete b;
+}
+
+void PhysicsWorld::bodyChanged(Rigidbody& rb) {
+    if (BodyRecord* b = rb.record_) impl_->applySettings(*b);
+}
+
+}  // namespace engine

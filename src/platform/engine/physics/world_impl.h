@@ -1,0 +1,68 @@
+#pragma once
+// The inside of PhysicsWorld: the Bullet world, the records of colliders and bodies, and the sync
+// that carries transform changes into the simulation frame before every step and query.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <vector>
+
+#include "platform/engine/physics/contact_tracker.h"
+#include "platform/engine/physics/physics_world.h"
+#include "platform/engine/physics/world_records.h"
+
+namespace engine {
+
+// Which pairs Bullet looks at: something must belong to a body, a body never meets itself, and two
+// solid colliders only meet when one of them is simulated.
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+struct PhysicsWorld::Impl {
+    explicit Impl(PhysicsWorld& owner);
+    ~Impl();
+
+    // Carries every change since the last call into Bullet.
+    void sync();
+    void afterStep();
+    void showBetweenSteps(float alpha);
+
+    physics_detail::BodyRecord* findBody(const Collider& collider) const;
+    physics_detail::Chain walk(const Transform& from, const Transform* body) const;
+    void syncBody(physics_detail::BodyRecord& b, bool everything, bool shifted);
+    void syncCollider(physics_detail::ColliderRecord& c, bool everything, bool shifted);
+    void finishBody(physics_detail::BodyRecord& b);
+    void place(physics_detail::ColliderRecord& c, bool moved, bool everything, bool shifted);
+    void enterBullet(physics_detail::ColliderRecord& c);
+    void wakeBodiesTouching(const btCollisionObject& object);
+    void detach(physics_detail::ColliderRecord& c);
+    void applySettings(physics_detail::BodyRecord& b);
+    void applyGravity(physics_detail::BodyRecord& b);
+    void updateMassProperties(physics_detail::BodyRecord& b);
+    btTransform worldPoseOf(const Transform& t) const;
+
+    PhysicsWorld& owner;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    PairFilter filter;
+    physics_detail::ContactTracker contacts;
+
+    std::vector<physics_detail::ColliderRecord*> colliders;
+    std::vector<physics_detail::BodyRecord*> bodies;
+    std::vector<Collider*> scratch;
+    std::vector<const btCollisionObject*> candidates;
+    std::vector<physics_detail::ColliderRecord*> found;
+    uint32_t nextSerial = 1;
+
+    // The moving frame and where it stood at the last sync.
+    Ref<Transform> frame;
+    const Transform* frameSeen = nullptr;
+    vec3 origin{0};
+    quat frameRotation{1, 0, 0, 0};
+    vec3 frameScale{1};
+};
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+// What the physics world keeps for each collider and body it knows.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/physics/shape_slot.h"
+
+namespace engine {
+class Collider;
+class Rigidbody;
+class Transform;
+}  // namespace engine
+
+namespace engine::physics_detail {
+
+struct BodyRecord;
+
+// Bullet user index of a collision object: whose record its user pointer is.
+enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
+
+// Where a transform chain ends when walking up from an object.
+enum class ChainEnd : uint8_t { SceneRoot, MovingFrame, Body };
+
+struct Chain {
+    uint64_t hash = 0;  // of every transform walked and its version: changes when any of them moves
+    ChainEnd end = ChainEnd::SceneRoot;
+    bool operator==(const Chain&) const = default;
+};
+
+struct ColliderRecord {
+    enum class Mode : uint8_t {
+        Unplaced,     // waiting for the next sync to find its body and enter the world
+        Static,       // own collision object, no body
+        BodySolid,    // a child of its body's compound shape
+        BodyTrigger,  // own collision object that follows its body
+    };
+
+    Collider* collider = nullptr;
+    uint32_t serial = 0;  // creation order: fixes the order of everything reported
+    size_t index = 0;     // in the world's record list
+    Mode mode = Mode::Unplaced;
+    bool trigger = false;
+    bool shapeDirty = true;
+    bool entered = false;  // in the Bullet world (or its body's compound)
+    BodyRecord* body = nullptr;
+    Chain chain;
+    vec3 builtScale{0};
+    ShapeSlot shape;
+    btTransform offset = btTransform::getIdentity();  // in the body's frame (body modes)
+    btCollisionObject object;                         // Static and BodyTrigger modes
+};
+
+struct BodyRecord {
+    Rigidbody* rigidbody = nullptr;
+    uint32_t serial = 0;
+    size_t index = 0;
+    bool inWorld = false;
+    bool compoundDirty = true;  // children or their placement changed: mass properties to redo
+    bool placed = false;        // moved by the last sync: its bounds need refreshing
+    bool kinematic = false;
+    Chain chain;
+    btCompoundShape compound{false};
+    btSphereShape placeholder{0.001f};  // keeps a body without solid colliders in the broadphase
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderRecord*> solids;
+    std::vector<ColliderRecord*> triggers;
+    btVector3 velocityBeforeStep{0, 0, 0};
+    // Interpolation: world poses at the end of the last two steps.
+    vec3 previousPosition{0}, currentPosition{0};
+    quat previousRotation{1, 0, 0, 0}, currentRotation{1, 0, 0, 0};
+    bool showingBlend = false;  // the transform shows a blend, not the last step's pose
+};
+
+}  // namespace engine::physics_detail
