@@ -1,6 +1,7 @@
 #pragma once
 // The endless track: a fixed pool of pre-built terrain patches under the track root, laid end to
-// end in front of the runner and recycled as they fall behind.
+// end in front of the runner and recycled as they fall behind. Patches come in themed sets used in
+// a cyclic order; the pool stays with one set for a random number of placements.
 
 #include <string>
 #include <vector>
@@ -8,6 +9,9 @@
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object.h"
+#include "platform/engine/routine.h"
+
+class PatchDetailing;
 
 class PoolTerrian : public engine::Cloneable<PoolTerrian> {
 public:
@@ -19,7 +23,9 @@ public:
         PatchType type = PatchType::None;
     };
 
+    // Local z of the far end of the oldest laid-out patch.
     float PatchValue = 0;
+    // Local z where the next patch goes.
     float NextPatchZValue = 0;
     std::vector<PatchInfo> patches;
     std::vector<PatchType> Sequence;
@@ -30,7 +36,9 @@ public:
     int SequenceIndex = 0;
     int swapCount = 0;
     int TerrianInterval = 10;
+    // Laid out, oldest first.
     std::vector<engine::Ref<engine::GameObject>> ActivePatches;
+    // Waiting patches of the current set, next first.
     std::vector<engine::Ref<engine::GameObject>> RealPatches;
 
     // Rebuilds the track from scratch.
@@ -38,9 +46,24 @@ public:
     // Clears the hurdles around the runner after a continue.
     void HideHurdles();
     void GoBack(float distance, float time);
-    // Slides the track root back by `dist` units, one unit per physics step; `delay` is unused.
+    // Slides the track root back by `dist` units, one unit per physics step, then lets the runner
+    // run again; `delay` is unused.
     engine::Routine<> MoveBackTo(float dist, float delay);
 
+    void LateUpdate() override;
+
+    bool patchesLoaded() const { return PatchesLoaded; }
+
 private:
+    void LoadPatches();
+    void ManagePatchTypes();
+    void UpdatePatchList();
+    void AddNewElementstoRPL();
+    const PatchInfo* setOf(PatchType type) const;
+    // Places a patch at the far end of the track and arms it; returns its length.
+    float layOut(engine::GameObject& patch);
+    float lengthOf(engine::GameObject& patch);
+
     bool PatchesLoaded = false;
+    engine::Ref<PatchDetailing> PatchInformationScript;
 };

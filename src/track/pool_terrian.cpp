@@ -1,0 +1,194 @@
+#include "track/pool_terrian.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/log.h"
+#include "platform/engine/runtime.h"
+#include "platform/settings/settings.h"
+#include "progression/stored_keys.h"
+#include "run/game_constant_values.h"
+#include "run/main_character_controller.h"
+#include "track/patch_detailing.h"
+
+void PoolTerrian::ReloadData() {
+    ActivePatches.clear();
+    RealPatches.clear();
+    transform().setPosition(engine::vec3(0, 0, -5));
+    // With the tutorial unfinished the tutorial track has set where the pooled track starts.
+    if (platform::Settings::current().getInt(StoredKeys::Tutorial) == 1) {
+        PatchValue = 0;
+        NextPatchZValue = 0;
+    }
+    PatchesLoaded = false;
+    CurrentPacthCount = 0;
+    SequenceIndex = 0;
+    swapCount = 0;
+    ManagePatchTypes();
+    TerrianInterval = runtime().random().range(9, 15);
+    LoadPatches();
+}
+
+void PoolTerrian::ManagePatchTypes() {
+    if (Sequence.empty()) {
+        engine::log("Terrain pool has no set sequence");
+        currentType = PatchType::None;
+        return;
+    }
+    if (SequenceIndex < 0 || SequenceIndex >= int(Sequence.size())) SequenceIndex = 0;
+    currentType = Sequence[size_t(SequenceIndex)];
+    if (++SequenceIndex >= int(Sequence.size())) SequenceIndex = 0;
+}
+
+const PoolTerrian::PatchInfo* PoolTerrian::setOf(PatchType type) const {
+    for (const PatchInfo& set : patches)
+        if (set.type == type) return &set;
+    return nullptr;
+}
+
+float PoolTerrian::lengthOf(engine::GameObject& patch) {
+    PatchInformationScript = patch.getComponent<PatchDetailing>();
+    if (PatchInformationScript) return PatchInformationScript->PatchLength;
+    engine::log("Patch ", patch.name(), " has no details; taken as zero length");
+    return 0;
+}
+
+float PoolTerrian::layOut(engine::GameObject& patch) {
+    patch.transform().setLocalPosition(engine::vec3(0, 0, NextPatchZValue));
+    patch.setActive(true);
+    const float length = lengthOf(patch);
+    NextPatchZValue += length;
+    if (PatchInformationScript) PatchInformationScript->CallStart();
+    return length;
+}
+
+void PoolTerrian::LoadPatches() {
+    for (const PatchInfo& set : patches)
+        for (const auto& patch : set.ObjectsLists)
+            if (patch) patch->setActive(false);
+
+    const PatchInfo* set = setOf(currentType);
+    if (!set) {
+        engine::log("Terrain pool has no set of type ", int(currentType), "; the track is not recycled");
+        return;
+    }
+    std::vector<engine::GameObject*> objects;
+    for (const auto& patch : set->ObjectsLists)
+        if (patch) objects.push_back(patch.get());
+    if (objects.empty()) {
+        engine::log("Terrain pool set of type ", int(currentType), " has no patches");
+        return;
+    }
+    if (int(objects.size()) <= TotalActivePacthes)
+        engine::log("Terrain pool set of type ", int(currentType), " has no patch left to recycle with");
+
+    PatchValue += lengthOf(*objects.front());
+    RemainingPatches = int(objects.size());
+    // Room for the largest set, so set changes and recycling never grow the lists.
+    size_t largest = 0;
+    for (const PatchInfo& each : patches) largest = std::max(largest, each.ObjectsLists.size());
+    ActivePatches.reserve(largest + size_t(std::max(TotalActivePacthes, 0)));
+    RealPatches.reserve(largest + size_t(std::max(TotalActivePacthes, 0)));
+    size_t i = 0;
+    for (; i < objects.size() && int(i) < TotalActivePacthes; ++i) {
+        ActivePatches.emplace_back(objects[i]);
+        layOut(*objects[i]);
+        ++CurrentPacthCount;
+    }
+    for (; i < objects.size(); ++i) RealPatches.emplace_back(objects[i]);
+    PatchesLoaded = true;
+}
+
+void PoolTerrian::LateUpdate() {
+    if (PatchesLoaded) UpdatePatchList();
+}
+
+void PoolTerrian::UpdatePatchList() {
+    const float rootZ = transform().position().z;
+    if (!(PatchValue < -10 - rootZ)) return;
+    if (RealPatches.empty() || ActivePatches.empty() || !RealPatches.front() || !ActivePatches.front()) {
+        // A set with no waiting patch (or one removed from the scene) cannot be recycled.
+        engine::log("Terrain pool has no patch to recycle; the track stops here");
+        PatchesLoaded = false;
+        return;
+    }
+
+    engine::Ref<engine::GameObject> next = RealPatches.front();
+    RealPatches.erase(RealPatches.begin());
+    ActivePatches.push_back(next);
+    layOut(*next);
+
+    engine::Ref<engine::GameObject> retired = ActivePatches.front();
+    ActivePatches.erase(ActivePatches.begin());
+    if (swapCount > 0)
+        --swapCount;
+    else
+        RealPatches.push_back(retired);
+    retired->setActive(false);
+
+    if (ActivePatches.front()) PatchValue += lengthOf(*ActivePatches.front());
+
+    ++CurrentPacthCount;
+    if (TerrianInterval > 0 && CurrentPacthCount % TerrianInterval == 0) {
+        PatchesLoaded = false;
+        const PatchType leaving = currentType;
+        ManagePatchTypes();
+        if (currentType == leaving) {
+            // The same set again: carry on with its waiting list rather than rebuilding it from
+            // patches that are still laid out.
+            PatchesLoaded = true;
+            return;
+        }
+        AddNewElementstoRPL();
+        swapCount = int(ActivePatches.size());
+    }
+}
+
+void PoolTerrian::AddNewElementstoRPL() {
+    const PatchInfo* set = setOf(currentType);
+    if (!set) {
+        engine::log("Terrain pool has no set of type ", int(currentType), "; the track stops here");
+        return;
+    }
+    RealPatches.clear();
+    for (const auto& patch : set->ObjectsLists)
+        if (patch) RealPatches.push_back(patch);
+    PatchesLoaded = true;
+}
+
+void PoolTerrian::HideHurdles() {
+    if (ActivePatches.empty()) return;
+    if (PatchDetailing* under = ActivePatches[0] ? ActivePatches[0]->getComponent<PatchDetailing>() : nullptr) {
+        under->HurdlesStatus(false);
+        if (under->isMissingWoods) {
+            if (under->MissingWoods)
+                under->MissingWoods->setActive(true);
+            else
+                engine::log("Patch ", under->gameObject().name(), " has no filler to show");
+        }
+    }
+    if (ActivePatches.size() < 2 || !ActivePatches[1]) return;
+    engine::GameObject& ahead = *ActivePatches[1];
+    const float nearEnd = transform().position().z + ahead.transform().localPosition().z;
+    if (std::fabs(nearEnd) < 30)
+        if (PatchDetailing* details = ahead.getComponent<PatchDetailing>()) details->HurdlesStatus(false);
+}
+
+void PoolTerrian::GoBack(float distance, float time) { startCoroutine(MoveBackTo(distance, time)); }
+
+engine::Routine<> PoolTerrian::MoveBackTo(float dist, float /*delay*/) {
+    engine::Transform& root = transform();
+    const float target = root.position().z + dist;
+    // Whole units per step; the small margin keeps float error from adding a step.
+    while (target - root.position().z > 1e-3f) {
+        root.setPosition(engine::vec3(0, 0, root.position().z + 1));
+        co_await engine::WaitForSecondsRealtime(runtime().time().fixedDeltaTime);
+    }
+    engine::Transform* player = GameConstantValues::PlayerTrans.get();
+    MainCharacterController* runner = player ? player->gameObject().getComponent<MainCharacterController>() : nullptr;
+    if (runner)
+        runner->PlayTutAgain();
+    else
+        engine::log("Terrain pool found no runner to restart");
+    engine::log("Start Moving Again");
+}

@@ -1,0 +1,12 @@
+#include "track/probability_of_apple.h"
+
+#include "platform/engine/log.h"
+#include "platform/engine/runtime.h"
+
+void ProbabilityOfApple::OnEnable() {
+    index = runtime().random().range(lowerLimit, UpperLimit);
+    if (Item)
+        Item->setActive(index == TargetValue);
+    else
+        engine::log("Apple chance ", gameObject().name(), " has no item to show");
+}
