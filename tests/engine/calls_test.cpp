@@ -148,6 +148,19 @@ TEST(Events, HandlersMayChangeTheSubscriptionsDuringARaise) {
     EXPECT_TRUE(calls.empty());
 }
 
+TEST(Events, HandlerThrowingLeavesTheEventUsable) {
+    Event<> e;
+    int calls = 0;
+    e.add(nullptr, [&] { throw std::runtime_error("handler failed"); });
+    EXPECT_THROW(e.raise(), std::runtime_error);
+    e.add(nullptr, [&] { ++calls; });  // would wait forever for a raise that never closed
+    e.removeAll(nullptr);
+    EXPECT_TRUE(e.empty());
+    e.add(nullptr, [&] { ++calls; });
+    e.raise();
+    EXPECT_EQ(calls, 1);
+}
+
 TEST(Events, RaiseInsideARaiseReachesEveryHandlerOnce) {
     Event<> e;
     int outer = 0, inner = 0;

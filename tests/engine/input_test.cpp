@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/log.h"
 #include "platform/engine/stepping.h"
 
 using namespace engine;
@@ -69,6 +70,18 @@ TEST_F(InputFrames, BackKeyReadsPressedForOneFrame) {
     EXPECT_TRUE(in.backPressedThisFrame());
     rt.step(0.02f);
     EXPECT_FALSE(in.backPressedThisFrame());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InputBadIndex, TouchOutOfRangeIsLoggedAndReadsAsEnded) {
+    Runtime rt;
+    LogCapture log;
+    EXPECT_EQ(rt.input().touch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(rt.input().touch(-1).fingerId, -1);
+    EXPECT_EQ(log.lines().size(), 2u);
 }
 
 }  // namespace

@@ -196,6 +196,29 @@ TEST_F(RoutineFixture, WaitOfNaNSecondsIsLoggedAndEndsNextFrame) {
     EXPECT_TRUE(log.contains("NaN"));
 }
 
+struct Picky : Recorder {
+    int asked = 0;
+    Routine<> Waits() {
+        co_await WaitUntil([this]() -> bool {
+            if (++asked > 1) throw std::runtime_error("bad condition");
+            return false;
+        });
+        note("went on");
+    }
+};
+
+TEST_F(RoutineFixture, ConditionThatThrowsIsLoggedAndEndsItsRoutine) {
+    LogCapture log;
+    auto& p = rt.createObject("p").addComponent<Picky>();
+    p.events = &events;
+    p.startCoroutine(p.Waits());
+    frames(rt, 3);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(p.asked, 2);
+    EXPECT_EQ(p.runningRoutineCount(), 0u);
+    EXPECT_TRUE(log.contains("bad condition"));
+}
+
 TEST(RoutineWaits, RealtimeWaitsIgnoreTheTimeScale) {
     Runtime rt;
     auto& s = rt.createObject("s").addComponent<Starter>();

@@ -36,11 +36,17 @@ public:
     }
 
     void raise(Args... args) {
-        ++raising_;
+        // Closes the raise even when a handler throws, so later changes still apply.
+        struct Raising {
+            Event& event;
+            explicit Raising(Event& e) : event(e) { ++event.raising_; }
+            ~Raising() {
+                if (--event.raising_ == 0) event.settle();
+            }
+        } raising(*this);
         const size_t n = slots_.size();  // slots_ does not grow during a raise
         for (size_t i = 0; i < n; ++i)
             if (!slots_[i].removed) slots_[i].handler(args...);
-        if (--raising_ == 0) settle();
     }
 
 private:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/log.h"
+
 namespace engine {
 
 Input::Input() {
@@ -15,6 +17,13 @@ Input::Finger* Input::finger(int id) {
     for (auto f = fingers_.rbegin(); f != fingers_.rend(); ++f)
         if (f->id == id) return &*f;
     return nullptr;
+}
+
+const Touch& Input::touch(int index) const {
+    if (index >= 0 && index < touchCount()) return touches_[size_t(index)];
+    static const Touch none{-1, vec2(0), vec2(0), TouchPhase::Ended};
+    log("Index ", index, " out of bounds for ", touchCount(), " touches");
+    return none;
 }
 
 void Input::fingerDown(int id, vec2 position) {

@@ -24,7 +24,8 @@ public:
 
     // What the game reads.
     int touchCount() const { return int(touches_.size()); }
-    const Touch& touch(int index) const { return touches_[size_t(index)]; }
+    // A touch of this frame; an index out of range logs and reads as an ended touch.
+    const Touch& touch(int index) const;
     vec2 mousePosition() const { return pointer_; }
     bool pointerHeld() const { return pointerDown_; }
     bool pointerPressedThisFrame() const { return pointerPressed_; }

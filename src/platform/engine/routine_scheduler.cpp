@@ -101,10 +101,21 @@ bool RoutineScheduler::due(const RoutinePromiseBase& p) const {
         case WaitKind::Seconds: return p.stamp < clock_.frame && clock_.time + kTimeEpsilon >= p.resumeAt;
         case WaitKind::Realtime: return p.stamp < clock_.frame && clock_.realtime + kTimeEpsilon >= p.resumeAt;
         case WaitKind::NextFrame: return p.stamp < clock_.frame;
-        case WaitKind::Until: return p.stamp < clock_.frame && p.poll(p.pollContext);
+        case WaitKind::Until: return p.stamp < clock_.frame && condition(const_cast<RoutinePromiseBase&>(p));
         case WaitKind::FixedStep: return p.stamp < clock_.fixedStep;
         case WaitKind::EndOfFrame: return p.stamp <= clock_.frame;
         default: return false;
+    }
+}
+
+bool RoutineScheduler::condition(RoutinePromiseBase& p) {
+    try {
+        return p.poll(p.pollContext);
+    } catch (...) {
+        // The condition is the routine's own code: like any exception there, it ends the routine.
+        logCurrentException("routine");
+        p.stopRequested = true;
+        return true;
     }
 }
 
@@ -114,7 +125,10 @@ void RoutineScheduler::run(WaitList& list) {
         if (!due(*p)) continue;
         list.unlink(*p);
         --waiting_;
-        resume(*p);
+        if (p->stopRequested)
+            destroyChain(*p);
+        else
+            resume(*p);
     }
     list.cursor = nullptr;
 }

@@ -56,6 +56,7 @@ public:
 private:
     friend struct RoutinePromiseBase;
     bool due(const RoutinePromiseBase& p) const;
+    static bool condition(RoutinePromiseBase& p);
     void run(WaitList& list);
 
     const RoutineClock& clock_;
