@@ -12,9 +12,7 @@ namespace {
 ColliderRecord* recordOf(const btCollisionObject* object, int childIndex) {
     if (object->getUserIndex() == kColliderObject) return static_cast<ColliderRecord*>(object->getUserPointer());
     if (object->getUserIndex() != kBodyObject) return nullptr;
-    auto* body = static_cast<BodyRecord*>(object->getUserPointer());
-    if (childIndex < 0 || childIndex >= body->compound.getNumChildShapes()) return nullptr;
-    return static_cast<ColliderRecord*>(body->compound.getChildShape(childIndex)->getUserPointer());
+    return static_cast<BodyRecord*>(object->getUserPointer())->childAt(childIndex);
 }
 
 btVector3 velocityOf(const ColliderRecord& r) { return r.body ? r.body->velocityBeforeStep : btVector3(0, 0, 0); }

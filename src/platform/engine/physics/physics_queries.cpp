@@ -39,13 +39,12 @@ void forEachShape(const btCollisionObject& object, Visit&& visit) {
         visit(*c, object.getWorldTransform());
     } else if (object.getUserIndex() == physics_detail::kBodyObject) {
         auto* b = static_cast<BodyRecord*>(object.getUserPointer());
-        for (ColliderRecord* c : b->solids) visit(*c, object.getWorldTransform() * c->offset);
+        for (ColliderRecord* c : b->solids) visit(*c, b->shapePose(*c));
     }
 }
 
 btTransform shapePose(const ColliderRecord& c) {
-    return c.body && c.mode == ColliderRecord::Mode::BodySolid ? c.body->body->getWorldTransform() * c.offset
-                                                                : c.object.getWorldTransform();
+    return c.mode == ColliderRecord::Mode::BodySolid ? c.body->shapePose(c) : c.object.getWorldTransform();
 }
 
 struct RayCallback final : btCollisionWorld::RayResultCallback {
@@ -65,11 +64,9 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
         ColliderRecord* c = nullptr;
         if (r.m_collisionObject->getUserIndex() == physics_detail::kColliderObject) {
             c = static_cast<ColliderRecord*>(r.m_collisionObject->getUserPointer());
-        } else if (r.m_localShapeInfo) {
+        } else {
             auto* b = static_cast<BodyRecord*>(r.m_collisionObject->getUserPointer());
-            const int child = r.m_localShapeInfo->m_triangleIndex;
-            if (child >= 0 && child < b->compound.getNumChildShapes())
-                c = static_cast<ColliderRecord*>(b->compound.getChildShape(child)->getUserPointer());
+            c = b->childAt(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
         }
         if (!c || !filter.accepts(*c)) return m_closestHitFraction;
         // A ray that starts inside a collider does not report it.

@@ -160,8 +160,7 @@ bool Rigidbody::isSleeping() const {
 
 vec3 Rigidbody::position() const {
     if (!record_) return transform().position();
-    return toGlm(record_->body->getWorldTransform().getOrigin()) +
-           runtime().system<PhysicsWorld>().simulationOrigin();
+    return toGlm(record_->originPose().getOrigin()) + runtime().system<PhysicsWorld>().simulationOrigin();
 }
 
 }  // namespace engine

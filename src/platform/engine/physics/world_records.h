@@ -35,7 +35,7 @@ struct ColliderRecord {
     enum class Mode : uint8_t {
         Unplaced,     // waiting for the next sync to find its body and enter the world
         Static,       // own collision object, no body
-        BodySolid,    // a child of its body's compound shape
+        BodySolid,    // part of its body's shape
         BodyTrigger,  // own collision object that follows its body
     };
 
@@ -54,12 +54,15 @@ struct ColliderRecord {
     btCollisionObject object;                         // Static and BodyTrigger modes
 };
 
+// A body with one solid collider uses that collider's shape directly, its centre of mass at the
+// shape's centre (Bullet's compound shapes cost an allocation for every new pair they meet); with
+// several it uses a compound of them around its object's origin.
 struct BodyRecord {
     Rigidbody* rigidbody = nullptr;
     uint32_t serial = 0;
     size_t index = 0;
     bool inWorld = false;
-    bool compoundDirty = true;  // children or their placement changed: mass properties to redo
+    bool compoundDirty = true;  // solids or their placement changed: shape and mass properties to redo
     bool placed = false;        // moved by the last sync: its bounds need refreshing
     bool kinematic = false;
     Chain chain;
@@ -68,6 +71,20 @@ struct BodyRecord {
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderRecord*> solids;
     std::vector<ColliderRecord*> triggers;
+    btTransform centre = btTransform::getIdentity();  // Bullet's body frame in the object's frame
+
+    bool direct() const { return body->getCollisionShape() != &compound; }
+    // Where the object's origin stands in the simulation frame.
+    btTransform originPose() const { return body->getWorldTransform() * centre.inverse(); }
+    // The collider a contact or ray reported on `childIndex` of this body.
+    ColliderRecord* childAt(int childIndex) const {
+        if (direct()) return solids.empty() ? nullptr : solids.front();
+        if (childIndex < 0 || childIndex >= compound.getNumChildShapes()) return nullptr;
+        return static_cast<ColliderRecord*>(compound.getChildShape(childIndex)->getUserPointer());
+    }
+    // Where a solid collider's shape stands in the simulation frame.
+    btTransform shapePose(const ColliderRecord& c) const { return originPose() * c.offset; }
+
     btVector3 velocityBeforeStep{0, 0, 0};
     // Interpolation: world poses at the end of the last two steps.
     vec3 previousPosition{0}, currentPosition{0};

@@ -80,7 +80,7 @@ void PhysicsWorld::Impl::syncBody(BodyRecord& b, bool everything, bool shifted) 
     }
     // Placed where the transform says (moved by the game) or where the last step left it (only the
     // frame moved): the transform may be showing a blend between steps.
-    const btTransform pose(toBt(b.currentRotation), toBt(b.currentPosition - origin));
+    const btTransform pose = btTransform(toBt(b.currentRotation), toBt(b.currentPosition - origin)) * b.centre;
     btRigidBody& body = *b.body;
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
@@ -149,7 +149,7 @@ void PhysicsWorld::Impl::place(ColliderRecord& c, bool moved, bool everything, b
                 }
                 c.body->compoundDirty = true;
             }
-            if (c.mode == Mode::BodyTrigger) c.object.setWorldTransform(c.body->body->getWorldTransform() * c.offset);
+            if (c.mode == Mode::BodyTrigger) c.object.setWorldTransform(c.body->originPose() * c.offset);
             break;
         case Mode::Unplaced:
             break;
@@ -244,8 +244,9 @@ void PhysicsWorld::Impl::finishBody(BodyRecord& b) {
     }
     b.compoundDirty = false;
     b.placed = false;
+    const btTransform at = b.originPose();
     for (ColliderRecord* c : b.triggers) {
-        c->object.setWorldTransform(b.body->getWorldTransform() * c->offset);
+        c->object.setWorldTransform(at * c->offset);
         world.updateSingleAabb(&c->object);
     }
 }
@@ -258,6 +259,22 @@ void PhysicsWorld::Impl::updateMassProperties(BodyRecord& b) {
     compound.recalculateLocalAabb();
 
     btRigidBody& body = *b.body;
+    const btTransform at = b.originPose();
+    btCollisionShape* shape = &compound;
+    b.centre = btTransform::getIdentity();
+    if (b.solids.size() == 1) {
+        shape = b.solids.front()->shape.shape();
+        b.centre = b.solids.front()->offset;
+    }
+    if (body.getCollisionShape() != shape) {
+        body.setCollisionShape(shape);
+        // The pairs keep their place but need collision algorithms for the new shape.
+        if (body.getBroadphaseHandle())
+            broadphase.getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(), &dispatcher);
+    }
+    body.setWorldTransform(at * b.centre);
+    body.setInterpolationWorldTransform(at * b.centre);
+
     float thickness = 0;
     for (ColliderRecord* c : b.solids)
         thickness = thickness == 0 ? c->shape.thickness() : std::min(thickness, c->shape.thickness());
@@ -271,7 +288,7 @@ void PhysicsWorld::Impl::updateMassProperties(BodyRecord& b) {
     body.setCollisionFlags(flags);
     const float mass = b.kinematic ? 0.0f : std::max(b.rigidbody->mass(), 1e-4f);
     btVector3 inertia(0, 0, 0);
-    if (mass > 0) compound.calculateLocalInertia(mass, inertia);
+    if (mass > 0) shape->calculateLocalInertia(mass, inertia);
     body.setMassProps(mass, inertia);
     body.updateInertiaTensor();
 }
@@ -317,7 +334,7 @@ void PhysicsWorld::Impl::afterStep() {
         if (!b->inWorld || b->kinematic) continue;
         const bool active = b->body->isActive();
         if (!active && !b->showingBlend) continue;
-        const btTransform& pose = b->body->getWorldTransform();
+        const btTransform pose = b->originPose();
         const bool rotates = !hasFlag(b->rigidbody->constraints(), RigidbodyConstraints::FreezeRotation);
         if (active) {
             b->currentPosition = toGlm(pose.getOrigin()) + origin;
