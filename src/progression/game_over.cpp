@@ -142,6 +142,7 @@ engine::Routine<> GameOver::CompleteClaimTask() {
     co_await engine::WaitForSecondsRealtime(0.001f);
     int total = StoredInt(StoredKeys::TotalCoins);
     int left = GameConstantValues::CurrentCoinsCount;
+    if (coinsEmitter) coinsEmitter->StartEmeitting();
     const int step = int(std::floor(CountUpStep(left)));
     while (left - step > 0) {
         total += step;
@@ -159,6 +160,7 @@ engine::Routine<> GameOver::CompleteClaimTask() {
 // The labels above only show the count; the balance grows by exactly the run's coins.
 void GameOver::BankRunCoins() {
     coinsBanked_ = true;
+    if (coinsEmitter) coinsEmitter->StopEmeitting();
     const int balance = AddToStoredInt(StoredKeys::TotalCoins, GameConstantValues::CurrentCoinsCount);
     SetLabel(TotalCoins, balance);
     SetLabel(CurrentCoins, 0);

@@ -10,6 +10,7 @@
 #include "platform/engine/routine.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
+#include "track/coins_particel_effect.h"
 
 class GameOver : public engine::Cloneable<GameOver> {
 public:
@@ -30,6 +31,7 @@ public:
     engine::Ref<engine::GameObject> ProgressPanel;
     engine::Ref<engine::GameObject> ClaimData;
     engine::Ref<engine::GameObject> UpgradeBarData;
+    engine::Ref<CoinsParticelEffect> coinsEmitter;
     bool Claimed = false;
     bool RewardDoubled = false;
 

@@ -1,12 +1,14 @@
 #include "progression/panel_tools.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "platform/engine/log.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/selectable.h"
 #include "platform/settings/settings.h"
 #include "run/sound_manager.h"
+#include "track/score_effect.h"
 
 bool ShowObject(const engine::Ref<engine::GameObject>& object, bool shown, std::string_view what) {
     if (!object) {
@@ -29,7 +31,13 @@ void SetLabel(const engine::Ref<engine::Text>& label, int value) {
     SetLabel(label, std::string_view(buffer, size_t(result.ptr - buffer)));
 }
 
-void CountUpLabel(const engine::Ref<engine::Text>& label, float value) { SetLabel(label, int(value)); }
+void CountUpLabel(const engine::Ref<engine::Text>& label, float value) {
+    if (!label) return;
+    if (auto* effect = label->gameObject().getComponent<ScoreEffect>())
+        effect->StartEffect(value);
+    else
+        SetLabel(label, int(std::nearbyint(value)));
+}
 
 void SetInteractable(engine::GameObject* object, bool interactable, std::string_view what) {
     if (!object) {

@@ -17,7 +17,8 @@ bool IsShown(const engine::Ref<engine::GameObject>& object);
 
 void SetLabel(const engine::Ref<engine::Text>& label, std::string_view text);
 void SetLabel(const engine::Ref<engine::Text>& label, int value);
-// Counts the label up to `value` with its count-up effect when it has one, else writes it.
+// Counts the label up to `value` with its count-up effect when it has one, else writes it
+// (rounded to the nearest whole number, as the effect ends).
 void CountUpLabel(const engine::Ref<engine::Text>& label, float value);
 
 // Makes the control on `object` (a button or slider, else a canvas group) usable or not.
