@@ -23,7 +23,6 @@ public:
     CameraClear clearFlags = CameraClear::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 0};
     MaterialHandle skybox;  // drawn behind everything when clearFlags is Skybox
-    float depth = 0;        // cameras draw in increasing depth
 
     static Camera* main(Runtime& runtime);
 

@@ -22,8 +22,6 @@ public:
     PrimitiveShape shape = PrimitiveShape::Box;
     MeshHandle mesh;  // drawn instead of `shape` when set
     MaterialHandle material;
-    bool castShadows = true;
-    bool receiveShadows = true;
 
     // Enabled, on an active object and with a material to draw with.
     bool visible() const { return isActiveAndEnabled() && material != nullptr; }

@@ -18,7 +18,6 @@ public:
     FillMethod fillMethod = FillMethod::Radial360;
     int fillOrigin = 0;  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: start edge
     bool fillClockwise = true;
-    bool preserveAspect = false;
 
     float fillAmount() const { return fillAmount_; }
     // Clamped to 0..1; a value that is not a number is refused with a log line.

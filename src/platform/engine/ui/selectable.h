@@ -3,15 +3,11 @@
 // together with the canvas groups above the control.
 
 #include "platform/engine/component.h"
-#include "platform/engine/object.h"
-#include "platform/engine/ui/graphic.h"
 
 namespace engine {
 
 class Selectable : public Component {
 public:
-    Ref<Graphic> targetGraphic;  // the graphic a pointer hits; the object's own when unset
-
     bool interactable() const { return interactable_; }
     void setInteractable(bool interactable) { interactable_ = interactable; }
     // Interactable, and allowed by every canvas group above it.

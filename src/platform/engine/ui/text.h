@@ -19,7 +19,6 @@ public:
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
     FontStyle fontStyle = FontStyle::Normal;
-    float lineSpacing = 1;
 };
 
 }  // namespace engine
