@@ -287,6 +287,21 @@ TEST_F(RoutineControl, StopAllFromInsideEndsEveryRoutineOfTheComponent) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "never"), 0);
 }
 
+TEST_F(RoutineControl, StopByNameEndsEveryChainStartedUnderIt) {
+    auto& c = controls();
+    c.startCoroutine("ScoreCalculator", c.Ticker("score"));
+    c.startCoroutine("ScoreCalculator", c.Ticker("score"));
+    c.startCoroutine("UpdateGameSpeed", c.Ticker("speed"));
+    rt.step(0.02f);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "score"), 2);
+    c.stopCoroutine("ScoreCalculator");
+    c.stopCoroutine("NotStarted");
+    frames(rt, 2);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "score"), 2);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "speed"), 3);
+    EXPECT_EQ(c.runningRoutineCount(), 1u);
+}
+
 TEST_F(RoutineControl, DisablingTheComponentKeepsItsRoutinesDeactivatingStopsThem) {
     auto& c = controls();
     RoutineHandle h = c.startCoroutine(c.Ticker("t"));

@@ -49,6 +49,20 @@ void Component::stopCoroutine(const RoutineHandle& handle) {
     if (RoutinePromiseBase* p = handle.promise(); p && p->owner == this) runtime().scheduler().stop(*p);
 }
 
+void Component::stopCoroutine(std::string_view name) {
+    if (!owner_) return;
+    const uint64_t h = hashName(name);
+    // Stopping one can end others (its nested ones), so the walk starts over after each.
+    for (RoutinePromiseBase* p = routines_; p;) {
+        if (p->nameHash != h || p->stopRequested || p->finished) {
+            p = p->ownerNext;
+            continue;
+        }
+        runtime().scheduler().stop(*p);
+        p = routines_;
+    }
+}
+
 void Component::stopAllCoroutines() {
     if (owner_) runtime().scheduler().stopAll(*this);
 }

@@ -66,7 +66,15 @@ public:
     RoutineHandle startCoroutine(Routine<T>&& routine) {
         return startRoutine(routine.release());
     }
+    // A routine started under a name is stopped by that name, with every other started under it.
+    template <class T>
+    RoutineHandle startCoroutine(std::string_view name, Routine<T>&& routine) {
+        RoutinePromiseBase* p = routine.release();
+        if (p) p->nameHash = hashName(name);
+        return startRoutine(p);
+    }
     void stopCoroutine(const RoutineHandle& handle);
+    void stopCoroutine(std::string_view name);
     void stopAllCoroutines();
     size_t runningRoutineCount() const;
 

@@ -74,6 +74,7 @@ struct RoutinePromiseBase {
     bool finished = false;
     WaitKind wait = WaitKind::None;
     int64_t stamp = 0;
+    uint64_t nameHash = 0;  // the name it was started under, if any
     double resumeAt = 0;
     bool (*poll)(const void*) = nullptr;
     const void* pollContext = nullptr;
