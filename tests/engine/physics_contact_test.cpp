@@ -70,6 +70,35 @@ TEST_P(MovingTrack, StaticTriggerOnAMovingParentIsEnteredByABodyAtRest) {
     EXPECT_NEAR(body.transform().position().y, 0, 0.03f);
 }
 
+// Colliders that move on their own: a hurdle running toward the runner along its patch, and a coin
+// pulled off the track (detached from it) that flies to the runner.
+TEST_P(MovingTrack, CollidersMovingOnTheirOwnAreMet) {
+    GameObject& track = rt.createObject("Track");
+    if (GetParam()) world.setMovingFrame(&track.transform());
+    BoxCollider& hurdle = box("Hurdle", vec3(0, 0.5f, 10), vec3(2, 1, 0.2f), true, &track.transform());
+    BoxCollider& coin = box("Coin", vec3(5, 0.5f, 20), vec3(0.3f, 0.3f, 0.3f), true, &track.transform());
+    Rigidbody& body = capsuleBody("Runner", vec3(0, 0, 0), false);
+    auto& seen = body.gameObject().addComponent<Recorder>();
+    for (int i = 0; i < 60; ++i) {
+        track.transform().translate(vec3(0, 0, -0.1f));
+        hurdle.transform().translate(vec3(0, 0, -0.1f));
+        step();
+    }
+    EXPECT_EQ(seen.events, (std::vector<std::string>{"enter Hurdle", "exit Hurdle"}));
+    coin.transform().setParent(nullptr);
+    for (int i = 0; i < 40; ++i) {
+        track.transform().translate(vec3(0, 0, -0.1f));
+        const vec3 p = coin.transform().position();
+        coin.transform().setPosition(p + (vec3(0, 0.5f, 0) - p) * 0.2f);
+        step();
+    }
+    EXPECT_EQ(seen.count("enter Coin"), 1);
+    coin.transform().setParent(&track.transform());
+    coin.transform().setLocalPosition(vec3(5, 0.5f, 0));
+    step();
+    EXPECT_EQ(seen.count("exit Coin"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Frames, MovingTrack, ::testing::Bool());
 
 // Disabling the collider, or deactivating either object, while inside ends the overlap silently;
@@ -155,6 +184,40 @@ TEST_F(PhysicsContacts, TriggerOnABodysChildReportsToChildAndBody) {
     step(2);
     EXPECT_EQ(sensorSeen.count("enter Wall"), 1) << "a body's trigger reports static solids too";
     EXPECT_EQ(sensor.getComponent<SphereCollider>()->attachedRigidbody(), &body);
+}
+
+// Copies of a template collide where they are put, each on its own; the template takes no part.
+TEST_F(PhysicsContacts, CopiesOfATemplateCollideOnTheirOwn) {
+    box("Ground", vec3(0, -0.5f, 0), vec3(20, 1, 4));
+    GameObject& prefab = capsuleBody("Ball", vec3(0, 3, 0)).gameObject();
+    prefab.getComponent<CapsuleCollider>()->setHeight(0);
+    prefab.setActive(false);
+    GameObject& a = rt.instantiate(prefab);
+    GameObject& b = rt.instantiate(prefab);
+    a.setActive(true);
+    b.setActive(true);
+    a.transform().setPosition(vec3(-5, 3, 0));
+    b.transform().setPosition(vec3(5, 1, 0));
+    step(100);
+    // Height 0 leaves a ball of radius 0.25 around the centre 0.5 above the object.
+    EXPECT_NEAR(a.transform().position().y, -0.25f, 0.03f);
+    EXPECT_NEAR(b.transform().position().y, -0.25f, 0.03f);
+    EXPECT_FLOAT_EQ(prefab.transform().position().y, 3);
+    EXPECT_NE(a.getComponent<CapsuleCollider>()->attachedRigidbody(), b.getComponent<Rigidbody>());
+}
+
+// Without its body a collider stays where it is, as a static one.
+TEST_F(PhysicsContacts, DisablingTheBodyLeavesItsCollidersStatic) {
+    Rigidbody& body = capsuleBody("Post", vec3(0, 0, 0));
+    body.setEnabled(false);
+    step(20);
+    EXPECT_FLOAT_EQ(body.transform().position().y, 0);
+    RaycastHit hit;
+    ASSERT_TRUE(world.raycast(vec3(0, 5, 0), vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    body.setEnabled(true);
+    step(20);
+    EXPECT_LT(body.transform().position().y, -0.5f);
 }
 
 // Two static colliders never report each other, trigger or not.

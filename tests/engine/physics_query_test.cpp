@@ -77,7 +77,9 @@ TEST_P(PhysicsQuery, RayCastHonoursLayersAndTriggers) {
         RaycastHit hit;
         const bool found = world.raycast(vec3(0, 10, 0), vec3(0, -1, 0), hit, kInfinity, c.mask, c.triggers);
         EXPECT_EQ(found, c.expected != nullptr) << (c.expected ? c.expected : "nothing");
-        if (found && c.expected) EXPECT_EQ(hit.gameObject()->name(), c.expected);
+        if (found && c.expected) {
+            EXPECT_EQ(hit.gameObject()->name(), c.expected);
+        }
     }
 }
 

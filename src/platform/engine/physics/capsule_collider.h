@@ -10,15 +10,22 @@ namespace engine {
 class CapsuleCollider : public Cloneable<CapsuleCollider, Collider> {
 public:
     vec3 center() const { return center_; }
-    void setCenter(vec3 center);
+    void setCenter(vec3 center) { setShapeField(center_, center); }
     float radius() const { return radius_; }
-    void setRadius(float radius);
+    void setRadius(float radius) { setShapeField(radius_, radius); }
     float height() const { return height_; }
-    void setHeight(float height);
+    void setHeight(float height) { setShapeField(height_, height); }
     int direction() const { return direction_; }
+    // 0, 1 or 2; anything else is logged and ignored.
     void setDirection(int axis);
 
-    ColliderShape shape() const override;
+    ColliderShape shape() const override {
+        return {.kind = ColliderShape::Kind::Capsule,
+                .center = center_,
+                .radius = radius_,
+                .height = height_,
+                .direction = direction_};
+    }
 
 private:
     vec3 center_{0};

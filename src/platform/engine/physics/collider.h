@@ -54,6 +54,11 @@ public:
 protected:
     // Shape settings changed: the physics world rebuilds the shape before its next step or query.
     void shapeChanged();
+    template <class T>
+    void setShapeField(T& field, T value) {
+        field = value;
+        shapeChanged();
+    }
 
 private:
     friend class PhysicsWorld;

@@ -8,11 +8,13 @@ namespace engine {
 class SphereCollider : public Cloneable<SphereCollider, Collider> {
 public:
     vec3 center() const { return center_; }
-    void setCenter(vec3 center);
+    void setCenter(vec3 center) { setShapeField(center_, center); }
     float radius() const { return radius_; }
-    void setRadius(float radius);
+    void setRadius(float radius) { setShapeField(radius_, radius); }
 
-    ColliderShape shape() const override;
+    ColliderShape shape() const override {
+        return {.kind = ColliderShape::Kind::Sphere, .center = center_, .radius = radius_};
+    }
 
 private:
     vec3 center_{0};
