@@ -61,7 +61,7 @@ void GameOver::OnDisable() {
     RewardVideoAdCaller_ZOR::OnDoubleCoins.remove(doubleToken_);
     RewardVideoAdCaller_ZOR::OnUpgrade20.remove(upgradeToken_);
     // Leaving in the middle of the count-up still banks the claim.
-    if (!coinsBanked_) BankRunCoins();
+    if (!coinsBanked_) BankRunCoins(pendingCoins_);
 }
 
 void GameOver::ShowBestScore() {
@@ -110,6 +110,7 @@ void GameOver::DoubleCoinsWatchVideo() {
     StopDoubleReward();
     AchievementManager::Report(GameConstantValues::CurrentCoinsCount, Type::Coins);
     GameConstantValues::CurrentCoinsCount *= 2;
+    if (!coinsBanked_) pendingCoins_ = GameConstantValues::CurrentCoinsCount;
     CountUpLabel(CurrentCoins, float(GameConstantValues::CurrentCoinsCount));
     AchievementManager::Report(1, Type::DoubleUp);
     PlayMenuSound(Sound::achievment);
@@ -128,6 +129,7 @@ void GameOver::ClaimNow() {
             engine::log("No ad caller for the game-end interstitial");
     }
     coinsBanked_ = false;
+    pendingCoins_ = GameConstantValues::CurrentCoinsCount;
     startCoroutine(CompleteClaimTask());
 }
 
@@ -151,17 +153,17 @@ engine::Routine<> GameOver::CompleteClaimTask() {
         SetLabel(CurrentCoins, left);
         co_await engine::WaitForSecondsRealtime(0.0001f);
     }
-    BankRunCoins();
+    BankRunCoins(GameConstantValues::CurrentCoinsCount);
     ShowObject(ClaimBTN, false, "claim button");
     ShowObject(GameCompletePanel, false, "results view");
     startCoroutine(ShowPanel());
 }
 
 // The labels above only show the count; the balance grows by exactly the run's coins.
-void GameOver::BankRunCoins() {
+void GameOver::BankRunCoins(int coins) {
     coinsBanked_ = true;
     if (coinsEmitter) coinsEmitter->StopEmeitting();
-    const int balance = AddToStoredInt(StoredKeys::TotalCoins, GameConstantValues::CurrentCoinsCount);
+    const int balance = AddToStoredInt(StoredKeys::TotalCoins, coins);
     SetLabel(TotalCoins, balance);
     SetLabel(CurrentCoins, 0);
 }

@@ -59,9 +59,10 @@ public:
     static float CountUpStep(int left);
 
 private:
-    void BankRunCoins();
+    void BankRunCoins(int coins);
 
     bool coinsBanked_ = true;  // the claim's coins are in the balance (nothing pending)
+    int pendingCoins_ = 0;     // what a claim still pending banks if the panel goes away
     uint64_t doubleToken_ = 0;
     uint64_t upgradeToken_ = 0;
 };
