@@ -15,6 +15,13 @@ const engine::AudioClipHandle* SoundManager::pickClip(const AudioClips& row) {
     return &row.audioClip[size_t(index)];
 }
 
+void SoundManager::Play(SoundTypeClass::SoundType soundType) {
+    if (SoundManager* live = soundManager.get())
+        live->PlaySound(soundType);
+    else
+        engine::log("SoundManager: no sound player for sound ", int(soundType));
+}
+
 void SoundManager::PlaySound(SoundTypeClass::SoundType soundType) {
     engine::AudioSource* effects = SoundEffects.get();
     if (!effects) {

@@ -27,6 +27,9 @@ public:
     void StopBGGamePlay();
     void StarSoundEffect(int index);
 
+    // PlaySound on the live instance; a log line when there is none.
+    static void Play(SoundTypeClass::SoundType soundType);
+
     void Awake() override;
 
 private:

@@ -60,7 +60,16 @@ struct SoundManagerTest : ::testing::Test {
     }
 };
 
-TEST_F(SoundManagerTest, TheLiveInstanceIsSetWhenCreated) { EXPECT_EQ(SoundManager::soundManager.get(), manager); }
+TEST_F(SoundManagerTest, TheLiveInstanceIsSetWhenCreatedAndPlaysForEveryone) {
+    EXPECT_EQ(SoundManager::soundManager.get(), manager);
+    SoundManager::Play(Type::Apple);
+    EXPECT_EQ(clipNames(AudioRequestKind::OneShot), (std::vector<std::string>{"apple"}));
+    runtime.destroy(manager->gameObject());
+    engine::frames(runtime, 1);
+    engine::LogCapture capture;
+    SoundManager::Play(Type::Apple);
+    EXPECT_TRUE(capture.contains("no sound player"));
+}
 
 TEST_F(SoundManagerTest, EveryMatchingRowSoundsOneOfItsClipsAsAnEffect) {
     manager->PlaySound(Type::Coins);
