@@ -30,6 +30,8 @@ public:
     // 5 20 apples, 6 progress bar +20 %, 7 claim unicorn.
     int RewardInteger = 0;
 
+    RewardVideoAdCaller_ZOR();
+
     void CallRewardedVideo();
     // Replies of the mediation, by message.
     void VideoWatches();

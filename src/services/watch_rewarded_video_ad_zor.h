@@ -31,6 +31,7 @@ public:
     void AdCallbackhanler(platform::ads::ShowResult result);
 
 private:
+    // Without reachability: the failure reply and its toast.
     bool CheckReachability();
     void Fail();
     void ShowUnity();

@@ -22,6 +22,14 @@ struct AdEvents {
     engine::Event<> opening;
     engine::Event<> closed;
     engine::Event<> leavingApplication;
+
+    void removeAll(const void* owner) {
+        loaded.removeAll(owner);
+        failedToLoad.removeAll(owner);
+        opening.removeAll(owner);
+        closed.removeAll(owner);
+        leavingApplication.removeAll(owner);
+    }
 };
 
 class BannerView {
@@ -59,6 +67,16 @@ public:
     engine::Event<> closed;
     engine::Event<const std::string&, double> rewarded;  // reward type, amount
     engine::Event<> leftApplication;
+
+    void removeAll(const void* owner) {
+        loaded.removeAll(owner);
+        failedToLoad.removeAll(owner);
+        opening.removeAll(owner);
+        started.removeAll(owner);
+        closed.removeAll(owner);
+        rewarded.removeAll(owner);
+        leftApplication.removeAll(owner);
+    }
 };
 
 class Admob {

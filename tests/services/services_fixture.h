@@ -1,0 +1,128 @@
+#pragma once
+// A scene with the whole ad layer on a scripted network and simulated ad networks, a fixed clock,
+// an empty store, a recording device and a data folder of its own.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/ads/simulated_ads.h"
+#include "platform/clock/fixed_clock.h"
+#include "platform/config/service_addresses.h"
+#include "platform/device/recording_device.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/stepping.h"
+#include "platform/network/scripted_network.h"
+#include "platform/remote_config/remote_config.h"
+#include "platform/settings/settings.h"
+#include "services/ads_caller_zor.h"
+#include "services/assign_ad_ids_zor.h"
+#include "services/check_internet_connectivity_zor.h"
+#include "services/interstitial_based_items_unlocking_zor.h"
+#include "services/intiize_lovin_zor.h"
+#include "services/intitialize_admob_ads_zor.h"
+#include "services/watch_rewarded_video_ad_zor.h"
+
+// Counts the replies that reach its object.
+class ReplyRecorder : public engine::Cloneable<ReplyRecorder> {
+public:
+    ReplyRecorder() {
+        method<&ReplyRecorder::VideoWatches>("VideoWatches");
+        method<&ReplyRecorder::RewardedVideoFailed>("RewardedVideoFailed");
+        method<&ReplyRecorder::AdWatched>("AdWatched");
+    }
+    void VideoWatches() { ++counts["VideoWatches"]; }
+    void RewardedVideoFailed() { ++counts["RewardedVideoFailed"]; }
+    void AdWatched() { ++counts["AdWatched"]; }
+    std::map<std::string, int> counts;
+};
+
+struct ServicesFixture : ::testing::Test {
+    engine::Runtime runtime;
+    platform::FixedClock clock{platform::DateTime::fromCivil(2025, 3, 10, 21, 0, 0, platform::DateTimeKind::Utc)};
+    platform::ScriptedNetwork network{runtime};
+    platform::RecordingDevice device;
+    platform::ads::SimulatedAds& ads = platform::ads::SimulatedAds::of(runtime);
+    platform::ServiceAddresses savedAddresses = platform::ServiceAddresses::current();
+    std::filesystem::path dataFolder;
+
+    engine::GameObject* services = nullptr;
+    AssignAdIds_ZOR* ids = nullptr;
+    AdsCaller_ZOR* adCaller = nullptr;
+
+    void SetUp() override {
+        platform::Settings::current().deleteAll();
+        platform::Clock::setCurrent(&clock);
+        clock.followRuntime(&runtime);
+        platform::Network::setCurrent(&network);
+        platform::Device::setCurrent(&device);
+        platform::ServiceAddresses::current() = {};
+        platform::ServiceAddresses::current().pingTarget = "192.0.2.1";
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dataFolder = std::filesystem::temp_directory_path() /
+                     ("unicorn-services-" + std::string(info->test_suite_name()) + "-" + info->name());
+        std::filesystem::remove_all(dataFolder);
+        std::filesystem::create_directories(dataFolder);
+        runtime.app().persistentDataPath = dataFolder.string();
+        platform::ads::AdsTuning tuning;
+        for (auto& n : tuning.networks) n = {1.0f, 1.0f, 4.0f, 10.0f, 1, "Reward"};
+        ads.configure(tuning);
+    }
+    void TearDown() override {
+        platform::Network::setCurrent(nullptr);
+        platform::Device::setCurrent(nullptr);
+        clock.followRuntime(nullptr);
+        platform::Clock::setCurrent(nullptr);
+        platform::ServiceAddresses::current() = savedAddresses;
+        platform::Settings::current().deleteAll();
+        std::filesystem::remove_all(dataFolder);
+    }
+
+    // The services object as the first scene holds it; `configure` sets scene values first.
+    template <class Configure>
+    void start(Configure configure) {
+        runtime.beginCreationBatch();
+        services = &runtime.createObject("AdsManager");
+        ids = &services->addComponent<AssignAdIds_ZOR>();
+        ids->admobBanner = "banner-unit";
+        ids->admobInterstial = "inter-unit";
+        ids->admobRewarded = "rewarded-unit";
+        ids->unityId = "unity-game";
+        ids->LovinID = "lovin-key";
+        services->addComponent<CheckInternetConnectivity_ZOR>();
+        services->addComponent<WatchRewardedVideoAd_ZOR>();
+        services->addComponent<InterstitialBasedItemsUnlocking_ZOR>();
+        services->addComponent<IntitializeAdmobAds_ZOR>();
+        services->addComponent<IntiizeLovin_ZOR>();
+        adCaller = &services->addComponent<AdsCaller_ZOR>();
+        adCaller->isSplash = true;
+        ids->adCaller = adCaller;
+        configure(*ids);
+        runtime.endCreationBatch();
+    }
+    void start() {
+        start([](AssignAdIds_ZOR&) {});
+    }
+    void showAds(bool on) {
+        platform::RemoteConfig::of(runtime).apply(on ? R"({"showAds": true})" : R"({"showAds": false})");
+    }
+    ReplyRecorder& requester(const std::string& name = "Requester") {
+        return runtime.createObject(name).addComponent<ReplyRecorder>();
+    }
+    bool toasted(const std::string& text) const {
+        for (auto& r : device.requests())
+            if (r.kind == platform::DeviceRequest::Kind::Toast && r.text == text) return true;
+        return false;
+    }
+    // The network on screen right now ("" when none).
+    std::string onScreen() const {
+        return ads.showing() ? platform::ads::networkName(ads.showing()->network) : "";
+    }
+    // Lets every network fill (a load takes 1 s).
+    void loadEverything() { engine::seconds(runtime, 1.1f); }
+    void closeAd() {
+        while (ads.showing()) engine::frames(runtime, 1);
+    }
+};
