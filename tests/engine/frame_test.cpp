@@ -68,6 +68,19 @@ TEST(FrameLoop, TimeAdvancesByTheFrameTimeAndUnusableTimesAreLogged) {
     EXPECT_NEAR(rt.time().time, 0.4f, 1e-6);
 }
 
+TEST(FrameLoop, UnusableStepLengthAndTimeScaleAreRefused) {
+    Runtime rt;
+    LogCapture log;
+    for (float bad : {0.0f, -0.02f, std::numeric_limits<float>::quiet_NaN()}) rt.setFixedDeltaTime(bad);
+    for (float bad : {-1.0f, std::numeric_limits<float>::quiet_NaN()}) rt.setTimeScale(bad);
+    EXPECT_EQ(log.lines().size(), 5u);
+    EXPECT_FLOAT_EQ(rt.time().fixedDeltaTime, 0.02f);
+    EXPECT_FLOAT_EQ(rt.time().timeScale, 1.0f);
+    auto& counter = rt.createObject("c").addComponent<StepCounter>();
+    rt.step(0.04f);
+    EXPECT_EQ(counter.steps, 2);
+}
+
 // Records the frame moments as the runtime reaches them.
 struct Moments : Probe {
     Routine<> Watch() {

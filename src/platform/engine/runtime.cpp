@@ -101,8 +101,24 @@ void Runtime::step(float realDeltaTime) {
     flushDestroyed();
     scenes_.applyPending();
     flushDestroyed();
-    for (auto& hook : endOfFrameHooks_) hook();
+    for (size_t i = 0; i < endOfFrameHooks_.size(); ++i) endOfFrameHooks_[i]();
     inFrame_ = false;
+}
+
+void Runtime::setFixedDeltaTime(float seconds) {
+    if (!(seconds > 0) || !std::isfinite(seconds)) {
+        log("Physics step of ", seconds, " s refused; it stays ", time_.fixedDeltaTime, " s");
+        return;
+    }
+    time_.fixedDeltaTime = seconds;
+}
+
+void Runtime::setTimeScale(float scale) {
+    if (!(scale >= 0) || !std::isfinite(scale)) {
+        log("Time scale ", scale, " refused; it stays ", time_.timeScale);
+        return;
+    }
+    time_.timeScale = scale;
 }
 
 void Runtime::settle() {
@@ -625,7 +641,7 @@ void Runtime::quit() {
     CallbackScope scope(*this);
     for (size_t i = 0; i < behaviours_.size(); ++i)
         if (Component* c = behaviours_[i]) runCallback(*c, [c] { c->OnApplicationQuit(); });
-    for (auto& hook : endOfFrameHooks_) hook();
+    for (size_t i = 0; i < endOfFrameHooks_.size(); ++i) endOfFrameHooks_[i]();
 }
 
 }  // namespace engine

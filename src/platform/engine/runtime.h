@@ -57,8 +57,9 @@ public:
     // Frame loop.
     void step(float realDeltaTime);
     const Time& time() const { return time_; }
-    void setFixedDeltaTime(float seconds) { time_.fixedDeltaTime = seconds; }
-    void setTimeScale(float scale) { time_.timeScale = scale; }
+    // A step length that is not positive, or a negative time scale, is refused with a log line.
+    void setFixedDeltaTime(float seconds);
+    void setTimeScale(float scale);
     bool inFrame() const { return inFrame_; }
 
     // Objects.
