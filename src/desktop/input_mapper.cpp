@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/engine/ui/press_button.h"
-#include "platform/engine/ui/rect_transform.h"
 
 namespace desktop {
 namespace {
@@ -18,17 +17,6 @@ bool looksLikePause(const std::string& name) {
     return lower.find("pause") != std::string::npos;
 }
 }  // namespace
-
-engine::Button* InputMapper::buttonAt(engine::vec2 p) {
-    buttons_.clear();
-    runtime_.findObjectsOfType(buttons_);
-    engine::Button* hit = nullptr;
-    for (engine::Button* b : buttons_) {
-        auto* rect = b->gameObject().getComponent<engine::RectTransform>();
-        if (rect && b->canBePressed() && rect->containsScreenPoint(p)) hit = b;
-    }
-    return hit;
-}
 
 int InputMapper::fingerFor(SDL_FingerID id) {
     for (size_t i = 0; i < touchIds_.size(); ++i)
@@ -45,7 +33,7 @@ int InputMapper::fingerFor(SDL_FingerID id) {
 void InputMapper::pointerDown(int finger, engine::vec2 p) {
     runtime_.input().fingerDown(finger, p);
     pressStart_ = p;
-    held_ = buttonAt(p);
+    held_ = engine::buttonAt(runtime_, p);
 }
 
 void InputMapper::pointerUp(int finger, engine::vec2 p) {

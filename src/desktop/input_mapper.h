@@ -32,7 +32,6 @@ private:
     void pointerDown(int finger, engine::vec2 p);
     void pointerUp(int finger, engine::vec2 p);
     void key(SDL_Keycode key);
-    engine::Button* buttonAt(engine::vec2 p);
     int fingerFor(SDL_FingerID id);
 
     engine::Runtime& runtime_;

@@ -125,6 +125,25 @@ void SceneRenderer::drawSky(const engine::Camera& camera, const engine::Color& h
     glDepthMask(GL_TRUE);
 }
 
+void SceneRenderer::drawParticles(engine::Runtime& runtime, GLint modelAt, GLint normalAt, GLint colorAt) {
+    particles_.clear();
+    runtime.findObjectsOfType(particles_);
+    const GpuMesh& cube = primitives_[size_t(engine::PrimitiveShape::Box)];
+    const glm::mat3 identity(1);
+    glUniformMatrix3fv(normalAt, 1, GL_FALSE, glm::value_ptr(identity));
+    glBindTexture(GL_TEXTURE_2D, textures_.white());
+    for (const engine::ParticleSystem* system : particles_) {
+        if (!system->isActiveAndEnabled()) continue;
+        system->forEachParticle([&](const engine::Particle& p) {
+            const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1), p.position), engine::vec3(p.size));
+            glUniformMatrix4fv(modelAt, 1, GL_FALSE, glm::value_ptr(model));
+            glUniform4f(colorAt, p.color.r, p.color.g, p.color.b, 1);
+            cube.draw();
+            ++drawCalls_;
+        });
+    }
+}
+
 void SceneRenderer::draw(engine::Runtime& runtime, int width, int height) {
     drawCalls_ = 0;
     glViewport(0, 0, width, height);
@@ -196,6 +215,7 @@ void SceneRenderer::draw(engine::Runtime& runtime, int width, int height) {
         ++drawCalls_;
     };
     for (const Item& item : opaque_) drawItem(item);
+    drawParticles(runtime, modelAt, normalAt, colorAt);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

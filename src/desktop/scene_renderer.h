@@ -11,6 +11,7 @@
 #include "desktop/gl_shader.h"
 #include "desktop/gpu_mesh.h"
 #include "desktop/texture_cache.h"
+#include "platform/engine/particles/particle_system.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/curved_world_controller.h"
 #include "platform/engine/render/mesh_renderer.h"
@@ -35,12 +36,15 @@ private:
     };
     const GpuMesh& meshFor(const engine::MeshRenderer& r);
     void drawSky(const engine::Camera& camera, const engine::Color& horizon);
+    // Each live particle as a small cube of its colour.
+    void drawParticles(engine::Runtime& runtime, GLint modelAt, GLint normalAt, GLint colorAt);
 
     TextureCache& textures_;
     GlShader lit_, sky_;
     std::vector<GpuMesh> primitives_;
     std::unordered_map<const engine::Mesh*, std::pair<std::weak_ptr<engine::Mesh>, GpuMesh>> meshes_;
     std::vector<engine::MeshRenderer*> found_;
+    std::vector<engine::ParticleSystem*> particles_;
     std::vector<Item> opaque_, transparent_;
     engine::Ref<engine::CurvedWorldController> bend_;
     GLuint skyVao_ = 0;

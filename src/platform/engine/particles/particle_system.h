@@ -13,6 +13,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
+#include "platform/engine/transform.h"
 
 namespace engine {
 
