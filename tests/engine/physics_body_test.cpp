@@ -1,5 +1,7 @@
 #include "physics_fixture.h"
 
+#include <limits>
+
 namespace physics_test {
 namespace {
 
@@ -164,6 +166,38 @@ TEST_F(PhysicsBody, BadSettingsAreRefusedWithALogLine) {
     body.addForce(vec3(1, 0, 0));
     EXPECT_TRUE(logs.contains("mass must be above 0"));
     EXPECT_TRUE(logs.contains("AddForce on 'Runner' ignored"));
+}
+
+
+// A body falling fast does not pass through thin ground in one step.
+TEST_F(PhysicsBody, FastFallDoesNotTunnelThroughThinGround) {
+    box("Ground", vec3(0, -0.05f, 0), vec3(4, 0.1f, 4));
+    Rigidbody& body = capsuleBody("Runner", vec3(0, 3, 0));
+    auto& seen = body.gameObject().addComponent<Recorder>();
+    body.addForce(vec3(0, -60, 0), ForceMode::VelocityChange);
+    step(30);
+    EXPECT_EQ(seen.events, std::vector<std::string>{"collision Ground"});
+    EXPECT_NEAR(body.transform().position().y, 0, 0.05f);
+}
+
+TEST_F(PhysicsBody, NotANumberIsLoggedAndLeavesThingsInPlace) {
+    LogCapture logs;
+    BoxCollider& ground = box("Ground", vec3(0, -0.5f, 0), vec3(4, 1, 4));
+    Rigidbody& body = capsuleBody("Runner", vec3(0, 0, 0), false);
+    step();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    ground.transform().setPosition(vec3(nan, 0, 0));
+    body.transform().setPosition(vec3(0, nan, 0));
+    step(3);
+    EXPECT_TRUE(logs.contains("'Ground' has a position or rotation that is not a number"));
+    EXPECT_TRUE(logs.contains("'Runner' has a position or rotation that is not a number"));
+    RaycastHit hit;
+    ASSERT_TRUE(world.raycast(vec3(1, 5, 1), vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.gameObject()->name(), "Ground");
+    EXPECT_EQ(body.position(), vec3(0));
+    body.transform().setPosition(vec3(0, 2, 0));
+    step();
+    EXPECT_EQ(body.position(), vec3(0, 2, 0));
 }
 
 }  // namespace

@@ -137,7 +137,6 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     if (rb.record_) return;
     auto* b = new BodyRecord;
     b->rigidbody = &rb;
-    b->serial = impl_->nextSerial++;
     btRigidBody::btRigidBodyConstructionInfo info(std::max(rb.mass(), 1e-4f), nullptr, &b->compound);
     info.m_friction = 0.6f;
     info.m_restitution = 0;

@@ -46,6 +46,7 @@ struct ColliderRecord {
     bool trigger = false;
     bool shapeDirty = true;
     bool entered = false;  // in the Bullet world (or its body's compound)
+    bool badPose = false;  // its transform holds no usable numbers: left where it was
     BodyRecord* body = nullptr;
     Chain chain;
     vec3 builtScale{0};
@@ -59,11 +60,10 @@ struct ColliderRecord {
 // several it uses a compound of them around its object's origin.
 struct BodyRecord {
     Rigidbody* rigidbody = nullptr;
-    uint32_t serial = 0;
-    size_t index = 0;
     bool inWorld = false;
     bool compoundDirty = true;  // solids or their placement changed: shape and mass properties to redo
     bool placed = false;        // moved by the last sync: its bounds need refreshing
+    bool badPose = false;       // its transform holds no usable numbers: left where it was
     bool kinematic = false;
     Chain chain;
     btCompoundShape compound{false};

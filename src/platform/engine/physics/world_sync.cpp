@@ -7,8 +7,10 @@
 // whether it moved.
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/engine/physics/bullet_math.h"
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/physics/rigidbody.h"
@@ -42,6 +44,17 @@ BodyRecord* PhysicsWorld::Impl::findBody(const Collider& collider) const {
     return nullptr;
 }
 
+namespace {
+// Notes in `bad` whether the pose holds numbers Bullet can use, with one log line when it turns bad.
+void checkPose(vec3 position, quat rotation, const GameObject& object, bool& bad) {
+    bool ok = true;
+    for (float v : {position.x, position.y, position.z, rotation.x, rotation.y, rotation.z, rotation.w})
+        ok = ok && std::isfinite(v);
+    if (!ok && !bad) log("Physics: '", object.name(), "' has a position or rotation that is not a number; it stays where it was");
+    bad = !ok;
+}
+}  // namespace
+
 btTransform PhysicsWorld::Impl::worldPoseOf(const Transform& t) const {
     return btTransform(toBt(t.rotation()), toBt(t.position() - origin));
 }
@@ -67,6 +80,11 @@ void PhysicsWorld::Impl::syncBody(BodyRecord& b, bool everything, bool shifted) 
     Transform& t = b.rigidbody->transform();
     const Chain chain = walk(t, nullptr);
     const bool moved = !(chain == b.chain) || !b.inWorld;
+    if (moved) checkPose(t.position(), t.rotation(), t.gameObject(), b.badPose);
+    if (b.badPose) {
+        b.chain = chain;
+        return;
+    }
     if (moved) {
         b.chain = chain;
         // The body's own scale reaches its colliders' sizes and offsets.
@@ -111,6 +129,7 @@ void PhysicsWorld::Impl::syncCollider(ColliderRecord& c, bool everything, bool s
 
 void PhysicsWorld::Impl::place(ColliderRecord& c, bool moved, bool everything, bool shifted) {
     Collider& collider = *c.collider;
+    const Transform& t = collider.transform();
     const bool inBullet = c.entered;
     bool reshaped = false;
     if (moved || c.shapeDirty || !inBullet) {
@@ -123,9 +142,10 @@ void PhysicsWorld::Impl::place(ColliderRecord& c, bool moved, bool everything, b
             reshaped = true;
         }
     }
+    if (moved || !inBullet) checkPose(t.position(), t.rotation(), t.gameObject(), c.badPose);
+    if (c.badPose) return;
     const bool repose = moved || reshaped || !inBullet;
     bool wakeBodiesNear = false;
-    const Transform& t = collider.transform();
     switch (c.mode) {
         case Mode::Static:
             if (repose || everything || (shifted && c.chain.end != ChainEnd::MovingFrame)) {
