@@ -208,6 +208,17 @@ TEST_F(AchievementTest, StartingRecordsTheStartAndCountsDownInRealTime) {
     EXPECT_EQ(remaining(), "22:59:58");  // 3601 s after the start
 }
 
+TEST_F(AchievementTest, CountdownPicksUpFromTheClockWhenTheManagerComesBack) {
+    start();
+    startTab(0);
+    root->setActive(false);  // hidden during a run: its routines stop
+    wait(30);
+    root->setActive(true);
+    EXPECT_EQ(remaining(), "23:59:29");
+    wait(1);
+    EXPECT_EQ(remaining(), "23:59:28");
+}
+
 TEST_F(AchievementTest, OnlyReportsOfTheRunningTypeCount) {
     store.setString("Indexes", "0,1,2");  // Coins, Carrot, Apple
     store.setString("RefreshTime", platform::nowTimeStampText());
