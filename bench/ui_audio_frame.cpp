@@ -4,10 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
+
+#include "allocation_counter.h"
 
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/runtime.h"
@@ -18,18 +17,6 @@
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/text.h"
 #include "run/sound_manager.h"
-
-namespace {
-std::atomic<int64_t> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -102,10 +89,10 @@ void UiAudioFrame(benchmark::State& state) {
     Scene scene(int(state.range(0)));
     int64_t n = 0;
     for (int i = 0; i < 5000; ++i) scene.frame(n++);  // the sound record has wrapped
-    const int64_t before = g_allocations.load();
+    const int64_t before = bench::allocations.load();
     for (auto _ : state) scene.frame(n++);
     state.counters["allocs/frame"] =
-        benchmark::Counter(double(g_allocations.load() - before) / double(state.iterations()));
+        benchmark::Counter(double(bench::allocations.load() - before) / double(state.iterations()));
 }
 BENCHMARK(UiAudioFrame)->Arg(4)->Arg(16);
 

@@ -22,12 +22,16 @@ void SoundManager::Play(SoundTypeClass::SoundType soundType) {
         engine::log("SoundManager: no sound player for sound ", int(soundType));
 }
 
+engine::AudioSource* SoundManager::source(const engine::Ref<engine::AudioSource>& which, const char* role,
+                                          int request) {
+    engine::AudioSource* found = which.get();
+    if (!found) engine::log("SoundManager: no ", role, " source for sound ", request);
+    return found;
+}
+
 void SoundManager::PlaySound(SoundTypeClass::SoundType soundType) {
-    engine::AudioSource* effects = SoundEffects.get();
-    if (!effects) {
-        engine::log("SoundManager: no effects source for sound ", int(soundType));
-        return;
-    }
+    engine::AudioSource* effects = source(SoundEffects, "effects", int(soundType));
+    if (!effects) return;
     for (const AudioClips& row : audioClips) {
         if (row.soundType != soundType) continue;
         if (const engine::AudioClipHandle* clip = pickClip(row)) effects->playOneShot(*clip);
@@ -35,11 +39,8 @@ void SoundManager::PlaySound(SoundTypeClass::SoundType soundType) {
 }
 
 void SoundManager::PlayBGGamePlay(SoundTypeClass::SoundType soundType) {
-    engine::AudioSource* music = BgMusic.get();
-    if (!music) {
-        engine::log("SoundManager: no music source for sound ", int(soundType));
-        return;
-    }
+    engine::AudioSource* music = source(BgMusic, "music", int(soundType));
+    if (!music) return;
     for (const AudioClips& row : audioClips) {
         if (row.soundType != soundType) continue;
         if (const engine::AudioClipHandle* clip = pickClip(row)) {
@@ -58,11 +59,8 @@ void SoundManager::StopBGGamePlay() {
 }
 
 void SoundManager::StarSoundEffect(int index) {
-    engine::AudioSource* effects = SoundEffects.get();
-    if (!effects) {
-        engine::log("SoundManager: no effects source for star sound ", index);
-        return;
-    }
+    engine::AudioSource* effects = source(SoundEffects, "effects", index);
+    if (!effects) return;
     if (index < 0 || size_t(index) >= starClips.size()) {
         engine::log("SoundManager: no star sound ", index, " (", starClips.size(), " known)");
         return;

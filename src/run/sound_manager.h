@@ -34,4 +34,5 @@ public:
 
 private:
     const engine::AudioClipHandle* pickClip(const AudioClips& row);
+    static engine::AudioSource* source(const engine::Ref<engine::AudioSource>& which, const char* role, int request);
 };

@@ -94,7 +94,7 @@ TEST_F(AudioTest, AnInactiveOrDisabledSourceRefusesToPlay) {
     EXPECT_TRUE(of(AudioRequestKind::Play).empty());
     EXPECT_TRUE(of(AudioRequestKind::OneShot).empty());
     EXPECT_TRUE(capture.contains("while disabled or inactive"));
-    EXPECT_TRUE(capture.contains("no clip for the one-shot"));
+    EXPECT_TRUE(capture.contains("no clip for a one-shot"));
 }
 
 TEST_F(AudioTest, PlayOnAwakeStartsAndDeactivationSilences) {

@@ -32,16 +32,20 @@ void AudioSource::setMute(bool mute) {
     if (live_.playing && live_.id) runtime().system<AudioSystem>().backend().setVolume(live_.id, heardVolume());
 }
 
-void AudioSource::play() {
+AudioSystem* AudioSource::readyToPlay(const AudioClipHandle& what, const char* request) {
     if (!isActiveAndEnabled()) {
-        log("AudioSource '", gameObject().name(), "': cannot play while disabled or inactive");
-        return;
+        log("AudioSource '", gameObject().name(), "': cannot play ", request, " while disabled or inactive");
+        return nullptr;
     }
-    if (!clip) {
-        log("AudioSource '", gameObject().name(), "': no clip to play");
-        return;
+    if (!what) {
+        log("AudioSource '", gameObject().name(), "': no clip for ", request);
+        return nullptr;
     }
-    AudioSystem* audio = system();
+    return system();
+}
+
+void AudioSource::play() {
+    AudioSystem* audio = readyToPlay(clip, "its clip");
     if (!audio) return;
     live_.time = 0;
     live_.playing = true;
@@ -56,17 +60,10 @@ void AudioSource::stop() {
 }
 
 void AudioSource::playOneShot(const AudioClipHandle& oneShot, float volumeScale) {
-    if (!isActiveAndEnabled()) {
-        log("AudioSource '", gameObject().name(), "': cannot play a one-shot while disabled or inactive");
-        return;
-    }
-    if (!oneShot) {
-        log("AudioSource '", gameObject().name(), "': no clip for the one-shot");
-        return;
-    }
+    AudioSystem* audio = readyToPlay(oneShot, "a one-shot");
+    if (!audio) return;
     if (std::isnan(volumeScale)) volumeScale = 1;
-    if (AudioSystem* audio = system())
-        audio->backend().playOneShot(live_.id, oneShot, heardVolume() * std::clamp(volumeScale, 0.0f, 1.0f));
+    audio->backend().playOneShot(live_.id, oneShot, heardVolume() * std::clamp(volumeScale, 0.0f, 1.0f));
 }
 
 void AudioSource::advance(float dt) {

@@ -41,6 +41,8 @@ public:
 
 private:
     AudioSystem* system();
+    // The audio system when `what` may play now; otherwise a log line naming the request.
+    AudioSystem* readyToPlay(const AudioClipHandle& what, const char* request);
     float heardVolume() const { return mute_ ? 0 : volume_; }
 
     // What the source is doing now; a copy made from a template starts silent with no number.
