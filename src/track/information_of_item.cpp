@@ -1,0 +1,99 @@
+#include "track/information_of_item.h"
+
+#include "platform/engine/log.h"
+#include "platform/engine/physics/collider.h"
+#include "platform/engine/runtime.h"
+#include "run/game_constant_values.h"
+#include "run/run_calls.h"
+#include "track/effects_manager.h"
+#include "track/unicorn_towards_magnet.h"
+
+using GCV = GameConstantValues;
+
+namespace {
+bool collectable(TypeItems type) {
+    return type == TypeItems::coin || type == TypeItems::Apple || type == TypeItems::Carrot;
+}
+
+void showChildren(engine::Transform& holder, bool active) {
+    for (engine::Transform* child : holder.children()) child->gameObject().setActive(active);
+}
+
+// The runner's position raised and moved forward, where pickup bursts play.
+bool effectPoint(engine::vec3& point) {
+    engine::Transform* runner = GCV::PlayerTrans.get();
+    if (!runner || !GCV::EffectsManager) {
+        engine::log("No runner or effect player for the pickup burst");
+        return false;
+    }
+    point = runner->position() + engine::vec3(0, 0.7f, 1.7f);
+    return true;
+}
+}  // namespace
+
+InformationOfItem::InformationOfItem() = default;
+
+void InformationOfItem::Awake() { locPos = transform().localPosition(); }
+
+void InformationOfItem::OnEnable() { CallStart(); }
+
+void InformationOfItem::OnDisable() { ResetTransform(); }
+
+void InformationOfItem::CallStart() {
+    ResetTransform();
+    if (collectable(typeItem)) checkShowItems = true;
+    startNow = true;
+}
+
+void InformationOfItem::ResetItem() {
+    startNow = false;
+    if (meshShow) meshShow->transform().setLocalRotation(engine::quat(1, 0, 0, 0));
+    ResetTransform();
+}
+
+void InformationOfItem::ResetTransform() {
+    transform().setLocalPosition(locPos);
+    transform().setLocalRotation(engine::quat(1, 0, 0, 0));
+}
+
+void InformationOfItem::FixedUpdate() {
+    engine::Transform* runner = GCV::PlayerTrans.get();
+    if (!runner || !startNow) return;
+    if (meshShow && meshShow->activeSelf())
+        meshShow->transform().rotate(engine::vec3(0, 1, 0), speedRotate * runtime().time().fixedDeltaTime);
+    if (transform().position().z - runner->position().z <= rangeShowCoin && collectable(typeItem)) UpdateShowItems();
+}
+
+void InformationOfItem::UpdateShowItems() {
+    if (!startNow || !checkShowItems || gameObject().getComponent<UnicornTowardsMagnet>()) return;
+    if (EffectsManager* effects = GCV::EffectsManager.get()) effects->PlayEffectCoin(gameObject());
+    showChildren(transform(), true);
+    checkShowItems = false;
+}
+
+void InformationOfItem::OnTriggerEnter(engine::Collider& other) {
+    if (!other.gameObject().compareTag("Player")) return;
+    switch (typeItem) {
+    case TypeItems::coin: AddCoin(); break;
+    case TypeItems::Apple: AddApple(); break;
+    case TypeItems::Carrot: AddCarrot(); break;
+    default: return;
+    }
+    showChildren(transform(), false);
+}
+
+void InformationOfItem::AddCoin() {
+    runcalls::PlaySound(SoundTypeClass::SoundType::Coins);
+    if (engine::vec3 point; effectPoint(point)) GCV::EffectsManager->PlayEffectEatCoins(point);
+    OnCollectCoin.raise();
+}
+
+void InformationOfItem::AddApple() {
+    OnCollectApple.raise();
+    if (engine::vec3 point; effectPoint(point)) GCV::EffectsManager->PlayEffectEatApple(point);
+}
+
+void InformationOfItem::AddCarrot() {
+    OnCollectCarrot.raise();
+    if (engine::vec3 point; effectPoint(point)) GCV::EffectsManager->PlayEffectEatApple(point);
+}

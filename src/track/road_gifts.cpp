@@ -1,0 +1,69 @@
+#include "track/road_gifts.h"
+
+#include "platform/engine/log.h"
+#include "platform/engine/physics/collision.h"
+#include "platform/engine/physics/layers.h"
+#include "platform/engine/runtime.h"
+
+RoadGifts::RoadGifts() { method<&RoadGifts::StartTrap>("StartTrap"); }
+
+void RoadGifts::OnEnable() {
+    statusRun = false;
+    cancelInvoke("StartTrap");
+    runStart = runEnd = runTrap = 0;
+    startRunStart = startRunEnd = startRunTrap = false;
+}
+
+void RoadGifts::OnCollisionEnter(const engine::Collision& collision) {
+    if (statusRun) return;
+    if (runtime().random().range(0, 100) >= percentPlay) return;
+    if (!collision.gameObject || collision.gameObject->layer() != engine::Layers::nameToLayer("TKR-Hero")) return;
+    runStart = 0;
+    statusRun = true;
+    startRunStart = true;
+}
+
+void RoadGifts::Update() {
+    if (!startRunStart && !startRunEnd && !startRunTrap) return;
+    if (!parentTran) {
+        engine::log("Road section has nothing to move");
+        return;
+    }
+    engine::Transform& body = parentTran->transform();
+    const float dt = runtime().time().deltaTime;
+    auto moveY = [&body](float dy) {
+        engine::vec3 p = body.position();
+        p.y += dy;
+        body.setPosition(p);
+    };
+    if (startRunStart) {
+        if (runStart < timeDownStart) {
+            moveY(-speedDownStart * dt);
+            runStart += dt;
+        } else {
+            runEnd = 0;
+            startRunStart = false;
+            startRunEnd = true;
+        }
+    } else if (startRunEnd) {
+        if (runEnd < timeDownEnd) {
+            moveY(speedDownEnd * dt);
+            runEnd += dt;
+        } else {
+            startRunEnd = false;
+            invoke("StartTrap", runtime().random().range(timeFall.x, timeFall.y));
+        }
+    } else if (startRunTrap) {
+        if (runTrap < timeDownTrap) {
+            moveY(-speedDownTrap * dt);
+            runTrap += dt;
+        } else {
+            startRunTrap = false;
+        }
+    }
+}
+
+void RoadGifts::StartTrap() {
+    startRunTrap = true;
+    runTrap = 0;
+}
