@@ -292,3 +292,25 @@ TEST(AnimationPlayer, HandlerDeactivatingItsObjectMidFrameIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnimationPlayer, HeldPoseIsNotRewrittenAndLongLoopsKeepTheirPlace) {
+    Runtime rt;
+    GameObject& go = rt.createObject("Button");
+    auto hold = std::make_shared<AnimationClip>("Hold", 1.0f, WrapMode::ClampForever);
+    hold->scale({{0, vec3(1)}, {0.5f, vec3(2)}});
+    auto& anim = go.addComponent<Animation>();
+    anim.addClip(hold);
+    anim.play("Hold");
+    frames(rt, 30);
+    const uint32_t version = go.transform().version();
+    frames(rt, 10);
+    EXPECT_EQ(go.transform().version(), version);  // nothing moved, nothing written
+
+    EXPECT_NEAR(foldRunningTime(100000.25f, 1, WrapMode::Loop), 0.25f, 0.01f);
+    EXPECT_FLOAT_EQ(foldRunningTime(5.25f, 1, WrapMode::Loop), 5.25f);
+    EXPECT_FLOAT_EQ(foldRunningTime(100000.25f, 1, WrapMode::Once), 100000.25f);
+}
+
+}  // namespace

@@ -236,6 +236,7 @@ void Animation::advance(float dt) {
         s.eventsPending_ = true;
         s.eventsFromStart_ = s.fresh_;
         s.fresh_ = false;
+        s.time = foldRunningTime(s.time, s.length(), modeOf(s));
         s.eventsFrom_ = s.time;
         s.time += dt * s.speed;
         s.eventsTo_ = s.time;

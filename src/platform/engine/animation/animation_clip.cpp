@@ -88,4 +88,11 @@ WrappedTime wrapTime(float time, float length, WrapMode mode, bool backwards) {
     return {std::clamp(time, 0.0f, length), ended};
 }
 
+float foldRunningTime(float time, float length, WrapMode mode) {
+    if (length <= 0 || (mode != WrapMode::Loop && mode != WrapMode::PingPong)) return time;
+    const float period = mode == WrapMode::PingPong ? 2 * length : length;
+    if (std::abs(time) < 1024 * period) return time;
+    return std::fmod(time, period);
+}
+
 }  // namespace engine

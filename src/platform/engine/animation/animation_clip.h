@@ -87,6 +87,10 @@ struct WrappedTime {
 };
 WrappedTime wrapTime(float time, float length, WrapMode mode, bool backwards = false);
 
+// For a repeating mode, the same place in the clip with whole cycles taken off once the running
+// time has grown large, so hours of looping keep their precision. Other modes: unchanged.
+float foldRunningTime(float time, float length, WrapMode mode);
+
 template <class Fn>
 void AnimationClip::forEachEventCrossed(float from, float to, WrapMode mode, bool includeFrom, Fn&& fn) const {
     if (events_.empty()) return;

@@ -264,6 +264,7 @@ void Animator::step(Playback& p, float dt) {
     p.eventsPending = true;
     p.eventsFromStart = p.fresh;
     p.fresh = false;
+    if (def.loop) p.time = foldRunningTime(p.time, stateLength(p.state), WrapMode::Loop);
     p.eventsFrom = p.time;
     p.time += dt * def.speed;
     if (!def.loop) p.time = std::clamp(p.time, 0.0f, stateLength(p.state));

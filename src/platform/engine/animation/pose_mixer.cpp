@@ -74,10 +74,18 @@ void PoseMixer::apply() {
         if (t.weight <= 0) continue;
         Transform* transform = t.transform.get();
         if (!transform) continue;
+        // An unchanged value is not written, so a held pose does not look like movement.
         switch (t.property) {
-        case ClipProperty::LocalPosition: transform->setLocalPosition(t.sum / t.weight); break;
-        case ClipProperty::LocalScale: transform->setLocalScale(t.sum / t.weight); break;
-        case ClipProperty::LocalRotation: transform->setLocalRotation(glm::normalize(t.rotationSum)); break;
+        case ClipProperty::LocalPosition:
+            if (const vec3 p = t.sum / t.weight; p != transform->localPosition()) transform->setLocalPosition(p);
+            break;
+        case ClipProperty::LocalScale:
+            if (const vec3 v = t.sum / t.weight; v != transform->localScale()) transform->setLocalScale(v);
+            break;
+        case ClipProperty::LocalRotation:
+            if (const quat q = glm::normalize(t.rotationSum); q != transform->localRotation())
+                transform->setLocalRotation(q);
+            break;
         }
     }
 }
