@@ -2,6 +2,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/render/camera.h"
+#include "platform/engine/render/gif_frames.h"
 #include "platform/engine/render/material.h"
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/engine/render/sprite.h"
@@ -66,6 +67,43 @@ TEST(Texture, TopDownRowsAreStoredBottomRowFirst) {
     ASSERT_TRUE(texture->loadTopDownPixels(rows));
     EXPECT_EQ(texture->getPixel(0, 0), Color::blue());
     EXPECT_EQ(texture->getPixel(0, 1), Color::red());
+}
+
+// A 1x1 GIF of two frames on a white and black palette: white for 0.1 s, then black for 0.25 s.
+std::vector<uint8_t> twoFrameGif() {
+    std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 255, 255, 255, 0, 0, 0};
+    auto frame = [&](uint8_t delay, uint8_t pixelData) {
+        const uint8_t control[] = {0x21, 0xF9, 4, 0, delay, 0, 0, 0};
+        const uint8_t image[] = {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, pixelData, 1, 0};
+        gif.insert(gif.end(), std::begin(control), std::end(control));
+        gif.insert(gif.end(), std::begin(image), std::end(image));
+    };
+    frame(10, 0x44);
+    frame(25, 0x4C);
+    gif.push_back(';');
+    return gif;
+}
+
+TEST(Gif, EveryFrameBecomesATextureWithItsDelay) {
+    const auto frames = decodeGif(twoFrameGif());
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].texture->width(), 1);
+    EXPECT_EQ(frames[0].texture->getPixel(0, 0), Color::white());
+    EXPECT_EQ(frames[1].texture->getPixel(0, 0), Color::black());
+    EXPECT_FLOAT_EQ(frames[0].delay, 0.1f);
+    EXPECT_FLOAT_EQ(frames[1].delay, 0.25f);
+    EXPECT_FALSE(frames[1].texture->mipmaps());
+}
+
+TEST(Gif, AFileThatIsNotAGifGivesNoFrames) {
+    LogCapture capture;
+    const std::vector<uint8_t> png = Texture2D::create(2, 2)->encodeToPNG();
+    EXPECT_TRUE(decodeGif(png).empty());
+    auto cut = twoFrameGif();
+    cut.resize(12);
+    EXPECT_TRUE(decodeGif(cut).empty());
+    EXPECT_TRUE(decodeGif({}).empty());
+    EXPECT_TRUE(capture.contains("GIF: "));
 }
 
 TEST(SpriteMaking, RectanglesStayInsideTheTexture) {
