@@ -93,6 +93,13 @@ struct Track {
         ++colliders;
     }
 
+    // The pool hides the patch the runner has left and shows it again ahead.
+    void recyclePatch() {
+        Transform& patch = *root.transform().child(size_t(step % kPatches));
+        patch.gameObject().setActive(false);
+        patch.gameObject().setActive(true);
+    }
+
     void physicsStep() {
         // The track slides toward the runner and starts over at its end.
         const float travelled = std::fmod(float(step++) * kTrackSpeed, float(kPatches - 1) * kPatchLength);
@@ -101,12 +108,15 @@ struct Track {
     }
 };
 
-void run(benchmark::State& state, bool movingFrame) {
+void run(benchmark::State& state, bool movingFrame, bool recycle = false) {
     Track track(movingFrame);
     const int64_t lap = int64_t(float(kPatches - 1) * kPatchLength / kTrackSpeed) + 10;
     for (int64_t i = 0; i < lap; ++i) track.physicsStep();  // one whole lap: every pair has been met
     const int64_t before = g_allocations.load();
-    for (auto _ : state) track.physicsStep();
+    for (auto _ : state) {
+        if (recycle) track.recyclePatch();
+        track.physicsStep();
+    }
     state.counters["allocs/step"] =
         benchmark::Counter(double(g_allocations.load() - before) / double(state.iterations()));
     state.counters["colliders"] = double(track.colliders);
@@ -115,7 +125,10 @@ void run(benchmark::State& state, bool movingFrame) {
 
 void PhysicsStepMovingFrame(benchmark::State& state) { run(state, true); }
 void PhysicsStepWorldFrame(benchmark::State& state) { run(state, false); }
+// Every step one patch of 20 colliders leaves the world and enters it again.
+void PhysicsStepRecyclingAPatch(benchmark::State& state) { run(state, true, true); }
 BENCHMARK(PhysicsStepMovingFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PhysicsStepRecyclingAPatch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PhysicsStepWorldFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

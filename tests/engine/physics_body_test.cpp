@@ -169,6 +169,28 @@ TEST_F(PhysicsBody, BadSettingsAreRefusedWithALogLine) {
 }
 
 
+// A kinematic body goes where it is put: static triggers notice it, static solids neither push it
+// nor report it. Made dynamic again it falls.
+TEST_F(PhysicsBody, KinematicBodyMovesOnlyWhereItIsPut) {
+    box("Ground", vec3(0, -0.5f, 0), vec3(20, 1, 4));
+    box("Zone", vec3(4, 0.5f, 0), vec3(1, 1, 1), true);
+    Rigidbody& body = capsuleBody("Lift", vec3(0, -0.3f, 0));
+    body.setIsKinematic(true);
+    auto& seen = body.gameObject().addComponent<Recorder>();
+    body.addForce(vec3(0, 100, 0), ForceMode::VelocityChange);
+    for (int i = 0; i <= 40; ++i) {
+        body.transform().setPosition(vec3(0.1f * float(i), -0.3f, 0));
+        step();
+    }
+    EXPECT_EQ(seen.events, std::vector<std::string>{"enter Zone"});
+    EXPECT_FLOAT_EQ(body.transform().position().y, -0.3f) << "sunk into the ground, and left there";
+    body.setIsKinematic(false);
+    body.transform().setPosition(vec3(10, 3, 0));
+    step(60);
+    EXPECT_NEAR(body.transform().position().y, 0, 0.03f);
+    EXPECT_EQ(seen.count("collision Ground"), 1);
+}
+
 // A body falling fast does not pass through thin ground in one step.
 TEST_F(PhysicsBody, FastFallDoesNotTunnelThroughThinGround) {
     box("Ground", vec3(0, -0.05f, 0), vec3(4, 0.1f, 4));

@@ -327,6 +327,12 @@ void PhysicsWorld::Impl::applySettings(BodyRecord& b) {
             body.setLinearVelocity(btVector3(0, 0, 0));
             body.setAngularVelocity(btVector3(0, 0, 0));
         }
+        // Bullet files bodies as simulated or not when they are added: the next sync adds it again,
+        // before the next step, so its overlaps carry on.
+        if (b.inWorld) {
+            world.removeRigidBody(&body);
+            b.inWorld = false;
+        }
     }
     applyGravity(b);
     // Drag slows velocity as e^(-drag·t).
