@@ -115,9 +115,9 @@ TEST(FrameLoop, OneFrameRunsItsMomentsInOrder) {
     journal.take();
 
     rt.step(0.01f);  // holds one physics step
-    EXPECT_EQ(journal.take(), (Lines{"m:FixedUpdate", "system:fixedStep", "m:Update", "m:after-update", "m:delayed-call",
-                                     "system:update", "m:LateUpdate", "system:render", "m:end-of-frame",
-                                     "hook:endOfFrame"}));
+    EXPECT_EQ(journal.take(), (Lines{"m:FixedUpdate", "system:fixedStep", "m:Update", "m:after-update",
+                                     "m:delayed-call", "system:update", "m:LateUpdate", "system:render",
+                                     "m:end-of-frame", "hook:endOfFrame"}));
     rt.step(0.02f);
     EXPECT_EQ(journal.take(), (Lines{"m:FixedUpdate", "system:fixedStep", "m:after-fixed-step", "m:Update",
                                      "m:after-update", "m:delayed-call", "system:update", "m:LateUpdate",

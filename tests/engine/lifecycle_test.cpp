@@ -146,7 +146,8 @@ TEST_F(Lifecycle, DestroyRunsOnDisableThenOnDestroyWithChildrenAndRefsTestGone) 
     Ref<Probe> probeRef = root.getComponent<Probe>();
 
     rt.destroy(root);  // outside a frame: at once
-    EXPECT_EQ(journal.take(), (Lines{"root.1:OnDisable", "root.2:OnDisable", "a:OnDisable", "a1:OnDisable", "b:OnDisable",
+    EXPECT_EQ(journal.take(), (Lines{"root.1:OnDisable", "root.2:OnDisable", "a:OnDisable", "a1:OnDisable",
+                                     "b:OnDisable",
                                      "root.1:OnDestroy", "root.2:OnDestroy", "a:OnDestroy", "a1:OnDestroy",
                                      "b:OnDestroy"}));
     EXPECT_FALSE(rootRef);
@@ -241,6 +242,38 @@ TEST_F(Lifecycle, ParentCallbacksSeeTheChildrenAsTheyWillBe) {
                                      "a:OnEnable", "a1:Awake", "a1:OnEnable"}));
     frames(rt, 2);
     EXPECT_EQ(counter.ticks, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Hooks declared in different places of a class tree: each must still be called.
+struct Ticks : Component {
+    int fixed = 0, update = 0, late = 0;
+};
+struct UpdatesOnly : Ticks {
+    void Update() override { ++update; }
+};
+struct InheritsUpdate : UpdatesOnly {};
+struct HidesItsHooks : Cloneable<HidesItsHooks, Ticks> {
+private:
+    void FixedUpdate() override { ++fixed; }
+    void LateUpdate() override { ++late; }
+};
+
+TEST(FrameHooks, EveryOverriddenHookIsCalledWhereverItIsDeclared) {
+    Runtime rt;
+    auto& inherits = rt.createObject("a").addComponent<InheritsUpdate>();
+    auto& hides = rt.createObject("b").addComponent<HidesItsHooks>();
+    GameObject& copy = rt.instantiate(hides.gameObject());
+    auto* copied = copy.getComponent<HidesItsHooks>();
+    rt.step(0.02f);
+    EXPECT_EQ(inherits.update, 1);
+    EXPECT_EQ(hides.fixed, 1);
+    EXPECT_EQ(hides.late, 1);
+    EXPECT_EQ(copied->fixed, 1);
+    EXPECT_EQ(copied->late, 1);
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace {
 // How far apart two rotations put the unit axes.
 float mismatch(quat a, quat b) {
     float worst = 0;
-    for (vec3 axis : {vec3(1, 0, 0), vec3(0, 1, 0), vec3(0, 0, 1)}) worst = std::max(worst, glm::distance(a * axis, b * axis));
+    for (vec3 axis : {vec3(1, 0, 0), vec3(0, 1, 0), vec3(0, 0, 1)})
+        worst = std::max(worst, glm::distance(a * axis, b * axis));
     return worst;
 }
 

@@ -27,6 +27,28 @@ struct Collision;
 
 uint64_t hashName(std::string_view name);
 
+// Which of the per-frame hooks a component class overrides; the passes skip the others.
+enum FrameHooks : uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllFrameHooks = 7 };
+
+class Component;
+
+namespace detail {
+// A hook that T names as Component's own is not overridden; one T declares itself, or hides
+// from here (private), counts as overridden.
+template <class T>
+constexpr uint8_t frameHooksOf() {
+    using Own = void (Component::*)();
+    uint8_t hooks = kAllFrameHooks;
+    if constexpr (requires { &T::FixedUpdate; })
+        if (std::is_same_v<decltype(&T::FixedUpdate), Own>) hooks &= uint8_t(~kFixedUpdateHook);
+    if constexpr (requires { &T::Update; })
+        if (std::is_same_v<decltype(&T::Update), Own>) hooks &= uint8_t(~kUpdateHook);
+    if constexpr (requires { &T::LateUpdate; })
+        if (std::is_same_v<decltype(&T::LateUpdate), Own>) hooks &= uint8_t(~kLateUpdateHook);
+    return hooks;
+}
+}  // namespace detail
+
 class Component : public Object {
 public:
     Component() = default;
@@ -129,6 +151,7 @@ private:
     bool awoken_ = false;
     bool live_ = false;  // enabled, active in the hierarchy, OnEnable delivered
     bool started_ = false;
+    uint8_t frameHooks_ = kAllFrameHooks;  // see FrameHooks
     bool inStartQueue_ = false;
     bool destroying_ = false;
     size_t behaviourIndex_ = ~size_t(0);

@@ -44,6 +44,7 @@ public:
     T& addComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        c->frameHooks_ = detail::frameHooksOf<T>();
         attach(std::move(c));
         return ref;
     }

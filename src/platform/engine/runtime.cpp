@@ -81,7 +81,7 @@ void Runtime::step(float realDeltaTime) {
     }
 
     flushStarts();
-    runPass(&Component::Update);
+    runPass(&Component::Update, kUpdateHook);
     flushDestroyed();
     scheduler_.runUpdateMoment();
     runDelayedCalls();
@@ -91,7 +91,7 @@ void Runtime::step(float realDeltaTime) {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->update(dt);
     flushDestroyed();
 
-    runPass(&Component::LateUpdate);
+    runPass(&Component::LateUpdate, kLateUpdateHook);
     flushDestroyed();
 
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
@@ -144,7 +144,7 @@ void Runtime::fixedStep() {
     time_.fixedTime = float(fixedTime_);
 
     flushStarts();
-    runPass(&Component::FixedUpdate);
+    runPass(&Component::FixedUpdate, kFixedUpdateHook);
     flushDestroyed();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(dt);
     flushDestroyed();
@@ -158,19 +158,22 @@ void Runtime::fixedStep() {
     time_.time = float(gameTime_);
 }
 
-void Runtime::runPass(void (Component::*hook)()) {
+void Runtime::runPass(void (Component::*hook)(), uint8_t hookBit) {
     const size_t n = behaviours_.size();  // components enabled during the pass wait for the next
-    constexpr size_t kAhead = 16;          // components live all over the heap: fetch them early
+    const uint8_t want = hookBit | kStarted;
+    constexpr size_t kAhead = 16;  // components live all over the heap: fetch them early
     for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) __builtin_prefetch(behaviours_[i + kAhead]);
-        if (Component* c = behaviours_[i]; c && c->started_) runCallback(*c, [c, hook] { (c->*hook)(); });
+        if (i + kAhead < n && (behaviours_[i + kAhead].hooks & want) == want)
+            __builtin_prefetch(behaviours_[i + kAhead].component);
+        Component* c = behaviours_[i].component;
+        if (c && (behaviours_[i].hooks & want) == want) runCallback(*c, [c, hook] { (c->*hook)(); });
     }
     if (behaviourHoles_ == 0) return;
     size_t out = 0;
-    for (Component* c : behaviours_)
-        if (c) {
-            c->behaviourIndex_ = out;
-            behaviours_[out++] = c;
+    for (const Behaviour& b : behaviours_)
+        if (b.component) {
+            b.component->behaviourIndex_ = out;
+            behaviours_[out++] = b;
         }
     behaviours_.resize(out);
     behaviourHoles_ = 0;
@@ -183,6 +186,7 @@ void Runtime::flushStarts() {
         c->inStartQueue_ = false;
         if (c->live_ && !c->started_) {
             c->started_ = true;
+            behaviours_[c->behaviourIndex_].hooks |= kStarted;  // live components are listed
             runCallback(*c, [c] { c->Start(); });
         }
     }
@@ -191,12 +195,12 @@ void Runtime::flushStarts() {
 
 void Runtime::addBehaviour(Component& c) {
     c.behaviourIndex_ = behaviours_.size();
-    behaviours_.push_back(&c);
+    behaviours_.push_back({&c, uint8_t(c.frameHooks_ | (c.started_ ? kStarted : 0))});
 }
 
 void Runtime::removeBehaviour(Component& c) {
     if (c.behaviourIndex_ == kNoIndex) return;
-    behaviours_[c.behaviourIndex_] = nullptr;
+    behaviours_[c.behaviourIndex_] = {nullptr, 0};
     c.behaviourIndex_ = kNoIndex;
     ++behaviourHoles_;
 }
@@ -327,6 +331,7 @@ GameObject& Runtime::cloneTree(GameObject& original, Transform* parent, void* ma
             continue;
         }
         Component* b = blank.get();
+        b->frameHooks_ = c->frameHooks_;
         copy.attach(std::move(blank));
         map.lives[c->life()] = b->life();
         map.components.emplace_back(c.get(), b);
@@ -632,7 +637,7 @@ int Runtime::sendMessage(GameObject& target, std::string_view name) {
 void Runtime::setApplicationPaused(bool paused) {
     CallbackScope scope(*this);
     for (size_t i = 0; i < behaviours_.size(); ++i)
-        if (Component* c = behaviours_[i]) runCallback(*c, [c, paused] { c->OnApplicationPause(paused); });
+        if (Component* c = behaviours_[i].component) runCallback(*c, [c, paused] { c->OnApplicationPause(paused); });
 }
 
 void Runtime::quit() {
@@ -640,7 +645,7 @@ void Runtime::quit() {
     quitRequested_ = true;
     CallbackScope scope(*this);
     for (size_t i = 0; i < behaviours_.size(); ++i)
-        if (Component* c = behaviours_[i]) runCallback(*c, [c] { c->OnApplicationQuit(); });
+        if (Component* c = behaviours_[i].component) runCallback(*c, [c] { c->OnApplicationQuit(); });
     for (size_t i = 0; i < endOfFrameHooks_.size(); ++i) endOfFrameHooks_[i]();
 }
 

@@ -183,7 +183,7 @@ private:
     static bool wantsActive(const GameObject& object);
     void markActive(GameObject& object, bool active);
     void markDestroyPending(GameObject& object);
-    void runPass(void (Component::*hook)());
+    void runPass(void (Component::*hook)(), uint8_t hookBit);
     void flushStarts();
     void flushDestroyed();
     void runDelayedCalls();
@@ -208,7 +208,13 @@ private:
     bool quitRequested_ = false;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> behaviours_;
+    // Enabled components with the hooks they take; a null entry is a hole closed after a pass.
+    struct Behaviour {
+        Component* component;
+        uint8_t hooks;  // FrameHooks, plus kStarted once Start has run
+    };
+    static constexpr uint8_t kStarted = 0x80;
+    std::vector<Behaviour> behaviours_;
     size_t behaviourHoles_ = 0;
     std::vector<Component*> startQueue_;
     std::vector<GameObject*> flipping_;  // objects whose activity is changing, see refreshActive
