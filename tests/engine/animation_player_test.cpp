@@ -162,6 +162,20 @@ TEST_F(PlayerTest, CrossFadeBlendsAndEndsOnTheNewClip) {
     EXPECT_NEAR(x(), -5, 0.01f);
 }
 
+TEST_F(PlayerTest, ClipFadingOutFinishesItsFadeWhenItsWrapModeChanges) {
+    anim.addClip(slide("Run", WrapMode::Loop, 10));
+    anim.addClip(slide("Jump", WrapMode::Once, -10));
+    anim.play("Run");
+    frames(rt, 160);  // deep into the loop
+    anim.crossFade("Jump", 0.3f);
+    anim.setWrapMode(WrapMode::Once);  // the run is past its end as a clip played once
+    frames(rt, 5);
+    EXPECT_TRUE(anim.isPlaying("Run"));
+    frames(rt, 15);
+    EXPECT_FALSE(anim.isPlaying("Run"));
+    EXPECT_TRUE(anim.isPlaying("Jump"));
+}
+
 TEST(AnimationPlayer, PlaysAutomaticallyOnActivationUnlessSwitchedOff) {
     for (bool automatic : {true, false}) {
         Runtime rt;

@@ -240,7 +240,8 @@ void Animation::advance(float dt) {
         s.eventsFrom_ = s.time;
         s.time += dt * s.speed;
         s.eventsTo_ = s.time;
-        s.ended_ = wrapTime(s.time, s.length(), modeOf(s), s.speed < 0).ended || (s.stopWhenFaded_ && s.weight <= 0);
+        // A clip fading out ends when its weight is gone; past its end it holds its last pose.
+        s.ended_ = s.stopWhenFaded_ ? s.weight <= 0 : wrapTime(s.time, s.length(), modeOf(s), s.speed < 0).ended;
     }
     writePose();  // a clip that ended this frame shows its last pose, then stops
     for (AnimationState& s : states_)
