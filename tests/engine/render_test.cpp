@@ -21,7 +21,8 @@ TEST(Texture, PixelsRoundTripInBothFormats) {
         ASSERT_TRUE(texture->setPixels(pixels));
         const float alpha = format == TextureFormat::RGB24 ? 1 : 0.2f;
         const auto back = texture->getPixels();
-        for (size_t i = 0; i < back.size(); ++i) EXPECT_TRUE(approximately(back[i], pixels[i].withAlpha(alpha), 0.005f));
+        for (size_t i = 0; i < back.size(); ++i)
+            EXPECT_TRUE(approximately(back[i], pixels[i].withAlpha(alpha), 0.005f)) << i;
         EXPECT_EQ(texture->rawTextureData().size(), size_t(6 * texture->channels()));
         EXPECT_FALSE(texture->mipmaps());
     }
