@@ -1,5 +1,6 @@
 #include "progression/loading_controller.h"
 
+#include "platform/config/service_addresses.h"
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
 #include "progression/open_address.h"
@@ -45,7 +46,8 @@ void LoadingController::PrivcyAccepted() {
 
 void LoadingController::SiteLink() {
     ShowRunner();
-    OpenAddress(privacyPageAddress, "privacy-policy page");
+    OpenAddress(AddressOr(privacyPageAddress, platform::ServiceAddresses::current().privacyPolicy),
+                "privacy-policy page");
     StoreInt(StoredKeys::PrivacyAccept, 1);
     CallRun();
 }

@@ -29,8 +29,7 @@ public:
     engine::Ref<engine::GameObject> Slideer;
     engine::Ref<engine::GameObject> PrivacyPnl;
     bool isLoading = false;
-    // Address of the privacy-policy page the consent panel links to (from the game's
-    // configuration; empty opens nothing).
+    // The privacy-policy page the consent panel links to; empty takes the configured one.
     std::string privacyPageAddress;
 
     void OnEnable() override;

@@ -1,5 +1,6 @@
 #include "progression/settings_panel.h"
 
+#include "platform/config/service_addresses.h"
 #include "platform/device/device.h"
 #include "platform/engine/audio/audio_listener.h"
 #include "platform/engine/runtime.h"
@@ -40,11 +41,8 @@ void SettingsPanel::AudioStatus() {
 
 void SettingsPanel::RateGame() {
     PlayMenuSound(Sound::Dailogue);
-    if (storePageAddress.empty()) {
-        OpenAddress(storePageAddress, "store page");
-        return;
-    }
-    OpenAddress(storePageAddress + runtime().app().identifier, "store page");
+    const std::string& prefix = AddressOr(storePageAddress, platform::ServiceAddresses::current().storePagePrefix);
+    OpenAddress(prefix.empty() ? prefix : prefix + runtime().app().identifier, "store page");
 }
 
 void SettingsPanel::QuitGame() {
@@ -55,7 +53,8 @@ void SettingsPanel::QuitGame() {
 void SettingsPanel::Policy() {
     StoreInt(StoredKeys::Policy, 1);
     PlayMenuSound(Sound::Dailogue);
-    OpenAddress(privacyDocumentAddress, "privacy-policy document");
+    OpenAddress(AddressOr(privacyDocumentAddress, platform::ServiceAddresses::current().privacyPolicy),
+                "privacy-policy document");
 }
 
 void SettingsPanel::Show() {

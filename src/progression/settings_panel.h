@@ -11,8 +11,8 @@ class SettingsPanel : public engine::Cloneable<SettingsPanel> {
 public:
     engine::Ref<engine::GameObject> on;
     engine::Ref<engine::GameObject> off;
-    // From the game's configuration; empty opens nothing. The store page is the prefix followed
-    // by the app's package identifier.
+    // The privacy-policy document and the store-page prefix (the app's package identifier is
+    // added to it); empty takes the configured privacy-policy address and store-page prefix.
     std::string privacyDocumentAddress;
     std::string storePageAddress;
 

@@ -1,4 +1,5 @@
 // The loading screen, the settings panel, the rate stars and the small panels.
+#include "platform/config/service_addresses.h"
 #include "platform/engine/audio/audio_listener.h"
 #include "platform/engine/audio/audio_system.h"
 #include "platform/engine/audio/audio_source.h"
@@ -138,6 +139,24 @@ TEST_F(ScreensTest, SettingsLinksPolicyRateAndQuit) {
     EXPECT_EQ(opened[0].text, "https://127.0.0.1/policy.html");
     EXPECT_EQ(opened[1].text, "https://127.0.0.1/store?id=" + runtime.app().identifier);
     EXPECT_EQ(requests(DeviceRequest::Kind::Quit).size(), 1u);
+
+    // Without addresses of their own they take the configured ones.
+    device.clear();
+    settings.privacyDocumentAddress.clear();
+    settings.storePageAddress.clear();
+    settings.RateGame();
+    EXPECT_TRUE(requests(DeviceRequest::Kind::OpenUrl).empty());
+    platform::ServiceAddresses& configured = platform::ServiceAddresses::current();
+    const platform::ServiceAddresses saved = configured;
+    configured.privacyPolicy = "https://127.0.0.1/privacy";
+    configured.storePagePrefix = "https://127.0.0.1/app/";
+    settings.Policy();
+    settings.RateGame();
+    configured = saved;
+    const auto fromConfig = requests(DeviceRequest::Kind::OpenUrl);
+    ASSERT_EQ(fromConfig.size(), 2u);
+    EXPECT_EQ(fromConfig[0].text, "https://127.0.0.1/privacy");
+    EXPECT_EQ(fromConfig[1].text, "https://127.0.0.1/app/" + runtime.app().identifier);
 
     settings.Hide();
     EXPECT_FALSE(root.activeSelf());
