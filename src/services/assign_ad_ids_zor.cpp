@@ -49,6 +49,7 @@ void AssignAdIds_ZOR::Awake() {
 // Steps 2 to 8 of the start-up; a step that cannot run ends it there, keeping what was done.
 void AssignAdIds_ZOR::StartUp() {
     runtime().dontDestroyOnLoad(gameObject());
+    TakeConfiguredAddresses();
 
     auto& settings = platform::Settings::current();
     admobBanner = settings.getString("admobBanner", admobBanner);
@@ -68,6 +69,19 @@ void AssignAdIds_ZOR::StartUp() {
 
     platform::RemoteConfig::of(runtime()).fetch();
     startCoroutine(CallForUpdateAdIds());
+}
+
+// Page and download addresses the scene leaves empty come from the address configuration.
+void AssignAdIds_ZOR::TakeConfiguredAddresses() {
+    const auto& addresses = platform::ServiceAddresses::current();
+    const std::pair<std::string*, const std::string*> pairs[] = {
+        {&moreGames, &addresses.moreGames},
+        {&privacypolicy, &addresses.privacyPolicy},
+        {&gifAdsDropboxLink, &addresses.promoDescriptor},
+        {&loadingScreenLink, &addresses.promoSelf},
+    };
+    for (auto& [field, configured] : pairs)
+        if (field->empty()) *field = *configured;
 }
 
 engine::Routine<> AssignAdIds_ZOR::CallForUpdateAdIds() {

@@ -81,4 +81,5 @@ public:
 
 private:
     void StartUp();
+    void TakeConfiguredAddresses();
 };

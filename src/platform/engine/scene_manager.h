@@ -41,6 +41,9 @@ public:
     void add(std::string name, Builder build);
     int sceneCount() const { return int(scenes_.size()); }
     int buildIndexOf(std::string_view name) const;  // -1 when unknown
+    std::string_view nameOf(int buildIndex) const {  // "" when unknown
+        return buildIndex >= 0 && buildIndex < sceneCount() ? std::string_view(scenes_[size_t(buildIndex)].name) : "";
+    }
 
     // Inside a frame (or a callback) the load happens at the end of it; otherwise at once.
     bool loadScene(std::string_view name);

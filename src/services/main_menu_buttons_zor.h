@@ -1,0 +1,25 @@
+#pragma once
+// The main menu's service buttons: the back key (closes an open panel, else opens the rating or
+// exit panel), quitting, the privacy consent panel and the rating, other-games and privacy links.
+
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+
+class MainMenuButtons_ZOR : public engine::Cloneable<MainMenuButtons_ZOR> {
+public:
+    engine::Ref<engine::GameObject> ExistPanel;
+    engine::Ref<engine::GameObject> RateUs;
+    engine::Ref<engine::GameObject> GDPRPanel;
+    bool ispanel = false;
+
+    MainMenuButtons_ZOR();
+    void Start() override;
+    void Update() override;
+
+    void ClosePanel();
+    void ExitApplication();
+    void CloseGDPRPanel();
+    void MoreGames();
+    void RateUsLink();
+    void PrivacyPolicyLink();
+};
