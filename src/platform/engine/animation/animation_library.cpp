@@ -34,7 +34,8 @@ const json* member(const json& object, const char* key, const std::string& where
     return &*it;
 }
 
-std::string text(const json& object, const char* key, const std::string& where, std::optional<std::string> fallback = {}) {
+std::string text(const json& object, const char* key, const std::string& where,
+                 std::optional<std::string> fallback = {}) {
     const json* v = member(object, key, where, !fallback);
     if (!v) return *fallback;
     if (!v->is_string()) throw Fault{place(where, key), "expected a string"};
@@ -144,8 +145,8 @@ std::shared_ptr<AnimatorController> readController(const json& c, const std::str
         const std::string at = place(place(where, "parameters"), i);
         const std::string name = text(parameters[i], "name", at);
         if (controller->parameterIndex(name) >= 0) throw Fault{place(at, "name"), "'" + name + "' is defined twice"};
-        controller->addParameter(name, choice(parameters[i], "type", at, kParameterTypes, AnimatorParameterType::Trigger),
-                                 number(parameters[i], "default", at, 0.0f));
+        const auto type = choice(parameters[i], "type", at, kParameterTypes, AnimatorParameterType::Trigger);
+        controller->addParameter(name, type, number(parameters[i], "default", at, 0.0f));
     }
     const json& states = list(c, "states", where);
     if (states.empty()) throw Fault{place(where, "states"), "needs at least one state"};
@@ -154,7 +155,8 @@ std::shared_ptr<AnimatorController> readController(const json& c, const std::str
         const json& s = states[i];
         AnimatorStateDef def;
         def.name = text(s, "name", at);
-        if (controller->stateIndex(def.name) >= 0) throw Fault{place(at, "name"), "'" + def.name + "' is defined twice"};
+        if (controller->stateIndex(def.name) >= 0)
+            throw Fault{place(at, "name"), "'" + def.name + "' is defined twice"};
         if (const std::string clip = text(s, "clip", at, ""); !clip.empty()) {
             def.clip = findClip(clip);
             if (!def.clip) throw Fault{place(at, "clip"), "no clip named '" + clip + "'"};

@@ -20,24 +20,24 @@ uint32_t mix(uint32_t x) {
 float unit(uint32_t bits) { return float(bits >> 8) * (1.0f / 16777216.0f); }
 }  // namespace
 
-template <class Fn>
-void ParticleSystem::forEach(bool withChildren, Fn fn) {
-    fn(*this);
+template <class Self, class Fn>
+void ParticleSystem::forEach(Self& root, bool withChildren, Fn fn) {
+    fn(root);
     if (!withChildren) return;
     // Depth first through the object's descendants; each object's systems before its children.
-    auto visit = [&](auto& self, Transform& t) -> void {
+    auto visit = [&](auto& self, const Transform& t) -> void {
         for (Transform* child : t.children()) {
-            GameObject& go = child->gameObject();
+            const GameObject& go = child->gameObject();
             for (size_t i = 0; i < go.componentCount(); ++i)
-                if (auto* ps = dynamic_cast<ParticleSystem*>(go.component(i))) fn(*ps);
+                if (auto* ps = dynamic_cast<Self*>(go.component(i))) fn(*ps);
             self(self, *child);
         }
     };
-    visit(visit, transform());
+    visit(visit, root.transform());
 }
 
 void ParticleSystem::play(bool withChildren) {
-    forEach(withChildren, [](ParticleSystem& ps) {
+    forEach(*this, withChildren, [](ParticleSystem& ps) {
         // A system on an inactive object cannot play; one that is emitting carries on.
         if (!ps.gameObject().activeInHierarchy() || ps.isEmitting()) return;
         ps.active_ = true;
@@ -48,13 +48,13 @@ void ParticleSystem::play(bool withChildren) {
 }
 
 void ParticleSystem::stop(bool withChildren) {
-    forEach(withChildren, [](ParticleSystem& ps) {
+    forEach(*this, withChildren, [](ParticleSystem& ps) {
         if (ps.isEmitting()) ps.emitEnd_ = ps.elapsed_;
     });
 }
 
 void ParticleSystem::clear(bool withChildren) {
-    forEach(withChildren, [](ParticleSystem& ps) {
+    forEach(*this, withChildren, [](ParticleSystem& ps) {
         ps.clearedAt_ = ps.elapsed_;
         if (!ps.isEmitting()) ps.active_ = false;
     });
@@ -64,8 +64,7 @@ bool ParticleSystem::alive() const { return active_ && elapsed_ < emitEnd_ + std
 
 bool ParticleSystem::isPlaying(bool withChildren) const {
     bool playing = false;
-    const_cast<ParticleSystem*>(this)->forEach(withChildren,
-                                               [&](ParticleSystem& ps) { playing = playing || ps.alive(); });
+    forEach(*this, withChildren, [&](const ParticleSystem& ps) { playing = playing || ps.alive(); });
     return playing;
 }
 

@@ -58,8 +58,9 @@ public:
     void Update() override;
 
 private:
-    template <class Fn>
-    void forEach(bool withChildren, Fn fn);
+    // Runs fn on `root` and, withChildren, on every system below its object.
+    template <class Self, class Fn>
+    static void forEach(Self& root, bool withChildren, Fn fn);
     bool alive() const;
     Particle particleAt(uint32_t index, float emittedAt, vec3 origin, quat rotation) const;
 
