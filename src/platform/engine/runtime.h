@@ -68,7 +68,8 @@ public:
     // remapped to the copy) under `parent`, keeping the original's local placement.
     GameObject& instantiate(GameObject& original, Transform* parent = nullptr);
     GameObject& instantiate(GameObject& original, vec3 position, quat rotation, Transform* parent = nullptr);
-    // Destroys at the end of the current pass (or after `delay` seconds of game time).
+    // Destroys at the end of the current pass (or after `delay` seconds of game time); outside a
+    // frame at once, or once the callback that asked for it has returned.
     void destroy(GameObject& object, float delay = 0);
     void destroy(Component& component, float delay = 0);
     // Objects created while a batch is open wake up (Awake, OnEnable) together when it closes.
