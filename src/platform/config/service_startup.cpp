@@ -1,0 +1,25 @@
+#include "platform/config/service_startup.h"
+
+#include "platform/ads/ad_panel.h"
+#include "platform/ads/simulated_ads.h"
+#include "platform/config/service_addresses.h"
+#include "platform/engine/log.h"
+#include "platform/notifications/libnotify_presenter.h"
+#include "platform/notifications/notifications.h"
+
+namespace platform {
+
+void startServices(engine::Runtime& runtime, const ServiceOptions& options) {
+    ServiceAddresses::current() = ServiceAddresses::load(options.addressesFile);
+    ads::AdsTuning tuning = options.adsTuningFile.empty() ? ads::AdsTuning{} : ads::AdsTuning::load(options.adsTuningFile);
+    if (options.adsOff) {
+        tuning.enabled = false;
+        engine::log("[ads] switched off: no advertisement will load");
+    }
+    ads::SimulatedAds::of(runtime).configure(tuning);
+    if (!options.window) return;
+    ads::makeAdPanel(runtime);
+    Notifications::of(runtime).setPresenter(makeLibnotifyPresenter(runtime.app().identifier));
+}
+
+}  // namespace platform
