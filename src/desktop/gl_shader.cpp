@@ -6,6 +6,13 @@
 
 namespace desktop {
 namespace {
+template <class GetLog>
+void logFailure(std::string_view name, const char* what, GLuint object, GetLog getLog) {
+    char info[2048];
+    getLog(object, sizeof info, nullptr, info);
+    engine::log("Shader '", name, "' does not ", what, ": ", info);
+}
+
 GLuint compile(std::string_view name, GLenum kind, const char* source) {
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
@@ -13,9 +20,7 @@ GLuint compile(std::string_view name, GLenum kind, const char* source) {
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        char info[2048];
-        glGetShaderInfoLog(shader, sizeof info, nullptr, info);
-        engine::log("Shader '", name, "' does not compile: ", info);
+        logFailure(name, "compile", shader, glGetShaderInfoLog);
         glDeleteShader(shader);
         return 0;
     }
@@ -40,9 +45,7 @@ bool GlShader::build(std::string_view name, const char* vertexSource, const char
     GLint ok = 0;
     glGetProgramiv(program_, GL_LINK_STATUS, &ok);
     if (!ok) {
-        char info[2048];
-        glGetProgramInfoLog(program_, sizeof info, nullptr, info);
-        engine::log("Shader '", name, "' does not link: ", info);
+        logFailure(name, "link", program_, glGetProgramInfoLog);
         return false;
     }
     return true;

@@ -159,18 +159,9 @@ void SceneRenderer::draw(engine::Runtime& runtime, int width, int height) {
     const engine::vec4 bend = bend_ ? engine::vec4(bend_->XBend, bend_->YBend, bend_->XBias, bend_->YBias)
                                     : engine::vec4(0);
 
-    // The runtime's frame looks along +z; GL's looks along -z.
     const engine::Transform& ct = camera->transform();
-    const glm::mat4 cameraWorld = glm::translate(glm::mat4(1), ct.position()) * glm::mat4_cast(ct.rotation());
-    const glm::mat4 view = glm::scale(glm::mat4(1), engine::vec3(1, 1, -1)) * glm::inverse(cameraWorld);
     const float aspect = height > 0 ? float(width) / float(height) : 1;
-    const glm::mat4 projection =
-        camera->orthographic
-            ? glm::ortho(-camera->orthographicSize * aspect, camera->orthographicSize * aspect,
-                         -camera->orthographicSize, camera->orthographicSize, camera->nearClipPlane,
-                         camera->farClipPlane)
-            : glm::perspective(glm::radians(camera->fieldOfView), aspect, camera->nearClipPlane, camera->farClipPlane);
-    const glm::mat4 viewProjection = projection * view;
+    const glm::mat4 viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix();
     const engine::vec3 cameraPos = ct.position();
     const engine::vec3 cameraForward = ct.forward();
 

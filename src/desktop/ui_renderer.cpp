@@ -163,6 +163,19 @@ void UiRenderer::drawImage(const engine::Image& image, Color tint) {
     flush(texture);
 }
 
+void UiRenderer::drawRawImage(const engine::RawImage& image, Color tint) {
+    auto* rect = image.gameObject().getComponent<engine::RectTransform>();
+    if (!rect) return;
+    engine::vec3 w[4];
+    rect->worldCorners(w);
+    vec2 c[4] = {vec2(w[0]), vec2(w[1]), vec2(w[2]), vec2(w[3])};
+    Color color = image.color * tint;
+    color.a = image.effectiveAlpha() * tint.a;
+    const engine::Rect uv = image.uvRect;
+    quad(c, uv.min(), uv.max(), color);
+    flush(textures_.get(image.texture));
+}
+
 void UiRenderer::drawText(const engine::Text& text, Color tint) {
     auto* rect = text.gameObject().getComponent<engine::RectTransform>();
     if (!rect || text.text.empty()) return;
@@ -201,6 +214,8 @@ void UiRenderer::drawObject(engine::GameObject& go, const engine::Button* presse
         if (!c->isActiveAndEnabled()) continue;
         if (auto* image = dynamic_cast<engine::Image*>(c))
             drawImage(*image, tint);
+        else if (auto* raw = dynamic_cast<engine::RawImage*>(c))
+            drawRawImage(*raw, tint);
         else if (auto* text = dynamic_cast<engine::Text*>(c))
             drawText(*text, tint);
     }

@@ -1,5 +1,6 @@
 #pragma once
-// Draws the canvases over the scene in screen space: images (with their fill amounts), texts,
+// Draws the canvases over the scene in screen space: images (with their fill amounts), raw
+// images (videos, downloaded pictures), texts,
 // and the pressed and disabled looks of buttons; then the device's toast messages.
 
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/raw_image.h"
 #include "platform/engine/ui/text.h"
 
 namespace desktop {
@@ -37,6 +39,7 @@ private:
     };
     void drawObject(engine::GameObject& go, const engine::Button* pressed);
     void drawImage(const engine::Image& image, engine::Color tint);
+    void drawRawImage(const engine::RawImage& image, engine::Color tint);
     void drawText(const engine::Text& text, engine::Color tint);
     void drawToasts(const std::vector<Toast>& toasts, int width);
     void quad(engine::vec2 corners[4], engine::vec2 uvMin, engine::vec2 uvMax, engine::Color color);

@@ -15,6 +15,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/raw_image.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/text.h"
 
@@ -62,6 +63,15 @@ struct DrawnScene {
         text.text = "Score 123";
         text.fontSize = 28;
         text.color = Color::white();
+
+        GameObject& picture = runtime.createObject("Picture", &canvasObject.transform());
+        auto& pictureRect = picture.addComponent<RectTransform>();
+        pictureRect.anchorMin = pictureRect.anchorMax = pictureRect.pivot = {0, 0};
+        pictureRect.sizeDelta = {60, 60};
+        auto texture = Texture2D::create(4, 4, TextureFormat::RGB24, false);
+        texture->fill(Color(1, 0.9f, 0));
+        texture->apply();
+        picture.addComponent<RawImage>().texture = texture;
     }
 };
 
@@ -106,7 +116,7 @@ TEST(DesktopWindow, DrawsTheSceneAndTheCanvasIntoTheScreenshot) {
         const size_t i = (size_t(yFromBottom) * size_t(png.width) + size_t(x)) * 3;
         return std::array<int, 3>{png.rgb[i], png.rgb[i + 1], png.rgb[i + 2]};
     };
-    int green = 0, red = 0, blue = 0, white = 0;
+    int green = 0, red = 0, blue = 0, white = 0, yellow = 0;
     for (int y = 0; y < png.height; ++y)
         for (int x = 0; x < png.width; ++x) {
             auto [r, g, b] = pixel(x, y);
@@ -115,11 +125,13 @@ TEST(DesktopWindow, DrawsTheSceneAndTheCanvasIntoTheScreenshot) {
             if (r > 120 && r > g + 60 && r > b + 60) ++red;
             if (y > png.height - 60 && b > 120 && b > r + 60) ++blue;
             if (y > png.height - 60 && r > 200 && g > 200 && b > 200) ++white;
+            if (x < 80 && y < 80 && r > 220 && g > 200 && b < 60) ++yellow;
         }
     EXPECT_GT(green, 5000) << "the road in the lower half";
     EXPECT_GT(red, 200) << "the hurdle";
     EXPECT_GT(blue, 10000) << "the top bar of the canvas";
     EXPECT_GT(white, 50) << "the score label on the bar";
+    EXPECT_GT(yellow, 3000) << "the raw image in the lower left corner";
 }
 
 }  // namespace
