@@ -8,7 +8,15 @@
 
 class Achievment {
 public:
-    enum class AchievmentType { Coins = 0, Carrot = 1, Apple = 2, ScoreBooster = 3, Score = 4, Magnet = 5, DoubleUp = 6 };
+    enum class AchievmentType {
+        Coins = 0,
+        Carrot = 1,
+        Apple = 2,
+        ScoreBooster = 3,
+        Score = 4,
+        Magnet = 5,
+        DoubleUp = 6,
+    };
 
     AchievmentType achievmentType = AchievmentType::Coins;
     int AchievmentID = 0;
