@@ -205,7 +205,8 @@ void MenuOperaions::SetNoPopUp() { NoPopup = true; }
 
 void MenuOperaions::ShowRendomPopUps() {
     NoPopup = false;
-    startCoroutine(ShowNow());
+    // A sub-panel closing along with the whole menu view has no menu to pop anything up on.
+    if (gameObject().activeInHierarchy()) startCoroutine(ShowNow());
 }
 
 engine::Routine<> MenuOperaions::ShowNow() {
