@@ -1,0 +1,539 @@
+#include "scenes/menu_builder.h"
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/animation/animator.h"
+#include "platform/engine/animation/animator_controller.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/slider.h"
+#include "platform/engine/ui/text.h"
+#include "progression/achievement_box_claiminig.h"
+#include "progression/achievement_manager.h"
+#include "progression/best_score_management.h"
+#include "progression/character_selection.h"
+#include "progression/daily_reward_panel.h"
+#include "progression/dont_have_coins.h"
+#include "progression/game_over.h"
+#include "progression/manage_pop_ups.h"
+#include "progression/menu_operaions.h"
+#include "progression/settings_panel.h"
+#include "progression/shop_operations.h"
+#include "progression/unlock_unicorn_at_progress.h"
+#include "run/game_manger.h"
+#include "run/main_character_controller.h"
+#include "run/save_me.h"
+#include "track/coins_particel_effect.h"
+#include "track/magnet_manager.h"
+#include "track/score_boost.h"
+#include "track/show_tutorial_manager.h"
+#include "track/simple_coins.h"
+
+using engine::vec2;
+
+namespace {
+
+const engine::Color kShade{0.05f, 0.05f, 0.12f, 0.75f};
+const engine::Color kCard{0.25f, 0.2f, 0.45f, 0.95f};
+const engine::Color kGreen{0.2f, 0.75f, 0.35f, 1};
+const engine::Color kBlue{0.25f, 0.55f, 0.95f, 1};
+const engine::Color kGrey{0.45f, 0.45f, 0.5f, 1};
+
+// A button handler that calls `fn` on a component while it exists.
+template <class T>
+std::function<void()> call(T& component, void (T::*fn)()) {
+    engine::Ref<T> target(component);
+    return [target, fn] {
+        if (T* t = target.get()) (t->*fn)();
+    };
+}
+
+engine::ClipHandle emptyClip(const std::string& name, float length) {
+    return std::make_shared<engine::AnimationClip>(name, length);
+}
+
+// Opening and closing states; the close trigger "TriClose" hides the panel when its clip ends.
+void addClosingAnimator(engine::GameObject& panel) {
+    auto controller = std::make_shared<engine::AnimatorController>(panel.name());
+    controller->addParameter("TriClose", engine::AnimatorParameterType::Trigger);
+    controller->addParameter("TriOpen", engine::AnimatorParameterType::Trigger);
+    controller->addState({"Open", emptyClip("open", 0.3f), 1, false, engine::StateEndAction::None});
+    controller->addState({"Close", emptyClip("close", 0.2f), 1, false, engine::StateEndAction::DeactivateObject});
+    controller->addTransition({"Open", "Close", {{"TriClose", engine::ConditionMode::If, 0}}});
+    controller->addTransition({"Close", "Open", {{"TriOpen", engine::ConditionMode::If, 0}}});
+    panel.addComponent<engine::Animator>().setController(controller);
+}
+
+// An animator with an "Idle" bool the game-over panel sets when an offer ends.
+engine::Animator& offerAnimator(engine::GameObject& o) {
+    auto controller = std::make_shared<engine::AnimatorController>(o.name());
+    controller->addParameter("Idle", engine::AnimatorParameterType::Bool);
+    controller->addState({"Pulse", emptyClip("pulse", 0.6f), 1, true, engine::StateEndAction::None});
+    controller->addState({"Idle", emptyClip("idle", 1), 1, true, engine::StateEndAction::None});
+    controller->addTransition({"Pulse", "Idle", {{"Idle", engine::ConditionMode::If, 0}}});
+    auto& animator = o.addComponent<engine::Animator>();
+    animator.setController(controller);
+    return animator;
+}
+
+struct Balances {
+    engine::Text *score, *apples, *carrots, *coins;
+};
+
+Balances balanceRow(SceneKit& kit, engine::GameObject& parent, float y) {
+    engine::GameObject& row = kit.panel("Balances", parent, {0, y}, {460, 44}, kShade);
+    return {&kit.label("Score", row, "0", {-170, 0}, {110, 40}, 18), &kit.label("Apples", row, "0", {-55, 0}, {110, 40}, 18),
+            &kit.label("Carrots", row, "0", {55, 0}, {110, 40}, 18), &kit.label("Coins", row, "0", {170, 0}, {110, 40}, 18)};
+}
+
+class ScreensBuilder {
+public:
+    ScreensBuilder(SceneKit& kit, const AssetNode& game, const AssetNode& progression, const BuiltRunner& runner,
+                   const BuiltTrack& track)
+        : kit(kit), game(game), progression(progression), runner(runner), track(track) {}
+
+    void build() {
+        engine::GameObject& canvas = kit.canvas("Canvas");
+        engine::GameObject& managerObject = kit.object("GameManager", nullptr);
+        manager = &managerObject.addComponent<GameManger>();
+        manager->player = runner.runner;
+        manager->PlayerCam = runner.camera;
+        manager->PoolEffectsObject = runner.effects;
+        manager->UnicornPoolTerrian = track.pool;
+
+        buildRunDisplay(canvas);
+        buildPause(canvas);
+        buildSaveMe(canvas);
+        buildGameOver(canvas);
+        buildSelection(canvas);
+        buildMenu(canvas);
+        engine::GameObject& loading = kit.screen("Loading", canvas, {0.1f, 0.05f, 0.2f, 1}, false);
+        kit.label("Text", loading, "Loading...", {0, 0}, {400, 60}, 30);
+        manager->Loading = &loading;
+    }
+
+private:
+    void buildRunDisplay(engine::GameObject& canvas) {
+        engine::GameObject& data = kit.panel("MainGameData", canvas, {0, 370}, {480, 60}, kShade);
+        manager->CurrentCoinsCount = &kit.label("Coins", data, "0", {-170, 0}, {140, 50}, 24);
+        manager->ScoreCounter = &kit.label("Score", data, "0", {40, 0}, {200, 50}, 26);
+        manager->XCounter = &kit.label("X", data, "x1", {190, 0}, {80, 50}, 22);
+        // The flying coins of the game-over claim head for the coin counter.
+        manager->CurrentCoinsCount->gameObject().setTag("CoinTarget");
+        manager->MainGameData = &data;
+
+        engine::GameObject& play = kit.screen("MainGamePlay", canvas, {0, 0, 0, 0}, false);
+        kit.button("PauseButton", play, "II", {200, 300}, {60, 60}, call(*manager, &GameManger::GamePause), kGrey);
+        engine::GameObject& controls = kit.panel("Controls", play, {0, -300}, {440, 60}, kShade, false);
+        kit.label("Hint", controls, "Swipe to change lane, jump and slide", {0, 0}, {440, 60}, 18);
+        engine::GameObject& high = kit.panel("HighScore", play, {0, 250}, {300, 50}, kShade, false);
+        manager->RemainingScoreText = &kit.label("Remaining", high, "", {0, 0}, {300, 50}, 20);
+        manager->Controls = &controls;
+        manager->HighScore = &high;
+        manager->MainGamePlay = &play;
+
+        auto powerBar = [&](const char* name, float y, engine::Color color) -> engine::Slider& {
+            engine::GameObject& o = kit.panel(name, play, {-150, y}, {160, 20}, kShade, false);
+            auto& slider = o.addComponent<engine::Slider>();
+            kit.panel("Fill", o, {0, 0}, {160, 20}, color);
+            return slider;
+        };
+        runner.runner->getComponent<MagnetManager>()->MagnetBooster = &powerBar("MagnetBar", 300, {0.9f, 0.2f, 0.2f, 1});
+        runner.runner->getComponent<ScoreBoost>()->ScoreBooster = &powerBar("BoosterBar", 270, {0.6f, 0.2f, 0.95f, 1});
+    }
+
+    void buildPause(engine::GameObject& canvas) {
+        engine::GameObject& pause = kit.screen("PauseDialogue", canvas, kShade, false);
+        kit.label("Title", pause, "Paused", {0, 150}, {300, 60}, 34);
+        kit.button("Resume", pause, "Resume", {0, 40}, {220, 70}, call(*manager, &GameManger::ResumeGame), kGreen);
+        kit.button("Home", pause, "Home", {0, -60}, {220, 70}, call(*manager, &GameManger::Home));
+        manager->PauseDialogue = &pause;
+    }
+
+    void buildSaveMe(engine::GameObject& canvas) {
+        engine::GameObject& panel = kit.screen("SaveMe", canvas, kShade, false);
+        kit.label("Title", panel, "Continue?", {0, 200}, {300, 60}, 34);
+        engine::Image& cooldown = kit.bar("Cooldown", panel, {0, 120}, {300, 24}, kGreen);
+        SaveMe& saveMe = panel.addComponent<SaveMe>();
+        engine::Button& pay = kit.button("PayCarrots", panel, "", {0, 20}, {260, 80}, call(saveMe, &SaveMe::ButtonSaveMeClick),
+                                         {1, 0.55f, 0.1f, 1});
+        saveMe.textKey = &kit.label("Price", pay.gameObject(), "1", {-60, 0}, {100, 70}, 30);
+        kit.label("Caption", pay.gameObject(), "carrots", {50, 0}, {140, 70}, 20);
+        engine::Button& video = kit.button("WatchVideo", panel, "", {0, -90}, {260, 80}, call(saveMe, &SaveMe::WaitForVideo), kBlue);
+        kit.label("Caption", video.gameObject(), "Watch a video", {0, 14}, {240, 40}, 20);
+        saveMe.totalTextKeyForReward = &kit.label("VideoPrice", video.gameObject(), "", {0, -18}, {240, 30}, 16);
+        saveMe.totalTextKey = &kit.label("Balance", panel, "", {0, -180}, {300, 40}, 20);
+        saveMe.iconCooldown = &cooldown;
+        saveMe.SaveMeCarrots = &pay.gameObject();
+        saveMe.SaveMeVideo = &video.gameObject();
+        saveMe.GameManager = manager;
+        saveMe.timeCooldown = game["saveMeSeconds"].asInt();
+        addClosingAnimator(panel);
+        manager->SaveMeDialogue = &panel;
+    }
+
+    void buildGameOver(engine::GameObject& canvas) {
+        engine::GameObject& panel = kit.screen("GameOver", canvas, {0.12f, 0.08f, 0.25f, 0.97f}, false);
+        GameOver& over = panel.addComponent<GameOver>();
+        kit.label("Title", panel, "Game Over", {0, 330}, {400, 60}, 36);
+        over.CurrentScore = &kit.label("Score", panel, "0", {0, 260}, {400, 60}, 40);
+        engine::GameObject& totals = kit.panel("Totals", panel, {0, 190}, {460, 50}, kShade);
+        over.TotalCoins = &kit.label("TotalCoins", totals, "0", {-110, 0}, {200, 50}, 22);
+        over.TotalCarrots = &kit.label("TotalCarrots", totals, "0", {110, 0}, {200, 50}, 22);
+
+        engine::GameObject& claimData = kit.panel("ClaimData", panel, {0, 60}, {420, 170}, kCard);
+        over.CurrentCoins = &kit.label("CurrentCoins", claimData, "0", {0, 50}, {300, 50}, 30);
+        engine::Button& claim = kit.button("ClaimBTN", claimData, "Claim", {-100, -40}, {170, 60}, call(over, &GameOver::ClaimNow), kGreen);
+        engine::Button& doubleIt = kit.button("DoubleIt", claimData, "", {100, -40}, {170, 60},
+                                              call(over, &GameOver::DoubleCoinsWatchVideo), kBlue);
+        over.DoubleCoins = &kit.label("DoubleCoins", doubleIt.gameObject(), "x2", {0, 0}, {170, 60}, 22);
+        over.DoubleIt = &offerAnimator(doubleIt.gameObject());
+        engine::GameObject& icon = kit.panel("VideoIcon", doubleIt.gameObject(), {70, 20}, {24, 24}, {1, 1, 1, 1});
+        over.VideoIcon = &offerAnimator(icon);
+        over.ClaimBTN = &claim.gameObject();
+        over.ClaimData = &claimData;
+
+        engine::GameObject& upgrade = kit.panel("UpgradeBarData", panel, {0, -70}, {420, 70}, kCard, false);
+        over.FillingBar = &kit.bar("FillingBar", upgrade, {0, 0}, {380, 26}, {1, 0.5f, 0.85f, 1});
+        over.UpgradeBarData = &upgrade;
+
+        engine::GameObject& buttons = kit.panel("MainGameBTNs", panel, {0, -250}, {460, 160}, {0, 0, 0, 0}, false);
+        kit.button("PlayAgain", buttons, "Play again", {0, 40}, {260, 70}, call(*manager, &GameManger::PlayAgain), kGreen);
+        kit.button("Home", buttons, "Home", {-150, -45}, {130, 60}, call(*manager, &GameManger::Home));
+        kit.button("Shop", buttons, "Shop", {0, -45}, {130, 60}, call(*manager, &GameManger::Shop));
+        kit.button("Unicorns", buttons, "Unicorns", {150, -45}, {130, 60}, call(*manager, &GameManger::ShowSelection));
+        over.MainGameBTNs = &buttons;
+
+        engine::GameObject& progress = kit.screen("ProgressPanel", panel, kShade, false);
+        auto& unlock = progress.addComponent<UnlockUnicornAtProgress>();
+        kit.label("Title", progress, "A new unicorn is on its way!", {0, 200}, {440, 60}, 24);
+        unlock.fillBar = &kit.bar("Fill", progress, {0, 100}, {380, 30}, {1, 0.5f, 0.85f, 1});
+        unlock.progressPanel = &progress;
+        unlock.gameManager = manager;
+        unlock.UnicornMat = runner.unicornMaterial;
+        unlock.PlayerMat = runner.unicornMaterial;
+        unlock.textures = runner.unicornLooks;
+        kit.button("Close", progress, "Lose it", {0, -100}, {200, 60}, call(over, &GameOver::LoseIt), kGrey);
+        over.ProgressPanel = &progress;
+
+        engine::GameObject& best = kit.screen("BestScorePanel", panel, {0.3f, 0.1f, 0.4f, 0.97f}, false);
+        auto& celebrate = best.addComponent<BestScoreManagement>();
+        kit.label("Title", best, "New best score!", {0, 200}, {440, 60}, 32);
+        celebrate.BestScoreText = &kit.label("BestScore", best, "0", {0, 100}, {400, 70}, 44);
+        engine::Button& tap = kit.button("TapToContinue", best, "Tap to continue", {0, -200}, {300, 70},
+                                         call(celebrate, &BestScoreManagement::TapHere), kGreen);
+        celebrate.tapToPlay = &tap.gameObject();
+        celebrate.Particles = &kit.object("Fireworks", best);
+        celebrate.gameComplete = &over;
+        over.BestScorePanel = &best;
+        over.GameCompletePanel = &panel;
+
+        engine::GameObject& emitter = kit.object("CoinEmitter", panel);
+        auto& coins = emitter.addComponent<CoinsParticelEffect>();
+        engine::GameObject& coinImage = kit.panel("FlyingCoin", emitter, {0, 0}, {28, 28}, {1, 0.82f, 0.1f, 1}, false);
+        coinImage.addComponent<SimpleCoins>().speed = 900;
+        coins.coinImage = &coinImage;
+        over.coinsEmitter = &coins;
+        manager->GameOverManager = &panel;
+    }
+
+    void buildSelection(engine::GameObject& canvas) {
+        engine::GameObject& panel = kit.screen("UnicornSelection", canvas, {0.15f, 0.1f, 0.3f, 0.97f}, false);
+        auto& selection = panel.addComponent<CharacterSelection>();
+        Balances b = balanceRow(kit, panel, 370);
+        selection.ScoreText = b.score;
+        selection.ApplesText = b.apples;
+        selection.CarrotsText = b.carrots;
+        selection.CoinsText = b.coins;
+        kit.label("Title", panel, "Unicorns", {0, 300}, {400, 60}, 32);
+        // The strip of unicorn cards moves by one slot per browse.
+        engine::GameObject& strip = kit.panel("Strip", panel, {0, 120}, {300, 260}, {0, 0, 0, 0});
+        const AssetNode unicorns = game["unicorns"];
+        for (size_t i = 0; i < unicorns.size(); ++i) {
+            const AssetNode u = unicorns.at(i);
+            engine::GameObject& card = kit.panel("Unicorn" + std::to_string(i), strip,
+                                                 {CharacterSelection::kSlotWidth * float(i), 0}, {260, 260}, kCard);
+            kit.panel("Look", card, {0, 20}, {160, 160}, u["color"].asColor());
+            kit.label("Name", card, u["name"].asString(), {0, -105}, {250, 40}, 22);
+            selection.Price.push_back(u["price"].asInt());
+            const std::string currency = u["currency"].asString();
+            if (currency != "coins" && currency != "apples") u["currency"].fail("expected coins or apples");
+            selection.purchaseTypes.push_back(currency == "coins" ? CharacterSelection::PurchaseType::Coins
+                                                                  : CharacterSelection::PurchaseType::Apple);
+        }
+        selection.ParentObject = &strip.transform();
+        selection.MoveByValue = -CharacterSelection::kSlotWidth;
+        selection.SelectionPanel = &panel;
+        selection.left = &kit.button("Left", panel, "<", {-200, 120}, {60, 80}, call(selection, &CharacterSelection::Left), kGrey);
+        selection.right = &kit.button("Right", panel, ">", {200, 120}, {60, 80}, call(selection, &CharacterSelection::Right), kGrey);
+        engine::Button& coins = kit.button("CoinsPurchase", panel, "", {0, -90}, {260, 70}, call(selection, &CharacterSelection::Buy));
+        selection.PurchaseWithCoins = &kit.label("Price", coins.gameObject(), "", {0, 0}, {260, 70}, 22);
+        engine::Button& apples = kit.button("ApplePurchase", panel, "", {0, -90}, {260, 70}, call(selection, &CharacterSelection::Buy),
+                                            {0.9f, 0.25f, 0.25f, 1});
+        selection.PurchaseWithApple = &kit.label("Price", apples.gameObject(), "", {0, 0}, {260, 70}, 22);
+        selection.CoinsPurchase = &coins.gameObject();
+        selection.ApplePurchase = &apples.gameObject();
+        selection.Selected = &kit.panel("Selected", panel, {0, -90}, {260, 70}, kGrey, false);
+        kit.label("Text", *selection.Selected, "Riding", {0, 0}, {260, 70}, 22);
+        engine::Button& ride = kit.button("Unlocked", panel, "Ride", {0, -90}, {260, 70},
+                                          call(selection, &CharacterSelection::SelectUnicorn), kGreen);
+        ride.gameObject().setActive(false);
+        selection.Unlocked = &ride.gameObject();
+        kit.button("Back", panel, "Back", {0, -330}, {200, 60}, nullptr, kGrey);
+        selection.DontHaveCoin = &notEnough(panel, "DontHaveCoin", "Not enough coins", selection);
+        selection.DontHaveApple = &notEnough(panel, "DontHaveApple", "Not enough apples", selection);
+        addClosingAnimator(panel);
+        selectionPanel = &panel;
+        manager->UnicornSelection = &panel;
+    }
+
+    engine::GameObject& notEnough(engine::GameObject& parent, const std::string& name, const std::string& message,
+                                  CharacterSelection& selection) {
+        engine::GameObject& box = kit.panel(name, parent, {0, 0}, {380, 240}, kCard, false);
+        kit.label("Message", box, message, {0, 60}, {360, 60}, 24);
+        engine::Button& video = kit.button("WatchVideo", box, "Watch a video", {0, -20}, {240, 56}, nullptr, kBlue);
+        box.addComponent<DontHaveCoins>().rewarded = &video;
+        kit.button("Close", box, "Close", {0, -85}, {160, 50}, call(selection, &CharacterSelection::HideDontHave), kGrey);
+        return box;
+    }
+
+    void buildMenu(engine::GameObject& canvas) {
+        engine::GameObject& mainMenu = kit.screen("MainMenu", canvas, {0, 0, 0, 0});
+        auto& menu = mainMenu.addComponent<MenuOperaions>();
+        menu.gameManager = manager;
+        menu.RealUnicorn = runner.runner;
+        menu.MenuUnicorn = runner.menuUnicorn;
+        manager->MainMenu = &mainMenu;
+        manager->menuManager = &menu;
+
+        engine::GameObject& front = kit.screen("Menu", mainMenu, {0, 0, 0, 0});
+        Balances b = balanceRow(kit, front, 370);
+        menu.ScoreText = b.score;
+        menu.ApplesText = b.apples;
+        menu.CarrotsText = b.carrots;
+        menu.CoinsText = b.coins;
+        kit.label("Title", front, "Unicorn Run", {0, 280}, {440, 80}, 44);
+        kit.button("TapToPlay", front, "Tap to play", {0, -180}, {300, 90}, call(menu, &MenuOperaions::TabToPlay), kGreen);
+        std::vector<engine::Ref<engine::GameObject>> menuButtons;
+        auto side = [&](const char* name, const char* caption, float y, std::function<void()> fn) {
+            menuButtons.emplace_back(&kit.button(name, front, caption, {-170, y}, {130, 56}, std::move(fn)).gameObject());
+        };
+        side("ShopButton", "Shop", 180, call(menu, &MenuOperaions::OpenShop));
+        side("UnicornsButton", "Unicorns", 110, call(menu, &MenuOperaions::OpenHero));
+        side("RewardButton", "Daily", 40, call(menu, &MenuOperaions::OpenReward));
+        menu.Menu = &front;
+
+        buildShop(mainMenu, menu);
+        buildDailyReward(mainMenu, menu);
+        menu.HeroSelection = selectionPanel;
+        selectionPanel->addComponent<ManagePopUps>().menuManager = &menu;
+        engine::Button& back = *selectionPanel->transform().find("Back")->gameObject().getComponent<engine::Button>();
+        back.onClick.addListener(call(menu, &MenuOperaions::OpenMenu));
+        buildAchievements(mainMenu, front, menuButtons);
+        buildSettings(mainMenu, front, menuButtons);
+
+        engine::GameObject& privacy = kit.screen("Privacy", mainMenu, kShade, false);
+        kit.label("Text", privacy, "We keep your progress on this device.", {0, 60}, {440, 80}, 22);
+        kit.button("Accept", privacy, "Accept", {0, -60}, {200, 64}, call(menu, &MenuOperaions::AcceptPolicy), kGreen);
+        menu.Privacy = &privacy;
+        engine::GameObject& rate = kit.screen("RateUs", mainMenu, kShade, false);
+        kit.label("Text", rate, "Enjoying the run?", {0, 60}, {440, 80}, 26);
+        kit.button("Later", rate, "Later", {0, -60}, {200, 64}, [r = engine::Ref<engine::GameObject>(rate)] {
+            if (r) r->setActive(false);
+        }, kGrey);
+        menu.RateUs = &rate;
+        track.tutorial->MenuButtons = std::move(menuButtons);
+    }
+
+    void buildShop(engine::GameObject& mainMenu, MenuOperaions& menu) {
+        engine::GameObject& panel = kit.screen("Shop", mainMenu, {0.1f, 0.2f, 0.3f, 0.97f}, false);
+        auto& shop = panel.addComponent<ShopOperations>();
+        Balances b = balanceRow(kit, panel, 370);
+        shop.CoinsText = b.coins;
+        shop.CarrotsText = b.carrots;
+        kit.label("Title", panel, "Upgrades", {0, 300}, {400, 60}, 32);
+        auto row = [&](const char* name, const char* title, float y, void (ShopOperations::*fn)(),
+                       engine::Ref<engine::Text>& price, engine::Ref<engine::Image>& fill, engine::Ref<engine::Button>& btn) {
+            engine::GameObject& card = kit.panel(name, panel, {0, y}, {440, 150}, kCard);
+            kit.label("Title", card, title, {-100, 45}, {220, 40}, 24);
+            fill = &kit.bar("Fill", card, {-60, -10}, {280, 22}, {0.95f, 0.8f, 0.2f, 1});
+            btn = &kit.button("Upgrade", card, "", {140, -10}, {130, 60}, call(shop, fn), kGreen);
+            price = &kit.label("Price", btn->gameObject(), "", {0, 0}, {130, 60}, 20);
+        };
+        row("MagnetCard", "Magnet", 150, &ShopOperations::UpgradeMegnet, shop.MagnetText, shop.Magnet, shop.MagnetBTN);
+        row("ScoreCard", "Score booster", -30, &ShopOperations::UpgradeScore, shop.ScoreText, shop.Score, shop.ScoreBTN);
+        engine::GameObject& broke = kit.panel("DontHaveCoins", panel, {0, 0}, {380, 200}, kCard, false);
+        kit.label("Message", broke, "Not enough coins", {0, 40}, {360, 60}, 24);
+        kit.button("Close", broke, "Close", {0, -50}, {160, 50}, call(shop, &ShopOperations::CloseDonthaveCoins), kGrey);
+        shop.DontHaveCoins = &broke;
+        shop.Shop = &panel;
+        kit.button("Back", panel, "Back", {0, -330}, {200, 60}, call(menu, &MenuOperaions::OpenMenu), kGrey);
+        panel.addComponent<ManagePopUps>().menuManager = &menu;
+        addClosingAnimator(panel);
+        menu.Shop = &panel;
+    }
+
+    void buildDailyReward(engine::GameObject& mainMenu, MenuOperaions& menu) {
+        engine::GameObject& panel = kit.screen("DailyReward", mainMenu, {0.25f, 0.15f, 0.1f, 0.97f}, false);
+        auto& daily = panel.addComponent<DailyRewardPanel>();
+        Balances b = balanceRow(kit, panel, 370);
+        daily.ScoreText = b.score;
+        daily.ApplesText = b.apples;
+        daily.CarrotsText = b.carrots;
+        daily.CoinsText = b.coins;
+        daily.TotalTimeInHours = progression["dailyRewardHours"].asFloat();
+        kit.label("Title", panel, "Daily reward", {0, 300}, {400, 60}, 32);
+        const AssetNode days = progression["dailyRewards"];
+        if (days.size() != size_t(DailyRewardPanel::kDays)) days.fail("expected seven daily rewards");
+        for (size_t d = 0; d < days.size(); ++d) {
+            const float x = -150 + 100 * float(d % 4), y = 170 - 150 * float(d / 4);
+            engine::GameObject& day = kit.panel("Day" + std::to_string(d + 1), panel, {x, y}, {90, 130}, kCard);
+            kit.label("Name", day, "Day " + std::to_string(d + 1), {0, 40}, {90, 30}, 16);
+            daily.RewardByDay.push_back(days.at(d).asInt());
+            kit.label("Amount", day, std::to_string(days.at(d).asInt()), {0, 0}, {90, 30}, 18);
+            engine::GameObject& tick = kit.panel("Tik", day, {0, -40}, {30, 30}, kGreen, false);
+            daily.TikByDay.emplace_back(&tick);
+            daily.BGByDay.emplace_back(day.getComponent<engine::Image>());
+        }
+        engine::Button& collect = kit.button("CollectReward", panel, "Collect", {0, -180}, {240, 70},
+                                             call(daily, &DailyRewardPanel::CollectRewardNow), kGreen);
+        daily.CollectReward = &collect.gameObject();
+        engine::GameObject& timer = kit.panel("Timer", panel, {0, -180}, {240, 70}, kGrey, false);
+        daily.RemainingTime = &kit.label("RemainingTime", timer, "", {0, 0}, {240, 70}, 24);
+        daily.Timer = &timer;
+        kit.button("Back", panel, "Back", {0, -330}, {200, 60}, call(menu, &MenuOperaions::OpenMenu), kGrey);
+        panel.addComponent<ManagePopUps>().menuManager = &menu;
+        addClosingAnimator(panel);
+        menu.DailyReward = &panel;
+    }
+
+    UIDataForAchievment achievementCard(engine::GameObject& card, bool withDoubled) {
+        UIDataForAchievment ui;
+        ui.TitleText = &kit.label("Title", card, "", {0, 45}, {400, 36}, 22);
+        ui.DiscriptionText = &kit.label("Details", card, "", {0, 12}, {400, 30}, 16);
+        ui.CoinsText = &kit.label("Coins", card, "", {-120, -20}, {110, 30}, 16);
+        ui.CarrotText = &kit.label("Carrots", card, "", {0, -20}, {110, 30}, 16);
+        ui.AppleText = &kit.label("Apples", card, "", {120, -20}, {110, 30}, 16);
+        ui.ProgressImage = &kit.bar("Progress", card, {0, -50}, {300, 14}, kGreen);
+        ui.ProgressText = &kit.label("ProgressText", card, "", {170, -50}, {80, 24}, 14);
+        if (withDoubled) {
+            ui.DoubleCoinsText = &kit.label("DoubleCoins", card, "", {-120, -75}, {110, 24}, 14);
+            ui.DoubleCarrotText = &kit.label("DoubleCarrots", card, "", {0, -75}, {110, 24}, 14);
+            ui.DoubleAppleText = &kit.label("DoubleApples", card, "", {120, -75}, {110, 24}, 14);
+        }
+        return ui;
+    }
+
+    void buildAchievements(engine::GameObject& mainMenu, engine::GameObject& front,
+                           std::vector<engine::Ref<engine::GameObject>>& menuButtons) {
+        engine::GameObject& holder = kit.object("Achievements", mainMenu);
+        auto& achievements = holder.addComponent<AchievementManager>();
+        achievements.TimeToRefreshinHours = progression["achievementRefreshHours"].asFloat();
+        const AssetNode list = progression["achievements"];
+        for (size_t i = 0; i < list.size(); ++i) {
+            const AssetNode a = list.at(i);
+            Achievment def;
+            const int kind = a["kind"].asInt();
+            if (kind < 0 || kind > 6) a["kind"].fail("expected an achievement kind from 0 to 6");
+            def.achievmentType = Achievment::AchievmentType(kind);
+            def.AchievmentID = a["id"].asInt();
+            def.AchievmentTarget = a["target"].asInt();
+            def.CoinsReward = a.intOr("coins", 0);
+            def.CarrotReward = a.intOr("carrots", 0);
+            def.AppleReward = a.intOr("apples", 0);
+            def.TotalTimeInHours = a["hours"].asFloat();
+            def.AchievmentTitle = a["title"].asString();
+            def.AchievmentDetails = a["details"].asString();
+            achievements.allAchievments.push_back(std::move(def));
+        }
+        menuButtons.emplace_back(&kit.button("AchievementsButton", front, "Goals", {-170, -30}, {130, 56},
+                                             call(achievements, &AchievementManager::ShowAchiementBox))
+                                      .gameObject());
+
+        engine::GameObject& box = kit.screen("AchievmentBox", mainMenu, {0.1f, 0.25f, 0.2f, 0.97f}, false);
+        kit.label("Title", box, "Goals", {0, 330}, {400, 60}, 32);
+        achievements.RefreshTime = &kit.label("RefreshTime", box, "", {0, 280}, {400, 36}, 18);
+        for (int t = 0; t < 3; ++t) {
+            engine::GameObject& tab = kit.panel("Tab" + std::to_string(t), box, {0, 170 - 160 * float(t)}, {440, 140}, kCard);
+            achievements.AchievmentTabs.push_back(achievementCard(tab, false));
+            engine::Button& pick = kit.button("Pick", tab, "Pick", {170, 45}, {90, 40}, nullptr, kGreen);
+            engine::Ref<AchievementManager> target(achievements);
+            pick.onClick.addListener([target, t] {
+                if (target) target->LoadAchiement(t);
+            });
+        }
+        engine::Button& video = kit.button("RefreshVideo", box, "New goals (video)", {-110, -330}, {200, 56},
+                                           call(achievements, &AchievementManager::RefreshAfterVideo), kBlue);
+        achievements.VideoAd = &video;
+        engine::GameObject& hand = kit.panel("Hand", box, {170, 170}, {40, 40}, {1, 0.9f, 0.7f, 1}, false);
+        achievements.HandObject = &hand;
+        kit.button("Close", box, "Close", {110, -330}, {180, 56}, [b = engine::Ref<engine::GameObject>(box)] {
+            if (b) b->setActive(false);
+        }, kGrey);
+        achievements.AchievmentBox = &box;
+
+        engine::GameObject& big = kit.screen("BigAchievmentBox", mainMenu, kShade, false);
+        engine::GameObject& single = kit.panel("Card", big, {0, 80}, {440, 200}, kCard);
+        achievements.SingleBox = achievementCard(single, false);
+        achievements.TimeInBox = &kit.label("TimeInBox", big, "", {0, -40}, {300, 40}, 22);
+        kit.button("Start", big, "Start", {0, -120}, {220, 64}, call(achievements, &AchievementManager::StartAchiement), kGreen);
+        kit.button("Close", big, "Close", {0, -200}, {180, 56}, [b = engine::Ref<engine::GameObject>(big)] {
+            if (b) b->setActive(false);
+        }, kGrey);
+        achievements.BigAchievmentBox = &big;
+        achievements.RemainingTime = &kit.label("RemainingTime", front, "", {120, -30}, {200, 40}, 18);
+
+        engine::GameObject& claim = kit.screen("ClaimBox", mainMenu, kShade, false);
+        engine::GameObject& claimCard = kit.panel("Card", claim, {0, 80}, {440, 220}, kCard);
+        achievements.ClaimBoxData = achievementCard(claimCard, true);
+        auto& claiming = claim.addComponent<AchievementBoxClaiminig>();
+        engine::Button& claimButton = kit.button("Claim", claim, "Claim", {-110, -120}, {190, 64},
+                                                 call(achievements, &AchievementManager::ClaimNow), kGreen);
+        engine::Button& doubleButton = kit.button("DoubleReward", claim, "Double (video)", {110, -120}, {190, 64},
+                                                  call(achievements, &AchievementManager::DoubleReward), kBlue);
+        claimButton.onClick.addListener(call(claiming, &AchievementBoxClaiminig::Claimed));
+        claiming.ClaimButton = &claimButton.gameObject();
+        claiming.DoubleRewardButton = &doubleButton;
+        achievements.ClaimBox = &claim;
+    }
+
+    void buildSettings(engine::GameObject& mainMenu, engine::GameObject& front,
+                       std::vector<engine::Ref<engine::GameObject>>& menuButtons) {
+        engine::GameObject& panel = kit.screen("Settings", mainMenu, kShade, false);
+        auto& settings = panel.addComponent<SettingsPanel>();
+        kit.label("Title", panel, "Settings", {0, 250}, {400, 60}, 32);
+        engine::Button& on = kit.button("SoundOn", panel, "Sound: on", {0, 120}, {240, 64},
+                                        call(settings, &SettingsPanel::AudioStatus), kGreen);
+        engine::Button& off = kit.button("SoundOff", panel, "Sound: off", {0, 120}, {240, 64},
+                                         call(settings, &SettingsPanel::AudioStatus), kGrey);
+        settings.on = &on.gameObject();
+        settings.off = &off.gameObject();
+        kit.button("Rate", panel, "Rate the game", {0, 30}, {240, 64}, call(settings, &SettingsPanel::RateGame));
+        kit.button("Policy", panel, "Privacy policy", {0, -60}, {240, 64}, call(settings, &SettingsPanel::Policy));
+        kit.button("Quit", panel, "Quit", {0, -150}, {240, 64}, call(settings, &SettingsPanel::QuitGame), kGrey);
+        kit.button("Close", panel, "Close", {0, -250}, {180, 56}, call(settings, &SettingsPanel::Hide), kGrey);
+        // The settings panel is opened by its own Show on this object.
+        engine::GameObject& opener = kit.button("SettingsButton", front, "Settings", {170, 180}, {130, 56}, nullptr).gameObject();
+        engine::Ref<SettingsPanel> target(settings);
+        opener.getComponent<engine::Button>()->onClick.addListener([target] {
+            if (target) target->Show();
+        });
+        menuButtons.emplace_back(&opener);
+    }
+
+    SceneKit& kit;
+    const AssetNode& game;
+    const AssetNode& progression;
+    const BuiltRunner& runner;
+    const BuiltTrack& track;
+    GameManger* manager = nullptr;
+    engine::GameObject* selectionPanel = nullptr;
+};
+
+}  // namespace
+
+void buildScreens(SceneKit& kit, const AssetNode& game, const AssetNode& progression, const BuiltRunner& runner,
+                  const BuiltTrack& track) {
+    ScreensBuilder(kit, game, progression, runner, track).build();
+}

@@ -1,0 +1,266 @@
+#include "scenes/runner_builder.h"
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/animation/animation.h"
+#include "platform/engine/animation/animator.h"
+#include "platform/engine/animation/animator_controller.h"
+#include "platform/engine/audio/audio_clip.h"
+#include "platform/engine/audio/audio_listener.h"
+#include "platform/engine/audio/audio_source.h"
+#include "platform/engine/particles/particle_system.h"
+#include "platform/engine/physics/capsule_collider.h"
+#include "platform/engine/physics/layers.h"
+#include "platform/engine/physics/rigidbody.h"
+#include "platform/engine/render/camera.h"
+#include "platform/engine/render/curved_world_controller.h"
+#include "platform/engine/render/material.h"
+#include "platform/engine/render/texture_2d.h"
+#include "platform/engine/ui/slider.h"
+#include "progression/active_picked_unicorn.h"
+#include "run/animation_controller.h"
+#include "run/main_character_controller.h"
+#include "run/sound_manager.h"
+#include "run/swipe_operations.h"
+#include "run/unicorn_camera_controller.h"
+#include "track/curve_controlling.h"
+#include "track/effects_manager.h"
+#include "track/magnet_manager.h"
+#include "track/particle_playing.h"
+#include "track/score_boost.h"
+
+using engine::PrimitiveShape;
+using engine::vec3;
+
+namespace {
+
+constexpr int kHeroLayer = 8;
+
+engine::ClipHandle clip(const std::string& name, float length, engine::WrapMode mode = engine::WrapMode::Once) {
+    return std::make_shared<engine::AnimationClip>(name, length, mode);
+}
+
+// The runner's clips move its model (the child "Model"): a bob while running, a lean for the lane
+// changes, a tuck for the jump, a crouch for the slide and a tumble for the crash.
+void addRunnerClips(engine::Animation& player) {
+    auto run = std::make_shared<engine::AnimationClip>("run", 0.4f, engine::WrapMode::Loop);
+    run->position({{0, vec3(0)}, {0.2f, vec3(0, 0.08f, 0)}, {0.4f, vec3(0)}}, "Model");
+    player.addClip(run);
+    for (const char* side : {"left", "right"}) {
+        const float lean = std::string(side) == "left" ? 15.f : -15.f;
+        auto c = std::make_shared<engine::AnimationClip>(side, 0.25f);
+        c->rotation({{0, vec3(0)}, {0.12f, vec3(0, 0, lean)}, {0.25f, vec3(0)}}, "Model");
+        player.addClip(c);
+    }
+    for (const char* name : {"jump1", "jump2", "roll"}) {
+        auto c = std::make_shared<engine::AnimationClip>(name, 0.6f);
+        c->rotation({{0, vec3(0)}, {0.3f, vec3(std::string(name) == "roll" ? 180.f : -20.f, 0, 0)},
+                     {0.6f, vec3(std::string(name) == "roll" ? 360.f : 0.f, 0, 0)}},
+                    "Model");
+        player.addClip(c);
+    }
+    for (const char* name : {"slide1", "slide2"}) {
+        auto c = std::make_shared<engine::AnimationClip>(name, 0.8f);
+        c->scale({{0, vec3(1)}, {0.1f, vec3(1.1f, 0.55f, 1.1f)}, {0.7f, vec3(1.1f, 0.55f, 1.1f)}, {0.8f, vec3(1)}},
+                 "Model");
+        player.addClip(c);
+    }
+    auto crash = std::make_shared<engine::AnimationClip>("crash", 1.0f);
+    crash->rotation({{0, vec3(0)}, {0.4f, vec3(0, 0, 80)}, {1, vec3(0, 0, 90)}}, "Model");
+    player.addClip(crash);
+}
+
+// A unicorn from boxes, a cone horn and a mane; the body takes the chosen unicorn's look.
+void buildModel(SceneKit& kit, engine::GameObject& parent, const engine::MaterialHandle& coat) {
+    engine::GameObject& model = kit.object("Model", parent);
+    engine::Transform* m = &model.transform();
+    auto coated = [&](const std::string& name, vec3 at, vec3 size) {
+        engine::GameObject& part = kit.shape(name, m, PrimitiveShape::Box, engine::Color::white(), at, size);
+        part.getComponent<engine::MeshRenderer>()->material = coat;
+    };
+    coated("Body", vec3(0, 0.5f, 0), vec3(0.45f, 0.35f, 0.8f));
+    coated("Neck", vec3(0, 0.75f, 0.35f), vec3(0.22f, 0.35f, 0.22f));
+    coated("Head", vec3(0, 0.92f, 0.52f), vec3(0.26f, 0.24f, 0.38f));
+    for (float x : {-0.14f, 0.14f})
+        for (float z : {-0.28f, 0.28f}) coated("Leg", vec3(x, 0.17f, z), vec3(0.1f, 0.34f, 0.1f));
+    kit.shape("Horn", m, PrimitiveShape::Cone, {1, 0.85f, 0.3f, 1}, vec3(0, 1.15f, 0.6f), vec3(0.08f, 0.22f, 0.08f));
+    kit.shape("Mane", m, PrimitiveShape::Box, {0.95f, 0.45f, 0.8f, 1}, vec3(0, 0.95f, 0.3f), vec3(0.08f, 0.3f, 0.3f));
+    kit.shape("Tail", m, PrimitiveShape::Box, {0.6f, 0.5f, 0.95f, 1}, vec3(0, 0.55f, -0.5f), vec3(0.08f, 0.3f, 0.2f));
+}
+
+engine::Slider& powerBar(SceneKit& kit, const std::string& name) {
+    engine::GameObject& o = kit.object(name, nullptr);
+    o.setActive(false);
+    return o.addComponent<engine::Slider>();
+}
+
+engine::GameObject& burstPool(SceneKit& kit, engine::GameObject& parent, const std::string& name, engine::Color color) {
+    engine::GameObject& b = kit.object(name, parent);
+    b.addComponent<ParticlePlaying>();
+    engine::GameObject& p = kit.object(name + "Particles", b);
+    auto& ps = p.addComponent<engine::ParticleSystem>();
+    ps.playOnAwake = false;
+    ps.loop = false;
+    ps.duration = 0.3f;
+    ps.startColor = glm::vec4(color.r, color.g, color.b, color.a);
+    return b;
+}
+
+}  // namespace
+
+BuiltRunner buildRunner(SceneKit& kit, const AssetNode& game, PoolTerrian& pool) {
+    BuiltRunner built;
+    const AssetNode tuning = game["runner"];
+    engine::Layers::setLayerName(kHeroLayer, "TKR-Hero");
+
+    // The chosen unicorn's coat: one flat colour per unicorn.
+    built.unicornMaterial = engine::Material::create("UnicornCoat");
+    const AssetNode unicorns = game["unicorns"];
+    for (size_t i = 0; i < unicorns.size(); ++i) {
+        auto look = engine::Texture2D::create(1, 1, engine::TextureFormat::RGBA32, false);
+        look->setName(unicorns.at(i)["name"].asString());
+        look->fill(unicorns.at(i)["color"].asColor());
+        built.unicornLooks.push_back(look);
+    }
+    if (!built.unicornLooks.empty()) built.unicornMaterial->setMainTexture(built.unicornLooks.front());
+
+    engine::GameObject& r = kit.object("Unicorn", nullptr);
+    r.setTag("Player");
+    r.setLayer(kHeroLayer);
+    auto& body = r.addComponent<engine::Rigidbody>();
+    body.setConstraints(engine::RigidbodyConstraints::FreezeRotation);
+    auto& capsule = r.addComponent<engine::CapsuleCollider>();
+    capsule.setCenter(vec3(0, 0.35f, 0));
+    capsule.setHeight(0.7f);
+    capsule.setRadius(0.3f);
+    buildModel(kit, r, built.unicornMaterial);
+    engine::GameObject& rayPoint = kit.object("RayPoint", r, vec3(0, 0.5f, 0));
+    engine::GameObject& reborn = kit.object("RebornParticle", r);
+    auto& burst = reborn.addComponent<engine::ParticleSystem>();
+    burst.playOnAwake = false;
+    burst.loop = false;
+    burst.duration = 0.5f;
+    engine::GameObject& magnetGlow = kit.shape("MagnetGlow", &r.transform(), PrimitiveShape::Sphere,
+                                               {1, 0.2f, 0.2f, 0.35f}, vec3(0, 0.6f, 0), vec3(1.4f));
+    magnetGlow.setActive(false);
+    built.magnetTarget = &kit.object("CoinsTarget", r, vec3(0, 0.6f, 0.3f));
+
+    auto& player = r.addComponent<engine::Animation>();
+    player.playAutomatically = false;
+    addRunnerClips(player);
+    auto& animation = r.addComponent<AnimationController>();
+    animation.anim = &player;
+    animation.RunAnim = "run";
+    animation.LeftAnim = "left";
+    animation.RightAnim = "right";
+    animation.RollJump = "roll";
+    animation.Crash = "crash";
+    animation.jumpAnim = {"jump1", "jump2"};
+    animation.SlideAnim = {"slide1", "slide2"};
+
+    auto& magnet = r.addComponent<MagnetManager>();
+    magnet.setEnabled(false);
+    magnet.CoinsTarget = built.magnetTarget;
+    magnet.PlayerMagnet = &magnetGlow;
+    magnet.MagnetBooster = &powerBar(kit, "MagnetBar");
+    auto& booster = r.addComponent<ScoreBoost>();
+    booster.setEnabled(false);
+    booster.ScoreBooster = &powerBar(kit, "BoosterBar");
+
+    auto& hero = r.addComponent<MainCharacterController>();
+    hero.AnimController = &animation;
+    hero.pointCheckRay = &rayPoint;
+    hero.RebornParticle = &reborn;
+    hero.unicornPoolTerrian = &pool;
+    hero.LaneWidth = tuning["laneWidth"].asFloat();
+    hero.speedMoveLeftRight = tuning["speedMoveLeftRight"].asFloat();
+    hero.numSpeedAct = tuning["numSpeedAct"].asFloat();
+    hero.jumpNormalHeight = tuning["jumpNormalHeight"].asFloat();
+    hero.speedJumpNormal = tuning["speedJumpNormal"].asFloat();
+    auto& dress = r.addComponent<ActivePickedUnicorn>();
+    dress.UnicornMat = built.unicornMaterial;
+    dress.textures = built.unicornLooks;
+    built.runner = &r;
+    built.hero = &hero;
+
+    // The unicorn shown on the main menu, hopping in place until the run starts.
+    engine::GameObject& menu = kit.object("MenuUnicorn", nullptr, vec3(0, 0, 0));
+    buildModel(kit, menu, built.unicornMaterial);
+    auto hop = std::make_shared<engine::AnimationClip>("hop", 0.8f, engine::WrapMode::Loop);
+    hop->position({{0, vec3(0)}, {0.4f, vec3(0, 0.15f, 0)}, {0.8f, vec3(0)}}, "Model");
+    auto menuController = std::make_shared<engine::AnimatorController>("MenuUnicorn");
+    menuController->addState({"Hop", hop, 1, true, engine::StateEndAction::None});
+    menu.addComponent<engine::Animator>().setController(menuController);
+    menu.setActive(false);
+    built.menuUnicorn = &menu;
+
+    const AssetNode cam = game["camera"];
+    engine::GameObject& c = kit.object("Main Camera", nullptr, cam["startPosition"].asVec3());
+    c.setTag("MainCamera");
+    c.transform().setEulerAngles(cam["originAngle"].asVec3());
+    auto& lens = c.addComponent<engine::Camera>();
+    lens.fieldOfView = cam["fieldOfView"].asFloat();
+    lens.clearFlags = engine::CameraClear::SolidColor;
+    lens.backgroundColor = cam["sky"].asColor();
+    c.addComponent<engine::AudioListener>();
+    auto& follow = c.addComponent<UnicornCameraController>();
+    follow.target = &r;
+    follow.originPoint = cam["originPoint"].asVec3();
+    follow.originAngle = cam["originAngle"].asVec3();
+    follow.timeFollow = cam["timeFollow"].asFloat();
+    // The menu's tap to play switches this on and off; it has no pose of its own.
+    auto camController = std::make_shared<engine::AnimatorController>("MainCamera");
+    camController->addState({"Idle", nullptr, 1, true, engine::StateEndAction::None});
+    c.addComponent<engine::Animator>().setController(camController);
+    c.addComponent<engine::CurvedWorldController>();
+    const AssetNode bend = game["worldBend"];
+    auto& curve = c.addComponent<CurveControlling>();
+    curve.maxXBend = bend["maxXBend"].asFloat();
+    curve.minXBend = -curve.maxXBend;
+    curve.maxYBend = bend["maxYBend"].asFloat();
+    curve.minYBend = -bend["minYBend"].asFloat();
+    built.camera = &c;
+
+    engine::GameObject& effects = kit.object("Effects", nullptr);
+    auto& fx = effects.addComponent<EffectsManager>();
+    for (int i = 0; i < 4; ++i) {
+        fx.listPerEatCoins.emplace_back(&burstPool(kit, effects, "EatCoins" + std::to_string(i), {1, 0.85f, 0.2f, 1}));
+        fx.listPerSpawnCoins.emplace_back(
+            &burstPool(kit, effects, "SpawnCoins" + std::to_string(i), {1, 1, 0.7f, 1}));
+    }
+    for (int i = 0; i < 2; ++i)
+        fx.listPerEatApples.emplace_back(&burstPool(kit, effects, "EatApple" + std::to_string(i), {1, 0.2f, 0.2f, 1}));
+    built.effects = &effects;
+
+    engine::GameObject& swipes = kit.object("Swipes", nullptr);
+    swipes.addComponent<SwipeOperations>().Hero = &hero;
+    return built;
+}
+
+void buildSounds(SceneKit& kit, const AssetNode& sounds) {
+    engine::GameObject& s = kit.object("SoundManager", nullptr);
+    auto& fx = s.addComponent<engine::AudioSource>();
+    fx.playOnAwake = false;
+    engine::GameObject& m = kit.object("Music", s);
+    auto& music = m.addComponent<engine::AudioSource>();
+    music.playOnAwake = false;
+    music.loop = true;
+    auto& player = s.addComponent<SoundManager>();
+    player.SoundEffects = &fx;
+    player.BgMusic = &music;
+    const AssetNode table = sounds["sounds"];
+    for (size_t i = 0; i < table.size(); ++i) {
+        const AssetNode row = table.at(i);
+        const int id = row["id"].asInt();
+        if (id < 0 || id >= 30) row["id"].fail("expected a sound identifier from 0 to 29");
+        AudioClips clips;
+        clips.soundType = SoundTypeClass::SoundType(id);
+        const AssetNode files = row["clips"];
+        for (size_t c = 0; c < files.size(); ++c) {
+            const AssetNode file = files.at(c);
+            clips.audioClip.push_back(engine::AudioClip::create(file["name"].asString(), file["length"].asFloat()));
+        }
+        player.audioClips.push_back(std::move(clips));
+    }
+}
