@@ -1,0 +1,343 @@
+#include "crosspromo/gif_cross_promotion_handler_zor.h"
+
+#include "crosspromo/gif_cross_promotion_utils_zor.h"
+#include "crosspromo/self_cross_promo_utils.h"
+#include "crosspromo/store_page.h"
+#include "platform/engine/log.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/ui/raw_image.h"
+#include "platform/files/data_files.h"
+#include "platform/network/http_client.h"
+#include "progression/open_address.h"
+#include "services/assign_ad_ids_zor.h"
+#include "services/check_internet_connectivity_zor.h"
+
+using Pelmo::SelfCrossPromo::GifCrossPromotionUtils_ZOR;
+
+namespace {
+
+constexpr float kPanelCheckSeconds = 0.2f;
+constexpr float kTurnSeconds = 30;
+constexpr float kPreparedCheckSeconds = 0.05f;
+
+bool networkReachable() { return platform::Network::current().reachable(); }
+
+const AssignAdIds_ZOR* adIds() {
+    if (!AssignAdIds_ZOR::instance) engine::log("GifCrossPromotionHandler_ZOR: no AssignAdIds_ZOR, its addresses read as empty");
+    return AssignAdIds_ZOR::instance;
+}
+
+std::string adIdsField(std::string AssignAdIds_ZOR::*field) {
+    const AssignAdIds_ZOR* ids = adIds();
+    return ids ? ids->*field : std::string();
+}
+
+}  // namespace
+
+GifCrossPromotionHandler_ZOR::GifCrossPromotionHandler_ZOR() {
+    method<&GifCrossPromotionHandler_ZOR::MakingThreadToLoadImages>("MakingThreadToLoadImages");
+    method<&GifCrossPromotionHandler_ZOR::StartUpdateGifFiles>("StartUpdateGifFiles");
+    method<&GifCrossPromotionHandler_ZOR::LoadGifImagesInList>("LoadGifImagesInList");
+    method<&GifCrossPromotionHandler_ZOR::PlayMoreGamesVideo>("PlayMoreGamesVideo");
+}
+
+void GifCrossPromotionHandler_ZOR::Trace(std::string_view line) const {
+    if (logOn) engine::log(line);
+}
+
+void GifCrossPromotionHandler_ZOR::Start() {
+    persistancePath = runtime().app().persistentDataPath;
+    if (SplashLoadCrossPromotion) {
+        MakingThreadToLoadImages();
+        return;
+    }
+    if (engine::Text* text = accountNameText.get())
+        text->text = adIdsField(&AssignAdIds_ZOR::accountName);
+    else
+        engine::log("GifCrossPromotionHandler_ZOR: no accountNameText set");
+    startCoroutine(updateUI(false));
+}
+
+// ---- Loading ----
+
+void GifCrossPromotionHandler_ZOR::MakingThreadToLoadImages() {
+    isLooding = true;
+    RunTaskAsync();
+}
+
+void GifCrossPromotionHandler_ZOR::RunTaskAsync() {
+    try {
+        loadConfig();
+    } catch (...) {
+        engine::logCurrentException("Gif Ads: loading the promotion");
+    }
+}
+
+void GifCrossPromotionHandler_ZOR::StartUpdateGifFiles() { loadConfig(); }
+
+void GifCrossPromotionHandler_ZOR::LoadGifImagesInList() { startCoroutine(LoadImages(false)); }
+
+void GifCrossPromotionHandler_ZOR::loadConfig() {
+    if (persistancePath.empty()) persistancePath = runtime().app().persistentDataPath;
+    if (GifCrossPromotionUtils_ZOR::ConfigFileExists(persistancePath)) {
+        const auto text = platform::files::read(GifCrossPromotionUtils_ZOR::GetSettingsFilePath(persistancePath),
+                                                CrossPromoDescriptor::kMaxBytes);
+        _currentDesc = text ? parseResponse(*text) : std::nullopt;
+    }
+    checkForUpdates();
+}
+
+void GifCrossPromotionHandler_ZOR::UseCachedDescriptor() {
+    if (_currentDesc)
+        startCoroutine(LoadImages(false));
+    else
+        isLooding = false;
+}
+
+void GifCrossPromotionHandler_ZOR::checkForUpdates() {
+    if (networkReachable()) {
+        startCoroutine(AskConnectivity());
+        return;
+    }
+    UseCachedDescriptor();
+}
+
+// The check takes one request at a time and drops the others without an answer, so a request
+// waits for a running check to end.
+engine::Routine<> GifCrossPromotionHandler_ZOR::AskConnectivity() {
+    co_await engine::WaitWhile([] { return CheckInternetConnectivity_ZOR::_instance && CheckInternetConnectivity_ZOR::_instance->busy; });
+    CheckInternetConnectivity_ZOR* check = CheckInternetConnectivity_ZOR::_instance;
+    if (!check || !check->gameObject().activeInHierarchy()) {
+        engine::log("Gif Ads: no active connectivity check; the cached descriptor is used");
+        UseCachedDescriptor();
+        co_return;
+    }
+    engine::Ref<GifCrossPromotionHandler_ZOR> self(this);
+    check->CheckInternetConnection([self](bool connection, platform::Ping& ping) {
+        if (GifCrossPromotionHandler_ZOR* handler = self.get()) handler->AfterCheckInternet(connection, ping);
+    });
+}
+
+void GifCrossPromotionHandler_ZOR::AfterCheckInternet(bool, const platform::Ping& ping) {
+    // A ping that failed has no time (-1): that is no answer, not a fast one.
+    if (ping.time() >= 0 && ping.time() < kFastPingMilliseconds) {
+        startCoroutine(DownloadJsonDescriptor());
+        return;
+    }
+    UseCachedDescriptor();
+}
+
+engine::Routine<> GifCrossPromotionHandler_ZOR::DownloadJsonDescriptor() {
+    if (!networkReachable()) co_return;
+    auto request = runtime().system<platform::HttpClient>().get(
+        adIdsField(&AssignAdIds_ZOR::gifAdsDropboxLink),
+        {.timeoutSeconds = kDownloadTimeoutSeconds, .maxBytes = CrossPromoDescriptor::kMaxBytes});
+    co_await engine::WaitUntil([request] { return request->isDone(); });
+    if (!request->succeeded()) {
+        engine::log("Gif Ads: WWW error: ", request->error());
+        isLooding = false;
+        co_return;
+    }
+    Trace("Gif Ads: Descriptor downloaded");
+    co_await updateNativeAds(std::string(request->text()));
+}
+
+std::optional<GifCrossPromotionHandler_ZOR::CrossPromoDescriptor> GifCrossPromotionHandler_ZOR::parseResponse(
+    const std::string& json) {
+    std::string reason;
+    auto desc = ParseCrossPromoDescriptor(json, runtime().app().identifier, &reason);
+    if (!desc) {
+        engine::log("Gif Ads: Json parse error");
+        engine::log("Gif Ads: the descriptor was refused: ", reason);
+    }
+    return desc;
+}
+
+engine::Routine<> GifCrossPromotionHandler_ZOR::updateNativeAds(std::string responseJson) {
+    auto desc = parseResponse(responseJson);
+    if (!desc) {
+        engine::log("NativeAds: Error parsing downloaded descriptor file");
+        if (_currentDesc)
+            co_await LoadImages(false);
+        else
+            isLooding = false;
+        co_return;
+    }
+    const std::string cachePath = GifCrossPromotionUtils_ZOR::GetSettingsFilePath(persistancePath);
+    if (GifCrossPromotionUtils_ZOR::ConfigFileExists(persistancePath)) {
+        if (_currentDesc && _currentDesc->Version >= desc->Version) {
+            Trace("NativeAds: Downloaded version is not new.");
+            co_await LoadImages(false);
+            co_return;
+        }
+        for (int i = 0; i < desc->AppsCount; ++i)
+            platform::files::remove(GifCrossPromotionUtils_ZOR::GetGifImagePath(i, persistancePath));
+        if (!platform::files::writeAtomically(cachePath, responseJson))
+            engine::log("NativeAds: the descriptor could not be cached; it is used for this start only");
+        _currentDesc = std::move(desc);
+        co_await LoadImages(true);
+        co_return;
+    }
+    Trace("NativeAds: First time file load");
+    if (!platform::files::writeAtomically(cachePath, responseJson))
+        engine::log("NativeAds: the descriptor could not be cached; it is used for this start only");
+    _currentDesc = std::move(desc);
+    co_await LoadImages(false);
+}
+
+engine::Routine<> GifCrossPromotionHandler_ZOR::LoadImages(bool forceReplace) {
+    isLooding = false;
+    imagesList = {};
+    videoLinks = {};
+    if (!_currentDesc) {
+        engine::log("NativeAds: desciptor is NULL");
+        co_return;
+    }
+    if (!SplashLoadCrossPromotion) co_return;
+    // The descriptor may be replaced while a download runs; this load keeps the one it started with.
+    const std::vector<AppItem> items = _currentDesc->Items;
+    for (int i = 0; i < int(items.size()); ++i) {
+        const std::string path = GifCrossPromotionUtils_ZOR::GetGifImagePath(i, persistancePath);
+        if (forceReplace || !platform::files::exists(path)) co_await downloadImage(i);
+        if (platform::files::exists(path)) {
+            imagesList.push_back({items[i].Id, items[i].AppTitle, {}});
+            videoLinks.push_back(path);
+        }
+    }
+    engine::log("List size ", imagesList.size());
+}
+
+engine::Routine<bool> GifCrossPromotionHandler_ZOR::downloadImage(int index) {
+    if (!networkReachable()) co_return false;
+    if (!_currentDesc || index < 0 || index >= int(_currentDesc->Items.size())) {
+        engine::log("NativeAds: no app ", index, " in the descriptor");
+        co_return false;
+    }
+    auto request = runtime().system<platform::HttpClient>().get(
+        _currentDesc->Items[size_t(index)].IconUrl, {.timeoutSeconds = kDownloadTimeoutSeconds, .maxBytes = kMaxVideoBytes});
+    co_await engine::WaitUntil([request] { return request->isDone(); });
+    if (!request->succeeded()) {
+        engine::log("NativeAds: WWW error: ", request->error());
+        co_return false;
+    }
+    co_return platform::files::writeAtomically(GifCrossPromotionUtils_ZOR::GetGifImagePath(index, persistancePath),
+                                               request->bytes());
+}
+
+// ---- Panel ----
+
+engine::Routine<> GifCrossPromotionHandler_ZOR::updateUI(bool) {
+    co_await engine::WaitForSeconds(kPanelCheckSeconds);
+    PlayMoreGamesVideo();
+    while (videoLinks.empty() && isLooding) co_await engine::WaitForSeconds(kPanelCheckSeconds);
+    if (videoLinks.empty()) {
+        if (networkReachable()) MakingThreadToLoadImages();
+        co_return;
+    }
+    for (;;) {
+        if (videoLinks.empty()) {
+            co_await engine::WaitForSeconds(kTurnSeconds);
+            continue;
+        }
+        const int k = runtime().random().range(0, int(videoLinks.size()));
+        randomNumberofApps = k;
+        id = size_t(k) < imagesList.size() ? imagesList[size_t(k)].bundleId : std::string();
+        if (id == runtime().app().identifier) {
+            if (engine::GameObject* promo = PromoImage.get()) promo->setActive(false);
+        } else {
+            co_await ShowPromotedVideo(k);
+        }
+        SetButtonAction(getBtnAction(id));
+        co_await engine::WaitForSeconds(kTurnSeconds);
+    }
+}
+
+// Plays app k's video and, once the player is prepared, takes its first frame as the icon.
+engine::Routine<> GifCrossPromotionHandler_ZOR::ShowPromotedVideo(int k) {
+    platform::VideoPlayer* player = videoPlayer.get();
+    if (!player) {
+        engine::log("GifCrossPromotionHandler_ZOR: no videoPlayer set; app ", k, " is not shown");
+        co_return;
+    }
+    player->Stop();
+    player->source = platform::VideoPlayer::VideoSource::Url;
+    player->url = videoLinks[size_t(k)];
+    if (engine::GameObject* promo = PromoImage.get()) promo->setActive(true);
+    player->Play();
+    engine::Ref<platform::VideoPlayer> playerRef(player);
+    if (engine::GameObject* promo = PromoImage.get())
+        if (auto* raw = promo->getComponent<engine::RawImage>()) raw->texture = player->targetTexture;
+    while (playerRef && !playerRef->isPrepared() && !playerRef->failed())
+        co_await engine::WaitForSeconds(kPreparedCheckSeconds);
+    if (!playerRef || !playerRef->isPrepared()) co_return;
+    const engine::TextureHandle& frame = playerRef->targetTexture;
+    auto icon = engine::Texture2D::create(playerRef->width(), playerRef->height(), engine::TextureFormat::RGB24, false);
+    icon->loadRawTextureData(frame->rawTextureData());
+    icon->apply();
+    if (engine::Image* image = iconSprite.get())
+        image->sprite = engine::Sprite::fromTexture(icon);
+    else
+        engine::log("GifCrossPromotionHandler_ZOR: no iconSprite set");
+    if (engine::Text* text = gameName.get()) {
+        if (size_t(k) < imagesList.size()) text->text = imagesList[size_t(k)].name;
+    } else {
+        engine::log("GifCrossPromotionHandler_ZOR: no gameName set");
+    }
+}
+
+void GifCrossPromotionHandler_ZOR::PlayMoreGamesVideo() {
+    if (platform::VideoPlayer* player = videoPlayer.get()) {
+        player->Stop();
+        player->source = platform::VideoPlayer::VideoSource::VideoClip;
+        player->clip = adIdsField(&AssignAdIds_ZOR::videoClipAccount);
+        if (engine::GameObject* promo = PromoImage.get()) promo->setActive(true);
+        player->Play();
+        if (engine::GameObject* promo = PromoImage.get())
+            if (auto* raw = promo->getComponent<engine::RawImage>()) raw->texture = player->targetTexture;
+    } else {
+        engine::log("GifCrossPromotionHandler_ZOR: no videoPlayer set; the account video is not played");
+    }
+    if (engine::Image* image = iconSprite.get()) {
+        const std::string iconPath = adIdsField(&AssignAdIds_ZOR::accountIcon);
+        if (!iconPath.empty())
+            image->sprite = engine::Sprite::fromTexture(Pelmo::SelfCrossPromo::SelfCrossPromoUtils::LoadPNG(iconPath));
+    }
+    if (engine::Text* text = gameName.get()) text->text = adIdsField(&AssignAdIds_ZOR::accountName);
+    SetButtonAction(getBtnMoreGame());
+}
+
+void GifCrossPromotionHandler_ZOR::SetButtonAction(std::function<void()> action) {
+    engine::Button* button = PlayBtn.get();
+    if (!button) {
+        engine::log("GifCrossPromotionHandler_ZOR: no PlayBtn set");
+        return;
+    }
+    button->onClick.removeAllListeners();
+    button->onClick.addListener(std::move(action));
+}
+
+std::function<void()> GifCrossPromotionHandler_ZOR::getBtnAction(const std::string& appId) {
+    return OpenStorePageAction(appId);
+}
+
+std::function<void()> GifCrossPromotionHandler_ZOR::getBtnMoreGame() {
+    if (!moreGamesAction_)
+        moreGamesAction_ = [] { OpenAddress(adIdsField(&AssignAdIds_ZOR::moreGames), "maker's other games"); };
+    return moreGamesAction_;
+}
+
+void GifCrossPromotionHandler_ZOR::LoadGifImage(const std::string& imagePath, const std::string& bundleId) {
+    m_mutex = true;
+    startCoroutine(ViewGifCoroutine(imagePath, bundleId));
+}
+
+engine::Routine<> GifCrossPromotionHandler_ZOR::ViewGifCoroutine(std::string imagePath, std::string bundleId) {
+    co_await engine::NextFrame{};
+    const auto bytes = platform::files::read(imagePath, kMaxVideoBytes);
+    if (bytes)
+        m_uniGifImage = engine::decodeGif(std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+    else
+        m_uniGifImage.clear();
+    if (m_uniGifImage.empty()) engine::log("Gif Ads: no GIF frames for ", bundleId, " from ", imagePath);
+    m_mutex = false;
+}

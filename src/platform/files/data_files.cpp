@@ -1,0 +1,107 @@
+#include "platform/files/data_files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/engine/log.h"
+
+namespace platform::files {
+
+namespace {
+
+bool writeAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string join(std::string_view folder, std::string_view name) {
+    if (folder.empty()) return std::string(name);
+    std::string path(folder);
+    if (path.back() != '/') path += '/';
+    path += name;
+    return path;
+}
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::optional<std::string> read(const std::string& path, size_t maxBytes) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) {
+        engine::log("files: cannot read ", path, ": ", error.message());
+        return std::nullopt;
+    }
+    if (size > maxBytes) {
+        engine::log("files: ", path, " is ", size, " bytes, more than the ", maxBytes, " allowed; not read");
+        return std::nullopt;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        engine::log("files: cannot open ", path, ": ", std::strerror(errno));
+        return std::nullopt;
+    }
+    std::string text(size, '\0');
+    const size_t got = std::fread(text.data(), 1, text.size(), file);
+    const bool failed = std::ferror(file);
+    std::fclose(file);
+    if (failed || got != size) {
+        engine::log("files: reading ", path, " stopped short");
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::string temporaryPathFor(const std::string& path) { return path + ".part"; }
+
+bool writeAtomically(const std::string& path, std::span<const uint8_t> bytes) {
+    const std::string temporary = temporaryPathFor(path);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        engine::log("files: cannot create ", temporary, ": ", std::strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    const int writeError = errno;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        engine::log("files: writing ", temporary, " failed: ", std::strerror(writeError));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        engine::log("files: cannot move ", temporary, " to ", path, ": ", std::strerror(errno));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool writeAtomically(const std::string& path, std::string_view text) {
+    return writeAtomically(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+bool remove(const std::string& path) {
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    engine::log("files: cannot delete ", path, ": ", std::strerror(errno));
+    return false;
+}
+
+}  // namespace platform::files

@@ -1,0 +1,34 @@
+#pragma once
+// Files the game keeps in its data folder (cached downloads, media). A file is written under a
+// temporary name next to its final one and renamed into place once complete, so a crash or a
+// failed write never leaves a half-written file under the final name.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace platform::files {
+
+// `folder` and `name` joined with the path separator (just `name` when the folder is empty).
+std::string join(std::string_view folder, std::string_view name);
+
+bool exists(const std::string& path);
+
+// The whole file; nothing (with a log line) when it cannot be read or is larger than `maxBytes`.
+std::optional<std::string> read(const std::string& path, size_t maxBytes);
+
+// Writes `bytes` to a temporary file beside `path`, flushes it and renames it over `path`. On any
+// failure the log says why, the temporary file is removed and `path` is left as it was.
+bool writeAtomically(const std::string& path, std::span<const uint8_t> bytes);
+bool writeAtomically(const std::string& path, std::string_view text);
+
+// Removes the file when it exists; false (with a log line) when it exists and cannot be removed.
+bool remove(const std::string& path);
+
+// The temporary name `path` is written under before it is renamed into place.
+std::string temporaryPathFor(const std::string& path);
+
+}  // namespace platform::files

@@ -1,0 +1,157 @@
+#include "platform/video/video_decoder.h"
+
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include "platform/engine/log.h"
+
+namespace platform {
+
+namespace {
+
+std::string errorText(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+// Files larger than this many pixels per frame are not played.
+constexpr int64_t kMaxPixels = 4096 * 4096;
+
+}  // namespace
+
+struct VideoDecoder::State {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    SwsContext* scaler = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;
+    int stream = -1;
+    double frameDuration = 1.0 / 30;
+    bool draining = false;
+    std::vector<uint8_t> rgb;
+
+    ~State() {
+        sws_freeContext(scaler);
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&codec);
+        avformat_close_input(&format);
+    }
+};
+
+VideoDecoder::VideoDecoder() = default;
+VideoDecoder::~VideoDecoder() = default;
+
+void VideoDecoder::close() { state_.reset(); }
+bool VideoDecoder::isOpen() const { return state_ != nullptr; }
+int VideoDecoder::width() const { return state_ ? state_->codec->width : 0; }
+int VideoDecoder::height() const { return state_ ? state_->codec->height : 0; }
+double VideoDecoder::frameDuration() const { return state_ ? state_->frameDuration : 1.0 / 30; }
+std::span<const uint8_t> VideoDecoder::rgb() const {
+    return state_ ? std::span<const uint8_t>(state_->rgb) : std::span<const uint8_t>();
+}
+
+bool VideoDecoder::open(const std::string& path) {
+    close();
+    auto s = std::make_unique<State>();
+    int code = avformat_open_input(&s->format, path.c_str(), nullptr, nullptr);
+    if (code < 0) {
+        engine::log("video: cannot open ", path, ": ", errorText(code));
+        return false;
+    }
+    if ((code = avformat_find_stream_info(s->format, nullptr)) < 0) {
+        engine::log("video: cannot read the streams of ", path, ": ", errorText(code));
+        return false;
+    }
+    const AVCodec* decoder = nullptr;
+    s->stream = av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    if (s->stream < 0 || !decoder) {
+        engine::log("video: ", path, " has no video stream that can be decoded");
+        return false;
+    }
+    AVStream* stream = s->format->streams[s->stream];
+    s->codec = avcodec_alloc_context3(decoder);
+    if (!s->codec || avcodec_parameters_to_context(s->codec, stream->codecpar) < 0 ||
+        (code = avcodec_open2(s->codec, decoder, nullptr)) < 0) {
+        engine::log("video: cannot start the decoder for ", path);
+        return false;
+    }
+    const int w = s->codec->width, h = s->codec->height;
+    if (w <= 0 || h <= 0 || int64_t(w) * h > kMaxPixels) {
+        engine::log("video: ", path, " has an unusable frame size ", w, "x", h);
+        return false;
+    }
+    const AVRational rate = av_guess_frame_rate(s->format, stream, nullptr);
+    if (rate.num > 0 && rate.den > 0) s->frameDuration = av_q2d(av_inv_q(rate));
+    s->packet = av_packet_alloc();
+    s->frame = av_frame_alloc();
+    s->rgb.assign(size_t(w) * h * 3, 0);
+    if (!s->packet || !s->frame) return false;
+    state_ = std::move(s);
+    return true;
+}
+
+bool VideoDecoder::nextFrame() {
+    if (!state_) return false;
+    State& s = *state_;
+    for (;;) {
+        const int got = avcodec_receive_frame(s.codec, s.frame);
+        if (got == 0) break;
+        if (got == AVERROR_EOF) return false;
+        if (got != AVERROR(EAGAIN)) {
+            engine::log("video: decoding failed: ", errorText(got));
+            return false;
+        }
+        if (s.draining) return false;
+        const int read = av_read_frame(s.format, s.packet);
+        if (read < 0) {
+            s.draining = true;
+            avcodec_send_packet(s.codec, nullptr);
+            continue;
+        }
+        if (s.packet->stream_index == s.stream) {
+            const int sent = avcodec_send_packet(s.codec, s.packet);
+            if (sent < 0 && sent != AVERROR(EAGAIN)) engine::log("video: a damaged packet was skipped: ", errorText(sent));
+        }
+        av_packet_unref(s.packet);
+    }
+    AVFrame& f = *s.frame;
+    if (f.width != s.codec->width || f.height != s.codec->height) {
+        av_frame_unref(&f);
+        engine::log("video: a frame changed size; playback stops");
+        return false;
+    }
+    s.scaler = sws_getCachedContext(s.scaler, f.width, f.height, AVPixelFormat(f.format), f.width, f.height,
+                                    AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!s.scaler) {
+        av_frame_unref(&f);
+        engine::log("video: frames of this pixel format cannot be converted");
+        return false;
+    }
+    uint8_t* planes[4] = {s.rgb.data(), nullptr, nullptr, nullptr};
+    int strides[4] = {f.width * 3, 0, 0, 0};
+    sws_scale(s.scaler, f.data, f.linesize, 0, f.height, planes, strides);
+    av_frame_unref(&f);
+    return true;
+}
+
+bool VideoDecoder::rewind() {
+    if (!state_) return false;
+    State& s = *state_;
+    if (av_seek_frame(s.format, s.stream, 0, AVSEEK_FLAG_BACKWARD) < 0) {
+        engine::log("video: cannot go back to the start");
+        return false;
+    }
+    avcodec_flush_buffers(s.codec);
+    s.draining = false;
+    return true;
+}
+
+}  // namespace platform
