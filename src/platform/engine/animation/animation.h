@@ -1,8 +1,11 @@
 #pragma once
 // The named-clip player: clips added under a name, each with its own playback state (time,
 // speed, wrap mode, weight). Plays at once (stopping the others), cross-fades, queues a clip
-// after the current ones end, rewinds, and freezes every clip where it is while disabled.
-// Advanced by the AnimationSystem after Update and before LateUpdate.
+// after the current ones end, rewinds, and freezes every clip where it is while disabled. A
+// clip played once stops at its end, holding its last pose, and is rewound for the next play;
+// played backwards from its start it begins at its end. Activating the object plays the default
+// clip when playAutomatically; re-enabling a paused player only resumes it. Advanced by the
+// AnimationSystem after Update and before LateUpdate.
 
 #include <string>
 #include <string_view>
@@ -21,7 +24,7 @@ public:
     float length() const { return clip_->length(); }
 
     float speed = 1;  // negative plays backwards
-    float time = 0;   // seconds into the clip (unwrapped while looping)
+    float time = 0;   // running seconds: keeps counting through loops (whole cycles folded off now and then)
     WrapMode wrapMode = WrapMode::Default;
     float weight = 0;
 
