@@ -1,21 +1,39 @@
 #include "desktop/text_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/engine/component.h"
 #include "platform/engine/log.h"
 
 namespace desktop {
 namespace {
-constexpr uint64_t kForgetAfterFrames = 300;
-constexpr int kMaxPixelSize = 256;
+constexpr int kAtlasSize = 2048;
+constexpr int kMaxPixelSize = 200;
+constexpr int kPadding = 1;
 
-uint64_t labelKey(std::string_view text, int size, bool bold, int wrap) {
-    uint64_t h = engine::hashName(text);
-    h ^= (uint64_t(uint32_t(size)) << 1) ^ (uint64_t(uint32_t(wrap)) << 20) ^ (bold ? 0x9e3779b97f4a7c15ULL : 0);
-    return h * 1099511628211ULL;
+// Decodes UTF-8 into code points; a malformed byte reads as U+FFFD.
+void decodeUtf8(std::string_view s, std::vector<uint32_t>& out) {
+    out.clear();
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + size_t(extra) >= s.size() + (extra == 0 ? 1 : 0)) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(s[i + size_t(k)]);
+            ok = ok && (next >> 6) == 2;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        out.push_back(ok ? cp : 0xFFFD);
+        i += ok ? size_t(extra) + 1 : 1;
+    }
 }
 }  // namespace
 
@@ -36,13 +54,31 @@ TextRenderer::TextRenderer() {
         return;
     }
     if (!std::filesystem::exists(boldPath_)) boldPath_ = regularPath_;
+    glGenTextures(1, &atlas_);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    clearAtlas();
+    codepoints_.reserve(256);
+    lines_.reserve(16);
     ready_ = true;
 }
 
 TextRenderer::~TextRenderer() {
-    for (auto& [key, e] : labels_) glDeleteTextures(1, &e.image.texture);
-    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+    if (atlas_) glDeleteTextures(1, &atlas_);
+    for (auto& [key, f] : fonts_)
+        if (f) TTF_CloseFont(f);
     if (TTF_WasInit()) TTF_Quit();
+}
+
+void TextRenderer::clearAtlas() {
+    const std::vector<uint8_t> clear(size_t(kAtlasSize) * kAtlasSize * 4, 0);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+    glyphs_.clear();
+    penX_ = penY_ = shelfHeight_ = 0;
 }
 
 TTF_Font* TextRenderer::font(int pixelSize, bool bold) {
@@ -54,57 +90,114 @@ TTF_Font* TextRenderer::font(int pixelSize, bool bold) {
     return f;
 }
 
-const TextImage& TextRenderer::get(std::string_view text, int pixelSize, bool bold, int wrapWidth) {
-    if (!ready() || text.empty()) return empty_;
-    pixelSize = std::clamp(pixelSize, 4, kMaxPixelSize);
-    wrapWidth = std::max(wrapWidth, 0);
-    const uint64_t key = labelKey(text, pixelSize, bold, wrapWidth);
-    auto it = labels_.find(key);
-    if (it != labels_.end() && it->second.text == text && it->second.size == pixelSize && it->second.bold == bold &&
-        it->second.wrap == wrapWidth) {
-        it->second.lastUsed = frame_;
-        return it->second.image;
-    }
-    TTF_Font* f = font(pixelSize, bold);
-    if (!f) return empty_;
-    const std::string owned(text);
-    const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* rendered = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, owned.c_str(), white, Uint32(wrapWidth))
-                                          : TTF_RenderUTF8_Blended(f, owned.c_str(), white);
-    if (!rendered) return empty_;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(rendered);
-    if (!rgba) return empty_;
-    Entry e{owned, pixelSize, wrapWidth, bold, {}, frame_};
-    glGenTextures(1, &e.image.texture);
-    glBindTexture(GL_TEXTURE_2D, e.image.texture);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    e.image.width = rgba->w;
-    e.image.height = rgba->h;
-    SDL_FreeSurface(rgba);
-    if (it != labels_.end()) glDeleteTextures(1, &it->second.image.texture);
-    auto& slot = labels_[key];
-    slot = std::move(e);
-    return slot.image;
-}
-
-void TextRenderer::endFrame() {
-    ++frame_;
-    if (frame_ % 60 != 0) return;
-    for (auto it = labels_.begin(); it != labels_.end();) {
-        if (frame_ - it->second.lastUsed > kForgetAfterFrames) {
-            glDeleteTextures(1, &it->second.image.texture);
-            it = labels_.erase(it);
-        } else {
-            ++it;
+const TextRenderer::Glyph* TextRenderer::glyph(TTF_Font* f, uint64_t fontKey, uint32_t cp) {
+    const uint64_t key = (fontKey << 32) | cp;
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
+    if (!TTF_GlyphIsProvided32(f, cp)) cp = '?';
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(f, cp, &minX, &maxX, &minY, &maxY, &advance) != 0) return nullptr;
+    Glyph g{0, 0, advance, {}, {}};
+    SDL_Surface* rendered = cp == ' ' ? nullptr : TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255});
+    if (rendered) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(rendered);
+        if (rgba) {
+            if (penX_ + rgba->w + kPadding > kAtlasSize) {
+                penX_ = 0;
+                penY_ += shelfHeight_ + kPadding;
+                shelfHeight_ = 0;
+            }
+            if (penY_ + rgba->h > kAtlasSize) {
+                // The atlas is full: start it again; labels refill it as they are drawn.
+                SDL_FreeSurface(rgba);
+                clearAtlas();
+                return glyph(f, fontKey, cp);
+            }
+            glBindTexture(GL_TEXTURE_2D, atlas_);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, penX_, penY_, rgba->w, rgba->h, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            // The surface holds the glyph in its whole line box (ascent to descent).
+            g.width = rgba->w;
+            g.height = rgba->h;
+            g.uvMin = {float(penX_) / kAtlasSize, float(penY_) / kAtlasSize};
+            g.uvMax = {float(penX_ + rgba->w) / kAtlasSize, float(penY_ + rgba->h) / kAtlasSize};
+            penX_ += rgba->w + kPadding;
+            shelfHeight_ = std::max(shelfHeight_, rgba->h);
+            SDL_FreeSurface(rgba);
         }
     }
+    return &glyphs_.emplace(key, g).first->second;
+}
+
+engine::vec2 TextRenderer::layout(std::string_view text, int pixelSize, bool bold, engine::vec2 boxMin,
+                                  engine::vec2 boxSize, float column, float row, float lineSpacing,
+                                  std::vector<GlyphQuad>& out) {
+    out.clear();
+    lines_.clear();
+    if (!ready_ || text.empty()) return engine::vec2(0);
+    pixelSize = std::clamp(pixelSize, 4, kMaxPixelSize);
+    TTF_Font* f = font(pixelSize, bold);
+    if (!f) return engine::vec2(0);
+    const uint64_t fontKey = uint64_t(pixelSize) * 2 + (bold ? 1 : 0);
+    const float lineHeight = float(TTF_FontLineSkip(f)) * std::max(lineSpacing, 0.1f);
+    const float wrapWidth = boxSize.x > 1 ? boxSize.x : 1e9f;
+    decodeUtf8(text, codepoints_);
+
+    // First pass: glyph boxes relative to the line's start, breaking lines at spaces.
+    float penX = 0;
+    size_t lineStart = 0, lastSpace = SIZE_MAX;
+    float widthAtSpace = 0;
+    auto endLine = [&](size_t last, float width) { lines_.push_back({lineStart, last, width}); };
+    for (uint32_t cp : codepoints_) {
+        if (cp == '\n') {
+            endLine(out.size(), penX);
+            lineStart = out.size();
+            penX = 0;
+            lastSpace = SIZE_MAX;
+            continue;
+        }
+        const Glyph* g = glyph(f, fontKey, cp);
+        if (!g) continue;
+        if (cp == ' ') {
+            lastSpace = out.size();
+            widthAtSpace = penX;
+        }
+        if (penX + float(g->advance) > wrapWidth && lastSpace != SIZE_MAX && cp != ' ') {
+            // Move the word after the last space to a new line.
+            endLine(lastSpace, widthAtSpace);
+            lineStart = lastSpace + 1;
+            const float back = lineStart < out.size() ? out[lineStart].min.x : penX;
+            for (size_t i = lineStart; i < out.size(); ++i) {
+                out[i].min.x -= back;
+                out[i].max.x -= back;
+            }
+            penX -= back;
+            lastSpace = SIZE_MAX;
+        }
+        out.push_back({{penX, 0}, {penX + float(g->width), float(g->height)}, g->uvMin, g->uvMax});
+        penX += float(g->advance);
+    }
+    endLine(out.size(), penX);
+
+    // Second pass: place the lines in the box by the alignment (y grows upward on screen).
+    float widest = 0;
+    for (const Line& l : lines_) widest = std::max(widest, l.width);
+    const float total = lineHeight * float(lines_.size());
+    const float top = boxMin.y + boxSize.y - (boxSize.y - total) * row;
+    for (size_t li = 0; li < lines_.size(); ++li) {
+        const Line& l = lines_[li];
+        const float x = std::round(boxMin.x + (boxSize.x - l.width) * column);
+        const float y = std::round(top - lineHeight * float(li + 1));
+        for (size_t i = l.first; i < l.last && i < out.size(); ++i) {
+            GlyphQuad& q = out[i];
+            const float h = q.max.y;
+            q.min = {x + q.min.x, y};
+            q.max = {x + q.max.x, y + h};
+        }
+    }
+    return {widest, total};
 }
 
 }  // namespace desktop

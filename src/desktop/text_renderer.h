@@ -1,7 +1,8 @@
 #pragma once
-// Text drawn with SDL2_ttf and the DejaVu font: each distinct label (text, size, style, wrap
-// width) is rendered once to a GL texture in white and tinted when drawn; labels unused for a
-// while are dropped.
+// Text drawn with SDL2_ttf and the DejaVu font through a glyph atlas: each glyph of each size is
+// rendered once into one shared texture (white, coverage in alpha), and a label is laid out as a
+// quad per glyph, wrapped at its rectangle's width. Labels that change every frame (the score)
+// cost no rendering and no allocation once their glyphs are in the atlas.
 
 #include <SDL_ttf.h>
 #include <epoxy/gl.h>
@@ -9,12 +10,15 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
+
+#include "platform/engine/math.h"
 
 namespace desktop {
 
-struct TextImage {
-    GLuint texture = 0;
-    int width = 0, height = 0;
+struct GlyphQuad {
+    engine::vec2 min, max;      // screen pixels, y up
+    engine::vec2 uvMin, uvMax;  // in the atlas
 };
 
 class TextRenderer {
@@ -25,27 +29,35 @@ public:
     TextRenderer& operator=(const TextRenderer&) = delete;
 
     bool ready() const { return ready_; }
-    // The label's image; an empty one when the text is empty or the font is missing.
-    const TextImage& get(std::string_view text, int pixelSize, bool bold, int wrapWidth);
-    // Called once per frame: forgets labels not drawn for a few seconds.
-    void endFrame();
+    GLuint atlas() const { return atlas_; }
+
+    // Lays `text` out in the box (x, y lower left, width, height) with the alignment given as
+    // column (0 left, 0.5 centre, 1 right) and row (0 top, 0.5 middle, 1 bottom). Writes the
+    // glyph quads into `out` (cleared first) and returns the laid-out size.
+    engine::vec2 layout(std::string_view text, int pixelSize, bool bold, engine::vec2 boxMin, engine::vec2 boxSize,
+                        float column, float row, float lineSpacing, std::vector<GlyphQuad>& out);
 
 private:
-    struct Entry {
-        std::string text;
-        int size, wrap;
-        bool bold;
-        TextImage image;
-        uint64_t lastUsed;
+    struct Glyph {
+        int width, height, advance;
+        engine::vec2 uvMin, uvMax;
+    };
+    struct Line {
+        size_t first, last;  // glyph quads of the line
+        float width;
     };
     TTF_Font* font(int pixelSize, bool bold);
+    const Glyph* glyph(TTF_Font* f, uint64_t fontKey, uint32_t codepoint);
+    void clearAtlas();
 
     std::string regularPath_, boldPath_;
     bool ready_ = false;
     std::unordered_map<uint64_t, TTF_Font*> fonts_;
-    std::unordered_map<uint64_t, Entry> labels_;
-    uint64_t frame_ = 0;
-    TextImage empty_;
+    std::unordered_map<uint64_t, Glyph> glyphs_;
+    GLuint atlas_ = 0;
+    int penX_ = 0, penY_ = 0, shelfHeight_ = 0;
+    std::vector<uint32_t> codepoints_;
+    std::vector<Line> lines_;
 };
 
 // Where the DejaVu fonts are: the fonts package's folder unless UNICORN_FONT_DIR says otherwise.

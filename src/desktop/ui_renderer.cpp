@@ -58,6 +58,7 @@ UiRenderer::UiRenderer(TextureCache& textures) : textures_(textures) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(4 * sizeof(float)));
     glBindVertexArray(0);
     vertices_.reserve(4096);
+    glyphs_.reserve(256);
     canvases_.reserve(16);
 }
 
@@ -183,21 +184,21 @@ void UiRenderer::drawText(const engine::Text& text, Color tint) {
     const engine::Canvas* canvas = text.canvas();
     const float scale = canvas ? canvas->scaleFactor() : 1;
     const bool bold = text.fontStyle == engine::FontStyle::Bold || text.fontStyle == engine::FontStyle::BoldAndItalic;
-    const TextImage& img = text_.get(text.text, int(std::lround(float(text.fontSize) * scale)), bold,
-                                     int(std::max(area.width, 1.0f)));
-    if (!img.texture) return;
     const int a = int(text.alignment);
-    const float column = float(a % 3) * 0.5f;  // 0 left, 0.5 centre, 1 right
-    const float row = float(a / 3) * 0.5f;     // 0 upper, 0.5 middle, 1 lower
-    const float x = std::round(area.x + (area.width - float(img.width)) * column);
-    const float y = std::round(area.y + area.height - float(img.height) - (area.height - float(img.height)) * row);
-    vec2 c[4] = {{x, y}, {x, y + float(img.height)}, {x + float(img.width), y + float(img.height)},
-                 {x + float(img.width), y}};
+    text_.layout(text.text, int(std::lround(float(text.fontSize) * scale)), bold, area.min(), area.size(),
+                 float(a % 3) * 0.5f, float(a / 3) * 0.5f, 1, glyphs_);
     Color color = text.color * tint;
     color.a = text.effectiveAlpha() * tint.a;
-    // The rendered rows run top-down: flip v.
-    quad(c, vec2(0, 1), vec2(1, 0), color);
-    flush(img.texture);
+    emitGlyphs(color);
+}
+
+void UiRenderer::emitGlyphs(Color color) {
+    for (const GlyphQuad& g : glyphs_) {
+        vec2 c[4] = {g.min, {g.min.x, g.max.y}, g.max, {g.max.x, g.min.y}};
+        // Glyph rows run top-down in the atlas.
+        quad(c, vec2(g.uvMin.x, g.uvMax.y), vec2(g.uvMax.x, g.uvMin.y), color);
+    }
+    flush(text_.atlas());
 }
 
 void UiRenderer::drawObject(engine::GameObject& go, const engine::Button* pressed) {
@@ -224,20 +225,23 @@ void UiRenderer::drawObject(engine::GameObject& go, const engine::Button* presse
 
 void UiRenderer::drawToasts(const std::vector<Toast>& toasts, int width) {
     float y = 90;
+    const float maxWidth = float(std::min(width - 80, 700));
     for (const Toast& t : toasts) {
-        const TextImage& img = text_.get(t.text, 20, false, std::min(width - 80, 700));
-        if (!img.texture) continue;
         const float alpha = std::min(1.0f, t.secondsLeft * 3);
-        const float x = std::round((float(width) - float(img.width)) * 0.5f);
-        vec2 back[4] = {{x - 16, y - 10}, {x - 16, y + float(img.height) + 10},
-                        {x + float(img.width) + 16, y + float(img.height) + 10}, {x + float(img.width) + 16, y - 10}};
+        const vec2 size = text_.layout(t.text, 20, false, vec2(0, y), vec2(maxWidth, 0), 0, 0, 1, glyphs_);
+        const float x = std::round((float(width) - size.x) * 0.5f);
+        for (GlyphQuad& g : glyphs_) {
+            g.min.x += x;
+            g.max.x += x;
+            g.min.y += size.y;
+            g.max.y += size.y;
+        }
+        vec2 back[4] = {{x - 16, y - 10}, {x - 16, y + size.y + 10}, {x + size.x + 16, y + size.y + 10},
+                        {x + size.x + 16, y - 10}};
         quad(back, vec2(0), vec2(1), Color(0.1f, 0.1f, 0.12f, 0.82f * alpha));
         flush(textures_.white());
-        vec2 c[4] = {{x, y}, {x, y + float(img.height)}, {x + float(img.width), y + float(img.height)},
-                     {x + float(img.width), y}};
-        quad(c, vec2(0, 1), vec2(1, 0), Color(1, 1, 1, alpha));
-        flush(img.texture);
-        y += float(img.height) + 28;
+        emitGlyphs(Color(1, 1, 1, alpha));
+        y += size.y + 28;
     }
 }
 
@@ -269,7 +273,6 @@ void UiRenderer::draw(engine::Runtime& runtime, int width, int height, const eng
         drawObject(canvas->gameObject(), pressed);
     }
     drawToasts(toasts, width);
-    text_.endFrame();
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }

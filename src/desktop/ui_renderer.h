@@ -42,6 +42,7 @@ private:
     void drawRawImage(const engine::RawImage& image, engine::Color tint);
     void drawText(const engine::Text& text, engine::Color tint);
     void drawToasts(const std::vector<Toast>& toasts, int width);
+    void emitGlyphs(engine::Color color);
     void quad(engine::vec2 corners[4], engine::vec2 uvMin, engine::vec2 uvMax, engine::Color color);
     void flush(GLuint texture);
 
@@ -51,6 +52,7 @@ private:
     GLuint vao_ = 0, vbo_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<engine::Canvas*> canvases_;
+    std::vector<GlyphQuad> glyphs_;
     bool ready_ = false;
 };
 
