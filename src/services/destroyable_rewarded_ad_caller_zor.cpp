@@ -62,24 +62,17 @@ void DestroyableRewardedAdCaller_ZOR::VideoWatches() {
     engine::log("Rewarded Ad Showed Give Reward");
     auto& settings = platform::Settings::current();
     const std::string& key = gameObject().name();
-    switch (rewardedVideoType) {
-        case RewardedVideoType::TempUnlock: Unlock(); break;
-        case RewardedVideoType::PremanentUnlock:
-            settings.setInt(key, 1);
-            Unlock();
-            break;
-        case RewardedVideoType::VideoCountUnlock: {
-            settings.setInt(key, settings.getInt(key, 0) + 1);
-            const int count = settings.getInt(key, 0);
-            if (count < unLockOnVideoCount)
-                ShowCount(count);
-            else
-                Unlock();
-            break;
-        }
+    bool unlock = true;
+    if (rewardedVideoType == RewardedVideoType::PremanentUnlock) settings.setInt(key, 1);
+    if (rewardedVideoType == RewardedVideoType::VideoCountUnlock) {
+        settings.setInt(key, settings.getInt(key, 0) + 1);
+        const int count = settings.getInt(key, 0);
+        unlock = count >= unLockOnVideoCount;
+        if (!unlock) ShowCount(count);
     }
     if (showPopup)
         if (engine::GameObject* popup = confirmationPopup.get()) popup->setActive(false);
+    if (unlock) Unlock();  // last: the overlay may be gone at once
 }
 
 void DestroyableRewardedAdCaller_ZOR::RewardedVideoFailed() {

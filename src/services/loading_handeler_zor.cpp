@@ -68,5 +68,6 @@ engine::Routine<> LoadingHandeler_ZOR::DeleteExtraAsset() {
     }
     sceneToLoad->allowSceneActivation = true;
     runtime().scenes().unloadUnusedAssets();
-    co_await engine::WaitUntil([load = sceneToLoad] { return load->isDone(); });
+    // The game scene replaces this one within a few frames, which ends the routine.
+    while (true) co_await engine::NextFrame{};
 }

@@ -108,10 +108,13 @@ TEST_F(ServicesFixture, BannerSwitchedOffByTheMirror) {
     EXPECT_EQ(IntitializeAdmobAds_ZOR::bannerView, nullptr);  // the routine keeps polling
     ids->RequestBanner();
     EXPECT_EQ(IntitializeAdmobAds_ZOR::bannerView, nullptr);
-    for (void (AssignAdIds_ZOR::*op)() : {&AssignAdIds_ZOR::ShowBanner, &AssignAdIds_ZOR::HideBanner}) {
+    for (bool show : {true, false}) {
         IntitializeAdmobAds_ZOR::_instance->RequestBanner();  // a view made some other way
         ASSERT_NE(IntitializeAdmobAds_ZOR::bannerView, nullptr);
-        (ids->*op)();
+        if (show)
+            ids->ShowBanner();
+        else
+            ids->HideBanner();
         EXPECT_TRUE(IntitializeAdmobAds_ZOR::bannerView->destroyed());
     }
 }
