@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,7 +12,9 @@ namespace {
 
 // An opener that writes the arguments it got, one per line, to a file beside it.
 struct OpenerFixture : ::testing::Test {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "unicorn-opener-test";
+    // One folder per test process: CTest runs the cases side by side.
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("unicorn-opener-test-" + std::to_string(::getpid()));
     std::filesystem::path script = folder / "opener";
     std::filesystem::path out = folder / "arguments";
 
