@@ -1,0 +1,386 @@
+#include "run/game_manger.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/engine/log.h"
+#include "platform/engine/runtime.h"
+#include "platform/settings/settings.h"
+#include "progression/menu_operaions.h"
+#include "run/game_constant_values.h"
+#include "run/run_calls.h"
+#include "services/assign_ad_ids_zor.h"
+#include "track/effects_manager.h"
+#include "track/hurdle_crossed.h"
+#include "track/information_of_item.h"
+
+using GCV = GameConstantValues;
+using Sound = SoundTypeClass::SoundType;
+using engine::vec3;
+
+namespace {
+void show(const engine::Ref<engine::GameObject>& object, bool active, const char* what) {
+    if (object)
+        object->setActive(active);
+    else
+        engine::log("Run manager has no ", what);
+}
+
+void setText(const engine::Ref<engine::Text>& label, std::string text, const char* what) {
+    if (label)
+        label->text = std::move(text);
+    else
+        engine::log("Run manager has no ", what, " text");
+}
+
+AssignAdIds_ZOR* adHolder() {
+    AssignAdIds_ZOR* holder = AssignAdIds_ZOR::instance;
+    if (!holder) engine::log("No ad holder in the scene");
+    return holder;
+}
+}  // namespace
+
+GameManger::GameManger() {
+    method<&GameManger::StartGame>("StartGame");
+    method<&GameManger::GamePause>("GamePause");
+    method<&GameManger::ResumeGame>("ResumeGame");
+    method<&GameManger::PlayAgain>("PlayAgain");
+    method<&GameManger::Home>("Home");
+    method<&GameManger::Shop>("Shop");
+    method<&GameManger::ShowSelection>("ShowSelection");
+}
+
+// ---- Activation ----
+
+void GameManger::OnEnable() {
+    LoadMainMenu();
+    InformationOfItem::OnCollectCoin.add(this, [this] { AddCoin(); });
+    InformationOfItem::OnCollectApple.add(this, [this] { AddApple(); });
+    InformationOfItem::OnCollectCarrot.add(this, [this] { AddCarrot(); });
+    MainCharacterController::OnPlayerDead.add(this, [this] { PlayerDead(); });
+    HurdleCrossed::OnTutorialEnded.add(this, [this] { TutorialEnd(); });
+}
+
+void GameManger::OnDisable() {
+    InformationOfItem::OnCollectCoin.removeAll(this);
+    InformationOfItem::OnCollectApple.removeAll(this);
+    InformationOfItem::OnCollectCarrot.removeAll(this);
+    MainCharacterController::OnPlayerDead.removeAll(this);
+    HurdleCrossed::OnTutorialEnded.removeAll(this);
+}
+
+void GameManger::Start() {
+    UnicornController = player ? player->getComponent<MainCharacterController>() : nullptr;
+    if (!UnicornController) engine::log("Run manager has no runner controller");
+}
+
+void GameManger::LoadMainMenu() {
+    platform::Settings& settings = platform::Settings::current();
+    if (settings.getFloat("MagnetPower") == 0) settings.setFloat("MagnetPower", 10);
+    if (settings.getFloat("ScorePower") == 0) settings.setFloat("ScorePower", 10);
+
+    GCV::PlayerTrans = player ? &player->transform() : nullptr;
+    GCV::EffectsManager = PoolEffectsObject ? PoolEffectsObject->getComponent<EffectsManager>() : nullptr;
+    if (!player) engine::log("Run manager has no runner");
+    if (!GCV::EffectsManager) engine::log("Run manager has no effect player");
+    GCV::IsToturial = false;
+    GCV::GameSpeed = GCV::StartGameSpeed;
+    GCV::CurrentScore = 0;
+    GCV::CurrentCoinsCount = 0;
+    GCV::SaveMeCount = 0;
+    GCV::MagnetPowerTime = settings.getFloat("MagnetPower");
+    GCV::ScoreBoosterTime = settings.getFloat("ScorePower");
+
+    if (UnicornPoolTerrian)
+        UnicornPoolTerrian->ReloadData();
+    else
+        engine::log("Run manager has no terrain pool");
+    show(GameOverManager, false, "game-over panel");
+    show(MainGamePlay, false, "run interface");
+    show(UnicornSelection, false, "unicorn selection");
+    show(MainMenu, true, "main menu");
+    runcalls::PlayMusic(Sound::Menu);
+    IsPaused = false;
+}
+
+// ---- Run start ----
+
+void GameManger::StartGame() {
+    ResetData();
+    if (UnicornController)
+        UnicornController->StartMoving();
+    else
+        engine::log("Run manager has no runner controller to start");
+    ResetDialogues();
+    ResetPowerUps();
+    if (!GCV::IsGameStarted) {
+        GCV::IsGameStarted = true;
+        StartTimer();
+        ResetCoinsCounter();
+    }
+    SpeedHandler = 0.4f;
+    StartScoreRoutine();
+}
+
+void GameManger::ResetData() {
+    GCV::IsGameStarted = false;
+    GCV::IsPlayerDead = false;
+    GCV::GameSpeed = GCV::StartGameSpeed;
+    GCV::CurrentScore = 0;
+    GCV::CurrentCoinsCount = 0;
+    GCV::SaveMeCount = 0;
+    show(MainMenu, false, "main menu");
+    show(MainGamePlay, true, "run interface");
+}
+
+void GameManger::ResetDialogues() {
+    show(PauseDialogue, false, "pause dialogue");
+    show(SaveMeDialogue, false, "continue panel");
+    if (platform::Settings::current().getInt("Tutorial") == 1) show(Controls, true, "controls");
+}
+
+void GameManger::ResetPowerUps() {
+    if (UnicornController) UnicornController->ResetPowerUps();
+}
+
+void GameManger::ResetCoinsCounter() {
+    GCV::CurrentCoinsCount = 0;
+    setText(CurrentCoinsCount, "0", "coin counter");
+}
+
+// ---- Score and speed ----
+
+void GameManger::StartScoreRoutine() { scoreRoutine = startCoroutine(ScoreCalculator()); }
+
+void GameManger::StopScoreRoutine() {
+    if (scoreRoutine) stopCoroutine(scoreRoutine);
+}
+
+engine::Routine<> GameManger::ScoreCalculator() {
+    co_await engine::WaitForSecondsRealtime(runtime().time().fixedDeltaTime * 0.5f);
+    if (!GCV::IsGameStarted || GCV::IsPlayerDead) co_return;
+    GCV::CurrentScore += GCV::GameSpeed * SpeedHandler * GCV::ScoreBooster;
+    setText(ScoreCounter, std::to_string(int64_t(std::floor(GCV::CurrentScore))), "score");
+    setText(XCounter, "x" + std::to_string(int64_t(std::floor(GCV::ScoreBooster))), "multiplier");
+    CheckHighScore();
+    StartScoreRoutine();
+}
+
+void GameManger::CheckHighScore() {
+    const int64_t remaining = int64_t(std::floor(float(GCV::BestScore) - GCV::CurrentScore));
+    if (GCV::CurrentScore < float(GCV::BestScore)) {
+        show(HighScore, true, "high-score hint");
+        setText(RemainingScoreText, std::to_string(remaining), "remaining score");
+    } else if (HighScore && HighScore->activeSelf()) {
+        runcalls::PlaySound(Sound::HighScoreGameplay);
+        HighScore->setActive(false);
+    }
+}
+
+void GameManger::StartTimer() {
+    if (isTimerStarted) return;
+    isTimerStarted = true;
+    startCoroutine(UpdateGameSpeed());
+}
+
+engine::Routine<> GameManger::UpdateGameSpeed() {
+    co_await engine::WaitForSeconds(GCV::GameSpeedIncreamentInterval);
+    GCV::GameSpeed += GCV::GameSpeedIncreamentValue;
+    if (UnicornController) UnicornController->UpdateAnimSpeed();
+    startCoroutine(UpdateGameSpeed());
+}
+
+// ---- Pickups ----
+
+void GameManger::AddCoin() {
+    ++GCV::CurrentCoinsCount;
+    setText(CurrentCoinsCount, std::to_string(GCV::CurrentCoinsCount), "coin counter");
+    runcalls::ReportProgress(1, Achievment::AchievmentType::Coins);
+}
+
+void GameManger::AddApple() {
+    ++GCV::AppleCount;
+    runcalls::PlaySound(Sound::Apple);
+    runcalls::ReportProgress(1, Achievment::AchievmentType::Apple);
+}
+
+void GameManger::AddCarrot() {
+    ++GCV::TotalCarrots;
+    runcalls::PlaySound(Sound::Apple);
+    runcalls::ReportProgress(1, Achievment::AchievmentType::Carrot);
+}
+
+// ---- Death and continue ----
+
+void GameManger::PlayerDead() {
+    show(Controls, false, "controls");
+    GCV::CurrentScore -= 1;
+    StopScoreRoutine();
+    startCoroutine(LoadSaveMe());
+}
+
+engine::Routine<> GameManger::LoadSaveMe() {
+    co_await engine::WaitForSecondsRealtime(0.3f);
+    show(SaveMeDialogue, true, "continue panel");
+    ResetPowerUps();
+}
+
+void GameManger::RebornPlayer() {
+    const int price = GCV::CarrotRequired();
+    if (GCV::TotalCarrots < price) {
+        engine::log("Show game fail here ");
+        return;
+    }
+    if (UnicornController) UnicornController->PlayParticles();
+    GCV::TotalCarrots -= price;
+    platform::Settings::current().setInt("TotalCarrots", GCV::TotalCarrots);
+    if (UnicornPoolTerrian)
+        UnicornPoolTerrian->HideHurdles();
+    else
+        engine::log("Run manager has no terrain pool");
+    runcalls::PlaySound(Sound::reborn);
+    startCoroutine(Reborn());
+}
+
+engine::Routine<> GameManger::Reborn() {
+    engine::Ref<engine::GameObject> runner = player;
+    if (!runner || !UnicornController) {
+        engine::log("Run manager has no runner to revive");
+        co_return;
+    }
+    runner->setTag("Untagged");
+    UnicornController->HandleGravity(false);
+    runner->transform().setPosition(vec3(0, 1, 0));
+    co_await engine::WaitForSecondsRealtime(0.3f);
+    if (!runner || !UnicornController) co_return;
+    UnicornController->HandleGravity(true);
+    UnicornController->RebornPlayerNow();
+    co_await engine::WaitForSecondsRealtime(0.2f);
+    if (!runner || !UnicornController) co_return;
+    ++GCV::SaveMeCount;
+    GCV::IsGameStarted = true;
+    GCV::IsPlayerDead = false;
+    runner->setTag("Player");
+    runner->transform().setPosition(vec3(0));
+    UnicornController->StartMoving();
+    StartScoreRoutine();
+    startCoroutine(ShowControls());
+}
+
+engine::Routine<> GameManger::ShowControls() {
+    co_await engine::WaitForSecondsRealtime(2);
+    show(Controls, true, "controls");
+}
+
+void GameManger::ShowGameOver() {
+    show(MainGameData, false, "gameplay display");
+    show(MainGamePlay, false, "run interface");
+    show(GameOverManager, true, "game-over panel");
+    engine::log("Show Game over in Game Manager");
+}
+
+// ---- Pause and leaving a run ----
+
+void GameManger::GamePause() {
+    IsPaused = true;
+    GCV::IsGameStarted = false;
+    runcalls::PlaySound(Sound::Click);
+    if (UnicornController && UnicornController->AnimController) UnicornController->AnimController->PauseAnimation();
+    show(Controls, false, "controls");
+    show(PauseDialogue, true, "pause dialogue");
+    if (AssignAdIds_ZOR* holder = adHolder()) {
+        if (holder->adCaller)
+            holder->adCaller->CallingAdsThroughAssignIds(Adspref::GamePause, false);
+        else
+            engine::log("Ad holder has no interstitial caller");
+    }
+}
+
+void GameManger::ResumeGame() {
+    show(Controls, true, "controls");
+    runcalls::PlaySound(Sound::Click);
+    show(PauseDialogue, false, "pause dialogue");
+    if (UnicornController && UnicornController->AnimController) UnicornController->AnimController->ResumeAnimation();
+    GCV::IsGameStarted = true;
+}
+
+void GameManger::BankPausedRunCoins() {
+    if (!IsPaused) return;
+    IsPaused = false;
+    platform::Settings& settings = platform::Settings::current();
+    settings.setInt("TotalCoins", settings.getInt("TotalCoins") + GCV::CurrentCoinsCount);
+}
+
+void GameManger::Home() {
+    BankPausedRunCoins();
+    show(Loading, true, "loading overlay");
+    if (AssignAdIds_ZOR* holder = adHolder()) holder->DestoryBanner();
+    LoadMainMenu();
+    if (UnicornController) {
+        UnicornController->allowMove = false;
+        StopScoreRoutine();
+        UnicornController->ResetPlayerPos();
+    } else {
+        StopScoreRoutine();
+    }
+    if (UnicornPoolTerrian) UnicornPoolTerrian->ReloadData();
+    runcalls::PlaySound(Sound::Click);
+    if (menuManager)
+        menuManager->ResetMainMenu();
+    else
+        engine::log("Run manager has no menu controller");
+    runcalls::PlayMusic(Sound::Menu);
+}
+
+void GameManger::PlayAgain() {
+    BankPausedRunCoins();
+    if (PlayerCam)
+        PlayerCam->transform().setPosition(vec3(0, 4, -5));
+    else
+        engine::log("Run manager has no camera");
+    show(MainGamePlay, true, "run interface");
+    runcalls::PlaySound(Sound::TapToPlay);
+    show(GameOverManager, false, "game-over panel");
+    show(UnicornSelection, false, "unicorn selection");
+    if (UnicornPoolTerrian)
+        UnicornPoolTerrian->ReloadData();
+    else
+        engine::log("Run manager has no terrain pool");
+    StartGame();
+    runcalls::PlayMusic(Sound::GamePlay);
+}
+
+void GameManger::Shop() {
+    LoadMainMenu();
+    if (UnicornPoolTerrian) UnicornPoolTerrian->ReloadData();
+    if (menuManager)
+        menuManager->ResetShop();
+    else
+        engine::log("Run manager has no menu controller");
+    runcalls::PlaySound(Sound::Click);
+    runcalls::PlayMusic(Sound::Menu);
+}
+
+void GameManger::ShowSelection() {
+    if (AssignAdIds_ZOR* holder = adHolder()) holder->ShowBanner();
+    if (menuManager)
+        menuManager->NoPopup = true;
+    else
+        engine::log("Run manager has no menu controller");
+    show(MainGamePlay, false, "run interface");
+    show(GameOverManager, false, "game-over panel");
+    if (UnicornPoolTerrian)
+        UnicornPoolTerrian->ReloadData();
+    else
+        engine::log("Run manager has no terrain pool");
+    runcalls::PlaySound(Sound::Click);
+    show(MainMenu, false, "main menu");
+    show(UnicornSelection, true, "unicorn selection");
+}
+
+// ---- Tutorial ----
+
+void GameManger::TutorialEnd() {
+    StartScoreRoutine();
+    show(Controls, true, "controls");
+}
