@@ -17,6 +17,7 @@
 #include "platform/network/scripted_network.h"
 #include "platform/remote_config/remote_config.h"
 #include "platform/settings/settings.h"
+#include "services/ad_services.h"
 #include "services/ads_caller_zor.h"
 #include "services/assign_ad_ids_zor.h"
 #include "services/check_internet_connectivity_zor.h"
@@ -85,20 +86,13 @@ struct ServicesFixture : ::testing::Test {
     void start(Configure configure) {
         runtime.beginCreationBatch();
         services = &runtime.createObject("AdsManager");
-        ids = &services->addComponent<AssignAdIds_ZOR>();
+        ids = &AddAdServices(*services);
+        adCaller = ids->adCaller.get();
         ids->admobBanner = "banner-unit";
         ids->admobInterstial = "inter-unit";
         ids->admobRewarded = "rewarded-unit";
         ids->unityId = "unity-game";
         ids->LovinID = "lovin-key";
-        services->addComponent<CheckInternetConnectivity_ZOR>();
-        services->addComponent<WatchRewardedVideoAd_ZOR>();
-        services->addComponent<InterstitialBasedItemsUnlocking_ZOR>();
-        services->addComponent<IntitializeAdmobAds_ZOR>();
-        services->addComponent<IntiizeLovin_ZOR>();
-        adCaller = &services->addComponent<AdsCaller_ZOR>();
-        adCaller->isSplash = true;
-        ids->adCaller = adCaller;
         configure(*ids);
         runtime.endCreationBatch();
     }
