@@ -8,6 +8,7 @@ public:
     int runFront = 2;
     float numEditSpeed = 0.75f;
 
+    void Awake() override;
     void Start() override;
     void LateUpdate() override;
 };

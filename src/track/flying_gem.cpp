@@ -1,16 +1,7 @@
 #include "track/flying_gem.h"
 
 #include "platform/engine/log.h"
-#include "run/sound_manager.h"
-
-namespace {
-void playSound(SoundTypeClass::SoundType sound) {
-    if (SoundManager* player = SoundManager::soundManager.get())
-        player->PlaySound(sound);
-    else
-        engine::log("No sound player for the gem button");
-}
-}  // namespace
+#include "track/track_sound.h"
 
 void FlyingGem::OnEnable() { StartAnim(); }
 
@@ -46,11 +37,11 @@ void FlyingGem::PauseAnim() {
 }
 
 void FlyingGem::GemButtonClick() {
-    playSound(SoundTypeClass::SoundType::Click);
+    PlayTrackSound(SoundTypeClass::SoundType::Click);
     if (DontHaveCoins) DontHaveCoins->setActive(true);
 }
 
 void FlyingGem::HideCoins() {
-    playSound(SoundTypeClass::SoundType::Dailogue);
+    PlayTrackSound(SoundTypeClass::SoundType::Dailogue);
     if (DontHaveCoins) DontHaveCoins->setActive(false);
 }

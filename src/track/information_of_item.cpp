@@ -4,8 +4,8 @@
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/runtime.h"
 #include "run/game_constant_values.h"
-#include "run/run_calls.h"
 #include "track/effects_manager.h"
+#include "track/track_sound.h"
 #include "track/unicorn_towards_magnet.h"
 
 using GCV = GameConstantValues;
@@ -19,15 +19,16 @@ void showChildren(engine::Transform& holder, bool active) {
     for (engine::Transform* child : holder.children()) child->gameObject().setActive(active);
 }
 
-// The runner's position raised and moved forward, where pickup bursts play.
-bool effectPoint(engine::vec3& point) {
+// Where pickup bursts play: a little above and ahead of the runner.
+EffectsManager* burstAt(engine::vec3& point) {
     engine::Transform* runner = GCV::PlayerTrans.get();
-    if (!runner || !GCV::EffectsManager) {
+    EffectsManager* effects = GCV::EffectsManager.get();
+    if (!runner || !effects) {
         engine::log("No runner or effect player for the pickup burst");
-        return false;
+        return nullptr;
     }
     point = runner->position() + engine::vec3(0, 0.7f, 1.7f);
-    return true;
+    return effects;
 }
 }  // namespace
 
@@ -61,12 +62,15 @@ void InformationOfItem::FixedUpdate() {
     if (!runner || !startNow) return;
     if (meshShow && meshShow->activeSelf())
         meshShow->transform().rotate(engine::vec3(0, 1, 0), speedRotate * runtime().time().fixedDeltaTime);
-    if (transform().position().z - runner->position().z <= rangeShowCoin && collectable(typeItem)) UpdateShowItems();
+    if (collectable(typeItem) && transform().position().z - runner->position().z <= rangeShowCoin) UpdateShowItems();
 }
 
 void InformationOfItem::UpdateShowItems() {
     if (!startNow || !checkShowItems || gameObject().getComponent<UnicornTowardsMagnet>()) return;
-    if (EffectsManager* effects = GCV::EffectsManager.get()) effects->PlayEffectCoin(gameObject());
+    if (EffectsManager* effects = GCV::EffectsManager.get())
+        effects->PlayEffectCoin(gameObject());
+    else
+        engine::log("No effect player for the appearance of ", gameObject().name());
     showChildren(transform(), true);
     checkShowItems = false;
 }
@@ -83,17 +87,20 @@ void InformationOfItem::OnTriggerEnter(engine::Collider& other) {
 }
 
 void InformationOfItem::AddCoin() {
-    runcalls::PlaySound(SoundTypeClass::SoundType::Coins);
-    if (engine::vec3 point; effectPoint(point)) GCV::EffectsManager->PlayEffectEatCoins(point);
+    PlayTrackSound(SoundTypeClass::SoundType::Coins);
+    engine::vec3 point;
+    if (EffectsManager* effects = burstAt(point)) effects->PlayEffectEatCoins(point);
     OnCollectCoin.raise();
 }
 
 void InformationOfItem::AddApple() {
     OnCollectApple.raise();
-    if (engine::vec3 point; effectPoint(point)) GCV::EffectsManager->PlayEffectEatApple(point);
+    engine::vec3 point;
+    if (EffectsManager* effects = burstAt(point)) effects->PlayEffectEatApple(point);
 }
 
 void InformationOfItem::AddCarrot() {
     OnCollectCarrot.raise();
-    if (engine::vec3 point; effectPoint(point)) GCV::EffectsManager->PlayEffectEatApple(point);
+    engine::vec3 point;
+    if (EffectsManager* effects = burstAt(point)) effects->PlayEffectEatApple(point);
 }

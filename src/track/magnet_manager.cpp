@@ -1,10 +1,16 @@
 #include "track/magnet_manager.h"
 
 #include "platform/engine/log.h"
+#include "platform/engine/physics/collider.h"
+#include "platform/engine/physics/physics_world.h"
 #include "platform/engine/runtime.h"
 #include "run/game_constant_values.h"
+#include "track/information_of_item.h"
+#include "track/unicorn_towards_magnet.h"
 
 void MagnetManager::CallStart() {
+    if (!CoinsTarget) engine::log("Magnet has no target to pull coins to");
+    if (!GameConstantValues::PlayerTrans) engine::log("Magnet has no runner to pull coins around");
     if (PlayerMagnet) PlayerMagnet->setActive(true);
     if (!MagnetBooster) {
         engine::log("Magnet has no bar");
@@ -24,14 +30,37 @@ void MagnetManager::StopMagnet() {
     setEnabled(false);
 }
 
-void MagnetManager::SetupCoins(engine::GameObject& /*coinSet*/, engine::GameObject& /*objectFollow*/) {
-    // Pulling coins toward the target comes with the track's magnet code.
+void MagnetManager::SetupCoins(engine::GameObject& coinSet, engine::GameObject& objectFollow) {
+    auto& pull = coinSet.addComponent<UnicornTowardsMagnet>();
+    pull.myMagnet = &objectFollow;
+    pull.speedMove = speedMove;
+    pull.radiusEnd = radiusEnd;
+}
+
+namespace {
+// A coin worth pulling: still showing and not already on its way.
+bool pullable(const engine::GameObject& holder) {
+    const InformationOfItem* item = holder.getComponent<InformationOfItem>();
+    if (!item || item->typeItem != TypeItems::coin || holder.getComponent<UnicornTowardsMagnet>()) return false;
+    const engine::Transform* coin = holder.transform().child(0);
+    return coin && coin->gameObject().activeSelf();
+}
+}  // namespace
+
+void MagnetManager::PullCoins() {
+    engine::Transform* runner = GameConstantValues::PlayerTrans.get();
+    if (!runner || !CoinsTarget) return;
+    runtime().system<engine::PhysicsWorld>().overlapSphere(runner->position(), radiusMagnet, nearby);
+    for (engine::Collider* collider : nearby)
+        if (pullable(collider->gameObject())) SetupCoins(collider->gameObject(), *CoinsTarget);
+    nearby.clear();
 }
 
 void MagnetManager::FixedUpdate() {
     const engine::Time& time = runtime().time();
     if (time.time - oldTime < 0.1f) return;
     oldTime = time.time;
+    PullCoins();
     if (MagnetBooster && MagnetBooster->value() > MagnetBooster->minValue())
         MagnetBooster->setValue(MagnetBooster->value() - time.deltaTime * FillSpeed);
     else

@@ -2,6 +2,8 @@
 // The magnet power-up on the runner: pulls visible coins within reach toward a target and counts
 // them on arrival, while its bar drains.
 
+#include <vector>
+
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object.h"
@@ -27,5 +29,8 @@ public:
     void FixedUpdate() override;
 
 private:
+    void PullCoins();
+
     float oldTime = 0;
+    std::vector<engine::Collider*> nearby;  // reused by every pull
 };

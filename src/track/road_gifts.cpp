@@ -18,6 +18,7 @@ void RoadGifts::OnCollisionEnter(const engine::Collision& collision) {
     if (statusRun) return;
     if (runtime().random().range(0, 100) >= percentPlay) return;
     if (!collision.gameObject || collision.gameObject->layer() != engine::Layers::nameToLayer("TKR-Hero")) return;
+    if (!parentTran) engine::log("Road section ", gameObject().name(), " has nothing to move");
     runStart = 0;
     statusRun = true;
     startRunStart = true;
@@ -25,13 +26,11 @@ void RoadGifts::OnCollisionEnter(const engine::Collision& collision) {
 
 void RoadGifts::Update() {
     if (!startRunStart && !startRunEnd && !startRunTrap) return;
-    if (!parentTran) {
-        engine::log("Road section has nothing to move");
-        return;
-    }
-    engine::Transform& body = parentTran->transform();
     const float dt = runtime().time().deltaTime;
-    auto moveY = [&body](float dy) {
+    // Moves the section's body up or down; x and z stay.
+    auto moveY = [this](float dy) {
+        if (!parentTran) return;
+        engine::Transform& body = parentTran->transform();
         engine::vec3 p = body.position();
         p.y += dy;
         body.setPosition(p);
@@ -53,13 +52,11 @@ void RoadGifts::Update() {
             startRunEnd = false;
             invoke("StartTrap", runtime().random().range(timeFall.x, timeFall.y));
         }
-    } else if (startRunTrap) {
-        if (runTrap < timeDownTrap) {
-            moveY(-speedDownTrap * dt);
-            runTrap += dt;
-        } else {
-            startRunTrap = false;
-        }
+    } else if (runTrap < timeDownTrap) {
+        moveY(-speedDownTrap * dt);
+        runTrap += dt;
+    } else {
+        startRunTrap = false;
     }
 }
 
