@@ -1,7 +1,7 @@
 #include "track/flying_gem.h"
 
 #include "platform/engine/log.h"
-#include "track/track_sound.h"
+#include "run/sound_manager.h"
 
 void FlyingGem::OnEnable() { StartAnim(); }
 
@@ -37,11 +37,11 @@ void FlyingGem::PauseAnim() {
 }
 
 void FlyingGem::GemButtonClick() {
-    PlayTrackSound(SoundTypeClass::SoundType::Click);
+    SoundManager::Play(SoundTypeClass::SoundType::Click);
     if (DontHaveCoins) DontHaveCoins->setActive(true);
 }
 
 void FlyingGem::HideCoins() {
-    PlayTrackSound(SoundTypeClass::SoundType::Dailogue);
+    SoundManager::Play(SoundTypeClass::SoundType::Dailogue);
     if (DontHaveCoins) DontHaveCoins->setActive(false);
 }

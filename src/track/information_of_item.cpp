@@ -5,7 +5,7 @@
 #include "platform/engine/runtime.h"
 #include "run/game_constant_values.h"
 #include "track/effects_manager.h"
-#include "track/track_sound.h"
+#include "run/sound_manager.h"
 #include "track/unicorn_towards_magnet.h"
 
 using GCV = GameConstantValues;
@@ -87,7 +87,7 @@ void InformationOfItem::OnTriggerEnter(engine::Collider& other) {
 }
 
 void InformationOfItem::AddCoin() {
-    PlayTrackSound(SoundTypeClass::SoundType::Coins);
+    SoundManager::Play(SoundTypeClass::SoundType::Coins);
     engine::vec3 point;
     if (EffectsManager* effects = burstAt(point)) effects->PlayEffectEatCoins(point);
     OnCollectCoin.raise();
