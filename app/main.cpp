@@ -10,7 +10,8 @@
 #include "game_host.h"
 #include "platform/engine/log.h"
 #include "scenario/scenario_runner.h"
-#include "smoke_demo.h"
+#include "scenes/asset_reader.h"
+#include "scenes/game_scenes.h"
 
 namespace {
 
@@ -26,6 +27,9 @@ void printSummary(const GameHost& host, uint64_t seed, double wallSeconds) {
                 host.gameSeconds(), wallSeconds);
     std::fflush(stdout);
 }
+
+int play(GameHost& host, const CommandLine& options, const std::optional<ScenarioScript>& script,
+         uint64_t seed);
 
 }  // namespace
 
@@ -52,7 +56,23 @@ int main(int argc, char** argv) {
 
     const uint64_t seed = options->seed.value_or(
         uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) & 0xffffffffULL);
-    GameHost host({options->dataDir, options->fps, seed}, buildSmokeDemo);
+    const std::string assets = defaultAssetsFolder();
+    GameHost host({options->dataDir, options->fps, seed}, [assets](engine::Runtime& rt) { bootGame(rt, assets); });
+    try {
+        return play(host, *options, script, seed);
+    } catch (const AssetError& e) {
+        // A broken content file: say which and stop at once, leaving the stored data as it was.
+        engine::log("unicorn-run: ", e.what());
+        std::fflush(stderr);
+        std::_Exit(2);
+    }
+}
+
+namespace {
+
+int play(GameHost& host, const CommandLine& options, const std::optional<ScenarioScript>& script,
+         uint64_t seed) {
+    std::string error;
     if (!host.start()) return 2;
     const auto wallStart = std::chrono::steady_clock::now();
     int rc = 0;
@@ -64,23 +84,23 @@ int main(int argc, char** argv) {
             rc = 1;
         }
     } else {
-        const bool window = !options->headless && displayAvailable();
+        const bool window = !options.headless && displayAvailable();
         int windowRc = desktop::kNoWindow;
         if (window) {
             engine::log("Playing in a window");
             desktop::DesktopOptions d;
-            d.window.width = options->width;
-            d.window.height = options->height;
-            d.window.fullscreen = options->fullscreen;
-            d.seconds = options->seconds;
-            d.screenshot = options->screenshot;
-            d.fpsReport = options->fpsReport;
+            d.window.width = options.width;
+            d.window.height = options.height;
+            d.window.fullscreen = options.fullscreen;
+            d.seconds = options.seconds;
+            d.screenshot = options.screenshot;
+            d.fpsReport = options.fpsReport;
             windowRc = desktop::runInWindow(host.runtime(), d);
         }
         if (windowRc == desktop::kNoWindow) {
             engine::log(window ? "No window could be opened: running headless"
                                : "Running headless (no display, or --headless)");
-            host.seconds(options->seconds > 0 ? options->seconds : 60);
+            host.seconds(options.seconds > 0 ? options.seconds : 60);
         } else {
             rc = windowRc;
         }
@@ -91,3 +111,5 @@ int main(int argc, char** argv) {
     printSummary(host, seed, wall);
     return rc;
 }
+
+}  // namespace

@@ -302,7 +302,9 @@ private:
         engine::GameObject& mainMenu = kit.screen("MainMenu", canvas, {0, 0, 0, 0});
         auto& menu = mainMenu.addComponent<MenuOperaions>();
         menu.gameManager = manager;
-        menu.RealUnicorn = runner.runner;
+        // The menu swaps the runner's looks, not the runner: its controller has to have started
+        // before the first run begins.
+        menu.RealUnicorn = &runner.runner->transform().find("Model")->gameObject();
         menu.MenuUnicorn = runner.menuUnicorn;
         manager->MainMenu = &mainMenu;
         manager->menuManager = &menu;

@@ -6,7 +6,7 @@
 #include "platform/clock/time_stamp.h"
 #include "platform/engine/log.h"
 #include "scenario/scenario_runner.h"
-#include "smoke_demo.h"
+#include "scenes/game_scenes.h"
 
 namespace {
 
@@ -46,11 +46,11 @@ TEST(ScenarioScript, ExpressionsAndValuesMayHoldSpaces) {
     EXPECT_EQ(script->commands[1].value, "A B");
 }
 
-struct DemoHost : ::testing::Test {
+struct GameBootHost : ::testing::Test {
     std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                    ("unicorn-scenario-" + std::to_string(::getpid()) + "-" +
                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    GameHost host{{folder.string(), 60, 7}, buildSmokeDemo};
+    GameHost host{{folder.string(), 60, 7}, [](engine::Runtime& rt) { bootGame(rt, defaultAssetsFolder()); }};
     void SetUp() override {
         std::filesystem::remove_all(folder);
         ASSERT_TRUE(host.start());
@@ -67,32 +67,29 @@ struct DemoHost : ::testing::Test {
     }
 };
 
-TEST_F(DemoHost, RestartKeepsTheDataFolderAndTheClockMovesOn) {
+TEST_F(GameBootHost, RestartKeepsTheDataFolderAndTheClockMovesOn) {
     std::string error;
     const int64_t before = host.clock().utcTicksNow();
     EXPECT_TRUE(run("frames 1\n"
-                    "expect setting.int.DemoVisits == 1\n"
-                    "expect text.Canvas/Title == Runtime demo\n"
-                    "wait 0.5\n"
-                    "expect text.Canvas/Title == Runtime demo: tick 1, laps 0\n"
+                    "expect text.Canvas/LoadingScreen/Title == Unicorn Run\n"
+                    "expect log.count.Self Retention == 1\n"
                     "set string Name Unicorn Queen\n"
                     "clock +86400\n"
                     "restart\n"
                     "frames 1\n"
-                    "expect setting.int.DemoVisits == 2\n"
+                    "expect log.count.Self Retention == 2\n"
                     "expect setting.string.Name == Unicorn Queen\n"
                     "expect setting.has.Nothing == false\n"
-                    "expect active.Spinner == true\n"
-                    "expect log.count.[demo] tick 1 at == 1\n",
+                    "expect active.Canvas/LoadingScreen == true\n",
                     error))
         << error;
     EXPECT_GE(host.clock().utcTicksNow() - before, 86400 * platform::kTicksPerSecond);
 }
 
-TEST_F(DemoHost, AFailedExpectationNamesTheLineAndWhatWasRead) {
+TEST_F(GameBootHost, AFailedExpectationNamesTheLineAndWhatWasRead) {
     std::string error;
-    EXPECT_FALSE(run("frames 1\n\nexpect setting.int.DemoVisits > 5\n", error));
-    EXPECT_EQ(error, "demo:3: expected setting.int.DemoVisits > 5, got 1");
+    EXPECT_FALSE(run("frames 1\n\nexpect setting.int.Tutorial > 5\n", error));
+    EXPECT_EQ(error, "demo:3: expected setting.int.Tutorial > 5, got 0");
     EXPECT_FALSE(run("tap Canvas/Missing\n", error));
     EXPECT_EQ(error, "demo:1: the button at 'Canvas/Missing' cannot be pressed");
     EXPECT_FALSE(run("expect state.NoSuchField == 1\n", error));
