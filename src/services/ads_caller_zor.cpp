@@ -81,8 +81,12 @@ void AdsCaller_ZOR::CallAds() {
         case Adspref::Selection:
             CallAdsForSelection(settings.getInt("selection_ads_sequence", ids->selection_ads_sequence));
             break;
-        case Adspref::GameEnd: CallAdsForGameEnd(settings.getInt("gameEnd_ads_sequence", ids->gameEnd_ads_sequence)); break;
-        case Adspref::GamePause: CallAdsForGamePause(settings.getInt("pause_ads_sequence", ids->pause_ads_sequence)); break;
+        case Adspref::GameEnd:
+            CallAdsForGameEnd(settings.getInt("gameEnd_ads_sequence", ids->gameEnd_ads_sequence));
+            break;
+        case Adspref::GamePause:
+            CallAdsForGamePause(settings.getInt("pause_ads_sequence", ids->pause_ads_sequence));
+            break;
         default: break;
     }
 }

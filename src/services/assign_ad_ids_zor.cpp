@@ -21,7 +21,8 @@ namespace {
 std::string dateText(const platform::DateTime& moment) {
     const platform::CivilTime c = moment.civil();
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, c.hour, c.minute, c.second);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, c.hour, c.minute,
+                  c.second);
     return text;
 }
 
@@ -97,15 +98,22 @@ void AssignAdIds_ZOR::UpdateAdIds() {
     settings.setInt("updateCounter", counter);
 
     const std::pair<const char*, int> ints[] = {
-        {"pause_ads_sequence", pause_ads_sequence},   {"menu_ads_sequence", menu_ads_sequence},
-        {"selection_ads_sequence", selection_ads_sequence}, {"gameEnd_ads_sequence", gameEnd_ads_sequence},
-        {"rewarded_ads_sequence", rewarded_ads_sequence}, {"show_banner", int(showBanner)},
-        {"banner_type", int(bannerType)},             {"Show_CB", 0},
+        {"pause_ads_sequence", pause_ads_sequence},
+        {"menu_ads_sequence", menu_ads_sequence},
+        {"selection_ads_sequence", selection_ads_sequence},
+        {"gameEnd_ads_sequence", gameEnd_ads_sequence},
+        {"rewarded_ads_sequence", rewarded_ads_sequence},
+        {"show_banner", int(showBanner)},
+        {"banner_type", int(bannerType)},
+        {"Show_CB", 0},
     };
     for (auto& [key, fallback] : ints) settings.setInt(key, remote.getInt(key, fallback));
     const std::pair<const char*, const std::string*> strings[] = {
-        {"admobBanner", &admobBanner}, {"admobInterstial", &admobInterstial}, {"admobRewarded", &admobRewarded},
-        {"unityId", &unityId},         {"LovinID", &LovinID},
+        {"admobBanner", &admobBanner},
+        {"admobInterstial", &admobInterstial},
+        {"admobRewarded", &admobRewarded},
+        {"unityId", &unityId},
+        {"LovinID", &LovinID},
     };
     for (auto& [key, fallback] : strings) settings.setString(key, remote.getString(key, *fallback));
     CB_Promotion = settings.getInt("Show_CB", 0) != 0;
@@ -151,11 +159,14 @@ void AssignAdIds_ZOR::CallInterstitialAd(Adspref adspref, bool oneToOne) {
         engine::log("AssignAdIds_ZOR: no adCaller set, interstitial request dropped");
 }
 
-void AssignAdIds_ZOR::SendAnalytics(const std::string& eventName, const std::string& callingFrom, const std::string& anyValue) {
+void AssignAdIds_ZOR::SendAnalytics(const std::string& eventName, const std::string& callingFrom,
+                                    const std::string& anyValue) {
     platform::Analytics::of(runtime()).customEvent(eventName, {{callingFrom, anyValue}});
 }
 
-void AssignAdIds_ZOR::SendAnalytics(const std::string& eventName) { platform::Analytics::of(runtime()).customEvent(eventName); }
+void AssignAdIds_ZOR::SendAnalytics(const std::string& eventName) {
+    platform::Analytics::of(runtime()).customEvent(eventName);
+}
 
 void AssignAdIds_ZOR::SetupNotificationForAMonth() {
     auto& settings = platform::Settings::current();

@@ -31,9 +31,10 @@ void InterstitialBasedItemsUnlocking_ZOR::CallAdToUnockItem() {
         engine::log("InterstitialBasedItemsUnlocking_ZOR: no connectivity check in the scene");
         return;
     }
-    check->CheckInternetConnection([self = engine::Ref<InterstitialBasedItemsUnlocking_ZOR>(this)](bool resp, platform::Ping& ping) {
-        if (self) self->InternetResponce(resp, ping);
-    });
+    check->CheckInternetConnection(
+        [self = engine::Ref<InterstitialBasedItemsUnlocking_ZOR>(this)](bool resp, platform::Ping& ping) {
+            if (self) self->InternetResponce(resp, ping);
+        });
 }
 
 void InterstitialBasedItemsUnlocking_ZOR::InternetResponce(bool resp, platform::Ping&) {

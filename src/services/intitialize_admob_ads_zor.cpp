@@ -46,8 +46,9 @@ void IntitializeAdmobAds_ZOR::RequestBanner() {
         return;
     }
     if (bannerView) bannerView->events.removeAll(this);
-    const auto size = ids->bannerType == AssignAdIds_ZOR::BannerType::Simple_Banner ? platform::ads::AdSize::Banner
-                                                                                   : platform::ads::AdSize::SmartBanner;
+    const auto size = ids->bannerType == AssignAdIds_ZOR::BannerType::Simple_Banner
+                          ? platform::ads::AdSize::Banner
+                          : platform::ads::AdSize::SmartBanner;
     bannerView = platform::ads::Admob::current().createBanner(ids->admobBanner, size, ids->adsPosition);
     auto& events = bannerView->events;
     events.loaded.add(this, [this] { HandleOnAdLoaded(); });
@@ -108,7 +109,8 @@ void IntitializeAdmobAds_ZOR::CallRewardBasedVideo() {
     v.opening.add(this, [this] { HandleRewardBasedVideoOpened(); });
     v.started.add(this, [this] { HandleRewardBasedVideoStarted(); });
     v.closed.add(this, [this] { HandleRewardBasedVideoClosed(); });
-    v.rewarded.add(this, [this](const std::string& type, double amount) { HandleRewardBasedVideoRewarded(type, amount); });
+    v.rewarded.add(this,
+                   [this](const std::string& type, double amount) { HandleRewardBasedVideoRewarded(type, amount); });
     v.leftApplication.add(this, [this] { HandleRewardBasedVideoLeftApplication(); });
     LoadRewardBasedVideo();
 }
@@ -140,7 +142,9 @@ void IntitializeAdmobAds_ZOR::HandleOnAdFailedToLoad(const std::string& message)
 }
 void IntitializeAdmobAds_ZOR::HandleOnAdOpened() { engine::log("HandleAdOpened event received"); }
 void IntitializeAdmobAds_ZOR::HandleOnAdClosed() { engine::log("HandleAdClosed event received"); }
-void IntitializeAdmobAds_ZOR::HandleOnAdLeavingApplication() { engine::log("HandleAdLeavingApplication event received"); }
+void IntitializeAdmobAds_ZOR::HandleOnAdLeavingApplication() {
+    engine::log("HandleAdLeavingApplication event received");
+}
 
 void IntitializeAdmobAds_ZOR::HandleOnInterstitialLoaded() { engine::log("HandleInterstitialLoaded event received"); }
 void IntitializeAdmobAds_ZOR::HandleOnInterstitialFailedToLoad(const std::string& message) {
@@ -156,12 +160,18 @@ void IntitializeAdmobAds_ZOR::HandleOnInterstitialLeavingApplication() {
     engine::log("HandleInterstitialLeftApplication event received");
 }
 
-void IntitializeAdmobAds_ZOR::HandleRewardBasedVideoLoaded() { engine::log("HandleRewardBasedVideoLoaded event received"); }
+void IntitializeAdmobAds_ZOR::HandleRewardBasedVideoLoaded() {
+    engine::log("HandleRewardBasedVideoLoaded event received");
+}
 void IntitializeAdmobAds_ZOR::HandleRewardBasedVideoFailedToLoad(const std::string& message) {
     engine::log("HandleRewardBasedVideoFailedToLoad event received with message: ", message);
 }
-void IntitializeAdmobAds_ZOR::HandleRewardBasedVideoOpened() { engine::log("HandleRewardBasedVideoOpened event received"); }
-void IntitializeAdmobAds_ZOR::HandleRewardBasedVideoStarted() { engine::log("HandleRewardBasedVideoStarted event received"); }
+void IntitializeAdmobAds_ZOR::HandleRewardBasedVideoOpened() {
+    engine::log("HandleRewardBasedVideoOpened event received");
+}
+void IntitializeAdmobAds_ZOR::HandleRewardBasedVideoStarted() {
+    engine::log("HandleRewardBasedVideoStarted event received");
+}
 void IntitializeAdmobAds_ZOR::HandleRewardBasedVideoClosed() {
     engine::log("HandleRewardBasedVideoClosed event received");
     replyTo(WatchRewardedVideoAd_ZOR::callBackObject, "RewardedVideoFailed");

@@ -27,11 +27,14 @@ void LoadingHandeler_ZOR::Start() {
 engine::Routine<> LoadingHandeler_ZOR::PreLoadScene() {
     engine::log("PreLoadScene called");
     auto& scenes = runtime().scenes();
-    const std::string target = sceneUnloking == SceneUnlocking::FromSceneIndex ? std::string(scenes.nameOf(sceneIndex)) : sceneName;
+    const std::string target =
+        sceneUnloking == SceneUnlocking::FromSceneIndex ? std::string(scenes.nameOf(sceneIndex)) : sceneName;
     sceneToLoad = target.empty() ? nullptr : scenes.loadSceneAsync(target);
     if (!sceneToLoad) {
-        engine::log("LoadingHandeler_ZOR: no scene ", sceneUnloking == SceneUnlocking::FromSceneIndex ? std::to_string(sceneIndex) : "'" + sceneName + "'",
-                    " to load");
+        engine::log(
+            "LoadingHandeler_ZOR: no scene ",
+            sceneUnloking == SceneUnlocking::FromSceneIndex ? std::to_string(sceneIndex) : "'" + sceneName + "'",
+            " to load");
         co_return;
     }
     sceneToLoad->allowSceneActivation = false;

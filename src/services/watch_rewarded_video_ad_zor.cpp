@@ -43,9 +43,10 @@ void WatchRewardedVideoAd_ZOR::CallRewardedAd() {
         engine::log("WatchRewardedVideoAd_ZOR: no connectivity check in the scene");
         return;
     }
-    check->CheckInternetConnection([self = engine::Ref<WatchRewardedVideoAd_ZOR>(this)](bool resp, platform::Ping& ping) {
-        if (self) self->InternetResponce(resp, ping);
-    });
+    check->CheckInternetConnection(
+        [self = engine::Ref<WatchRewardedVideoAd_ZOR>(this)](bool resp, platform::Ping& ping) {
+            if (self) self->InternetResponce(resp, ping);
+        });
 }
 
 void WatchRewardedVideoAd_ZOR::InternetResponce(bool resp, platform::Ping&) {
@@ -73,7 +74,8 @@ void WatchRewardedVideoAd_ZOR::CallAdmobeRewarded() {
 
 void WatchRewardedVideoAd_ZOR::CallToRewardedAd() {
     AssignAdIds_ZOR* ids = AssignAdIds_ZOR::instance;
-    rewardedAdsSequence = platform::Settings::current().getInt("rewarded_ads_sequence", ids ? ids->rewarded_ads_sequence : 0);
+    rewardedAdsSequence =
+        platform::Settings::current().getInt("rewarded_ads_sequence", ids ? ids->rewarded_ads_sequence : 0);
     if (rewardedAdsSequence == 10) {
         engine::log("In 10");
         RewardedVideoChangingLoop();
@@ -121,9 +123,10 @@ void WatchRewardedVideoAd_ZOR::Fail() {
 }
 
 void WatchRewardedVideoAd_ZOR::ShowUnity() {
-    UnityAds::current().show(UnityAds::kRewardedPlacement, [self = engine::Ref<WatchRewardedVideoAd_ZOR>(this)](ShowResult r) {
-        if (self) self->AdCallbackhanler(r);
-    });
+    UnityAds::current().show(UnityAds::kRewardedPlacement,
+                             [self = engine::Ref<WatchRewardedVideoAd_ZOR>(this)](ShowResult r) {
+                                 if (self) self->AdCallbackhanler(r);
+                             });
 }
 
 void WatchRewardedVideoAd_ZOR::ShowAdmob() { ShowAdmobRewarded(); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -116,7 +118,8 @@ TEST_F(SimulatedAdsFixture, AdsOffNeverFill) {
 }
 
 TEST(AdsTuning, ReadsTheFileAndKeepsBuiltInsForBadValues) {
-    const auto path = std::filesystem::temp_directory_path() / "ads_tuning_test.json";
+    const auto path =
+        std::filesystem::temp_directory_path() / ("ads_tuning_test-" + std::to_string(getpid()) + ".json");
     std::ofstream(path) << R"({"enabled": false, "networks": {"Unity": {"fill_rate": 0.25, "load_latency": 3,
         "rewarded_length": -4, "reward_currency": "a|b"}, "Admob": 7}})";
     engine::LogCapture log;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -13,7 +15,7 @@
 namespace {
 
 TEST(Analytics, SpoolsEveryEventAndPostsWhenAnEndpointIsSet) {
-    const auto folder = std::filesystem::temp_directory_path() / "unicorn-analytics-test";
+    const auto folder = std::filesystem::temp_directory_path() / ("unicorn-analytics-test-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const auto saved = platform::ServiceAddresses::current();

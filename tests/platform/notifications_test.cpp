@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -11,7 +13,8 @@
 namespace {
 
 struct NotificationsFixture : ::testing::Test {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "unicorn-notifications-test";
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("unicorn-notifications-test-" + std::to_string(getpid()));
     platform::FixedClock clock{platform::DateTime::fromCivil(2025, 1, 1, 12, 0, 0, platform::DateTimeKind::Utc)};
 
     void SetUp() override {

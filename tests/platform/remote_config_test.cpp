@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -12,7 +14,8 @@
 namespace {
 
 struct RemoteConfigFixture : ::testing::Test {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "unicorn-remote-config-test";
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("unicorn-remote-config-test-" + std::to_string(getpid()));
     platform::ServiceAddresses saved = platform::ServiceAddresses::current();
 
     void SetUp() override {
@@ -45,16 +48,17 @@ struct RemoteConfigFixture : ::testing::Test {
 
 TEST_F(RemoteConfigFixture, LookupsByKindWithFallbacks) {
     const testing_support::LoopbackHttpServer::Response good{
-        200, R"({"updateCounter": 4, "showAds": true, "unityId": "abc", "ratio": 0.5, "list": [1], "big": 99999999999})"};
+        200,
+        R"({"updateCounter": 4, "showAds": true, "unityId": "abc", "ratio": 0.5, "list": [1], "big": 99999999999})"};
     engine::LogCapture log;
     run(&good, [](platform::RemoteConfig& remote) {
         EXPECT_EQ(remote.getInt("updateCounter"), 4);
         EXPECT_TRUE(remote.getBool("showAds"));
         EXPECT_EQ(remote.getString("unityId"), "abc");
-        EXPECT_EQ(remote.getInt("unityId", 7), 7);        // another kind: the fallback
+        EXPECT_EQ(remote.getInt("unityId", 7), 7);  // another kind: the fallback
         EXPECT_EQ(remote.getString("showAds", "x"), "x");
         EXPECT_FALSE(remote.getBool("absent"));
-        EXPECT_FALSE(remote.hasKey("ratio"));            // neither int, string nor bool
+        EXPECT_FALSE(remote.hasKey("ratio"));  // neither int, string nor bool
         EXPECT_FALSE(remote.hasKey("list"));
         EXPECT_FALSE(remote.hasKey("big"));
     });

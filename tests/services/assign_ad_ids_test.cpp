@@ -50,10 +50,12 @@ TEST_F(ServicesFixture, MirrorRules) {
         int rewardedSequence;  // stored afterwards (-1: absent)
     };
     const Case cases[] = {
-        {"equal counter ignored", 5, R"({"updateCounter": 5, "rewarded_ads_sequence": 2, "menu_ads_sequence": 9})", false, -1},
+        {"equal counter ignored", 5, R"({"updateCounter": 5, "rewarded_ads_sequence": 2, "menu_ads_sequence": 9})",
+         false, -1},
         {"lower counter ignored", 6, R"({"updateCounter": 5, "rewarded_ads_sequence": 2})", false, -1},
         {"raised counter, key given", 4, R"({"updateCounter": 5, "rewarded_ads_sequence": 2})", true, 2},
-        {"raised counter, key missing takes the scene value", 4, R"({"updateCounter": 5, "menu_ads_sequence": 9})", true, 7},
+        {"raised counter, key missing takes the scene value", 4, R"({"updateCounter": 5, "menu_ads_sequence": 9})",
+         true, 7},
         {"empty configuration", 0, R"({})", false, -1},
     };
     for (const Case& c : cases) {
@@ -68,7 +70,8 @@ TEST_F(ServicesFixture, MirrorRules) {
         platform::RemoteConfig::of(runtime).apply(c.remote);
         ids->UpdateAdIds();
         EXPECT_EQ(settings.getInt("updateCounter"), c.mirrored ? 5 : c.storedCounter);
-        EXPECT_EQ(settings.hasKey("rewarded_ads_sequence") ? settings.getInt("rewarded_ads_sequence") : -1, c.rewardedSequence);
+        EXPECT_EQ(settings.hasKey("rewarded_ads_sequence") ? settings.getInt("rewarded_ads_sequence") : -1,
+                  c.rewardedSequence);
         EXPECT_EQ(settings.hasKey("admobInterstial"), c.mirrored);
         if (c.mirrored) {
             EXPECT_EQ(settings.getString("admobInterstial"), "scene-inter");

@@ -144,7 +144,8 @@ TEST_F(MenuFixture, LinksOpenTheConfiguredPagesOnly) {
     std::vector<std::string> opened;
     for (auto& r : device.requests())
         if (r.kind == Kind::OpenUrl) opened.push_back(r.text);
-    EXPECT_EQ(opened, (std::vector<std::string>{"http://127.0.0.1/more", "http://127.0.0.1/store?id=" + runtime.app().identifier}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"http://127.0.0.1/more",
+                                                "http://127.0.0.1/store?id=" + runtime.app().identifier}));
 }
 
 TEST_F(ServicesFixture, PrivacyPanelHidesOnceAccepted) {

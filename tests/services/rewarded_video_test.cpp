@@ -158,9 +158,10 @@ TEST_F(RewardedFixture, EventsByKind) {
         int kind;
         engine::Event<>* event;
     };
-    for (auto [kind, event] : {Kind{1, &RewardVideoAdCaller_ZOR::OnRefreshNow}, Kind{2, &RewardVideoAdCaller_ZOR::OnDoubleReward},
-                               Kind{4, &RewardVideoAdCaller_ZOR::OnDoubleCoins}, Kind{6, &RewardVideoAdCaller_ZOR::OnUpgrade20},
-                               Kind{7, &RewardVideoAdCaller_ZOR::OnClaimUnicorn}}) {
+    for (auto [kind, event] :
+         {Kind{1, &RewardVideoAdCaller_ZOR::OnRefreshNow}, Kind{2, &RewardVideoAdCaller_ZOR::OnDoubleReward},
+          Kind{4, &RewardVideoAdCaller_ZOR::OnDoubleCoins}, Kind{6, &RewardVideoAdCaller_ZOR::OnUpgrade20},
+          Kind{7, &RewardVideoAdCaller_ZOR::OnClaimUnicorn}}) {
         int raised = 0;
         event->add(this, [&raised] { ++raised; });
         auto& caller = button(kind);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -62,8 +64,8 @@ struct ServicesFixture : ::testing::Test {
         platform::ServiceAddresses::current() = {};
         platform::ServiceAddresses::current().pingTarget = "192.0.2.1";
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataFolder = std::filesystem::temp_directory_path() /
-                     ("unicorn-services-" + std::string(info->test_suite_name()) + "-" + info->name());
+        dataFolder = std::filesystem::temp_directory_path() / ("unicorn-services-" + std::to_string(getpid()) + "-" +
+                                                               info->test_suite_name() + "-" + info->name());
         std::filesystem::remove_all(dataFolder);
         std::filesystem::create_directories(dataFolder);
         runtime.app().persistentDataPath = dataFolder.string();
@@ -111,9 +113,7 @@ struct ServicesFixture : ::testing::Test {
         return false;
     }
     // The network on screen right now ("" when none).
-    std::string onScreen() const {
-        return ads.showing() ? platform::ads::networkName(ads.showing()->network) : "";
-    }
+    std::string onScreen() const { return ads.showing() ? platform::ads::networkName(ads.showing()->network) : ""; }
     // Lets every network fill (a load takes 1 s).
     void loadEverything() { engine::seconds(runtime, 1.1f); }
     void closeAd() {

@@ -48,7 +48,8 @@ TEST_F(OpenerFixture, WebAddressGoesToTheOpenerAsOneArgument) {
 
 TEST_F(OpenerFixture, OtherAddressesNeverReachTheOpener) {
     platform::SystemDevice device(script.string());
-    for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "", "-x http://127.0.0.1/", "http://127.0.0.1/a b"})
+    for (const char* url :
+         {"file:///etc/passwd", "javascript:alert(1)", "", "-x http://127.0.0.1/", "http://127.0.0.1/a b"})
         device.openUrl(url);
     while (waitpid(-1, nullptr, 0) > 0) {
     }

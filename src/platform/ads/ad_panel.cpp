@@ -28,8 +28,8 @@ void AdPanel::Close() { SimulatedAds::of(runtime()).closeShowing(); }
 
 namespace {
 
-engine::GameObject& element(engine::Runtime& runtime, const char* name, engine::Transform& parent, engine::vec2 anchorMin,
-                            engine::vec2 anchorMax) {
+engine::GameObject& element(engine::Runtime& runtime, const char* name, engine::Transform& parent,
+                            engine::vec2 anchorMin, engine::vec2 anchorMax) {
     auto& object = runtime.createObject(name, &parent);
     auto& rect = object.addComponent<engine::RectTransform>();
     rect.anchorMin = anchorMin;

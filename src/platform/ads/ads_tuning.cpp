@@ -60,7 +60,8 @@ AdsTuning AdsTuning::load(const std::string& path) {
         if (j.contains("reward_amount") && j["reward_amount"].is_number_integer())
             t.rewardAmount = j["reward_amount"].get<int>();
         if (j.contains("reward_currency")) {
-            if (j["reward_currency"].is_string() && j["reward_currency"].get<std::string>().find('|') == std::string::npos)
+            if (j["reward_currency"].is_string() &&
+                j["reward_currency"].get<std::string>().find('|') == std::string::npos)
                 t.rewardCurrency = j["reward_currency"].get<std::string>();
             else
                 engine::log("ads: ", where, ".reward_currency must be a string without '|'; kept ", t.rewardCurrency);

@@ -286,8 +286,9 @@ bool SimulatedAds::show(AdSlot& slot) {
     slot.closeAtHalf = !script.empty() && script.front() == ShowOutcome::Skip;
     if (!script.empty()) script.pop_front();
     showingInfo_ = {slot.network, slot.kind, slot.timer, slot.length};
-    engine::log("[ads] ", networkName(slot.network), slot.kind == AdKind::Rewarded ? " rewarded video" : " interstitial",
-                " on screen for ", slot.length, " s");
+    engine::log("[ads] ", networkName(slot.network),
+                slot.kind == AdKind::Rewarded ? " rewarded video" : " interstitial", " on screen for ", slot.length,
+                " s");
     signal(slot, AdSlot::Signal::Opened);
     return true;
 }

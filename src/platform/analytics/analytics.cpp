@@ -28,7 +28,8 @@ void Analytics::customEvent(const std::string& name, const Parameters& parameter
     }
     const std::string& endpoint = ServiceAddresses::current().analytics;
     if (!endpoint.empty())
-        posts_.push_back(runtime_.system<HttpClient>().post(endpoint, line, "application/json", {kTimeoutSeconds, 64 * 1024}));
+        posts_.push_back(
+            runtime_.system<HttpClient>().post(endpoint, line, "application/json", {kTimeoutSeconds, 64 * 1024}));
 }
 
 void Analytics::update(float) {

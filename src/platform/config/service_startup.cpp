@@ -11,7 +11,8 @@ namespace platform {
 
 void startServices(engine::Runtime& runtime, const ServiceOptions& options) {
     ServiceAddresses::current() = ServiceAddresses::load(options.addressesFile);
-    ads::AdsTuning tuning = options.adsTuningFile.empty() ? ads::AdsTuning{} : ads::AdsTuning::load(options.adsTuningFile);
+    ads::AdsTuning tuning =
+        options.adsTuningFile.empty() ? ads::AdsTuning{} : ads::AdsTuning::load(options.adsTuningFile);
     if (options.adsOff) {
         tuning.enabled = false;
         engine::log("[ads] switched off: no advertisement will load");

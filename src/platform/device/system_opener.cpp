@@ -23,7 +23,8 @@ pid_t SystemOpener::open(const std::string& target) {
     reap();
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
-    for (int fd : {0, 1, 2}) posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    for (int fd : {0, 1, 2})
+        posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
     std::string program = program_;
     std::string argument = target;
     char* argv[] = {program.data(), argument.data(), nullptr};

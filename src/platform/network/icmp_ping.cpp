@@ -63,7 +63,8 @@ IcmpPing::~IcmpPing() {
 void IcmpPing::send(uint32_t address) {
     id_ = uint16_t(getpid() ^ 0x5a5a);
     sequence_ = nextSequence();
-    uint8_t packet[16] = {kEchoRequest, 0, 0, 0, uint8_t(id_ >> 8), uint8_t(id_), uint8_t(sequence_ >> 8), uint8_t(sequence_)};
+    uint8_t packet[16] = {kEchoRequest,      0, 0, 0, uint8_t(id_ >> 8), uint8_t(id_), uint8_t(sequence_ >> 8),
+                          uint8_t(sequence_)};
     std::memcpy(packet + 8, "unicorn!", 8);
     const uint16_t sum = checksum(packet, sizeof packet);
     packet[2] = uint8_t(sum >> 8);

@@ -31,7 +31,8 @@ Notifications::Presenter makeLibnotifyPresenter(const std::string& appName) {
     }
     Libnotify api;
     api.init = reinterpret_cast<int (*)(const char*)>(dlsym(library, "notify_init"));
-    api.create = reinterpret_cast<void* (*)(const char*, const char*, const char*)>(dlsym(library, "notify_notification_new"));
+    api.create =
+        reinterpret_cast<void* (*)(const char*, const char*, const char*)>(dlsym(library, "notify_notification_new"));
     api.show = reinterpret_cast<int (*)(void*, GError**)>(dlsym(library, "notify_notification_show"));
     api.unref = reinterpret_cast<void (*)(void*)>(dlsym(library, "g_object_unref"));
     api.freeError = reinterpret_cast<void (*)(GError*)>(dlsym(library, "g_error_free"));
@@ -45,7 +46,8 @@ Notifications::Presenter makeLibnotifyPresenter(const std::string& appName) {
         GError* error = nullptr;
         const bool shown = api.show(notification, &error);
         if (error) {
-            engine::log("notifications: the desktop refused \"", n.title, "\" (", error->message ? error->message : "", ")");
+            engine::log("notifications: the desktop refused \"", n.title, "\" (", error->message ? error->message : "",
+                        ")");
             api.freeError(error);
         }
         api.unref(notification);

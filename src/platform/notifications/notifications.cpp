@@ -83,12 +83,15 @@ void Notifications::load() {
         for (auto& c : json.value("channels", nlohmann::json::array()))
             channels_.push_back({c.at("id").get<std::string>(), c.at("name").get<std::string>()});
         for (auto& n : json.value("scheduled", nlohmann::json::array()))
-            scheduled_.push_back({n.at("title").get<std::string>(), n.at("text").get<std::string>(),
-                                  n.at("small_icon").get<std::string>(), n.at("large_icon").get<std::string>(),
+            scheduled_.push_back({n.at("title").get<std::string>(),
+                                  n.at("text").get<std::string>(),
+                                  n.at("small_icon").get<std::string>(),
+                                  n.at("large_icon").get<std::string>(),
                                   {n.at("fire_ticks").get<int64_t>(), DateTimeKind::Local},
                                   n.at("channel").get<std::string>()});
     } catch (const nlohmann::json::exception& e) {
-        engine::log("notifications: ", path, " has a malformed entry (", e.what(), "); starting with an empty schedule");
+        engine::log("notifications: ", path, " has a malformed entry (", e.what(),
+                    "); starting with an empty schedule");
         channels_.clear();
         scheduled_.clear();
     }
@@ -100,8 +103,11 @@ void Notifications::save() const {
     nlohmann::json json = {{"channels", nlohmann::json::array()}, {"scheduled", nlohmann::json::array()}};
     for (auto& c : channels_) json["channels"].push_back({{"id", c.id}, {"name", c.name}});
     for (auto& n : scheduled_)
-        json["scheduled"].push_back({{"title", n.title}, {"text", n.text}, {"small_icon", n.smallIcon},
-                                     {"large_icon", n.largeIcon}, {"fire_ticks", n.fireTime.ticks},
+        json["scheduled"].push_back({{"title", n.title},
+                                     {"text", n.text},
+                                     {"small_icon", n.smallIcon},
+                                     {"large_icon", n.largeIcon},
+                                     {"fire_ticks", n.fireTime.ticks},
                                      {"channel", n.channel}});
     const std::string temporary = path + ".part";
     {

@@ -48,7 +48,8 @@ void RemoteConfig::fetch() {
     if (request_) return;
     const std::string& address = ServiceAddresses::current().remoteConfig;
     if (address.empty()) {
-        engine::log("remote configuration: no address set; ", values_.empty() ? "fallbacks" : "the kept copy", " in use");
+        engine::log("remote configuration: no address set; ", values_.empty() ? "fallbacks" : "the kept copy",
+                    " in use");
         return;
     }
     request_ = runtime_.system<HttpClient>().get(address, {kTimeoutSeconds, kMaxBytes});
