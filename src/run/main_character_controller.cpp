@@ -498,27 +498,24 @@ void playPickupBurst() {
     }
     effects->PlayEffectEatCoins(player->position() + vec3(0, 0.7f, 1.7f));
 }
+
+
+// Turns on one of the power-ups on the runner's object.
+template <class PowerUp>
+void startPowerUp(engine::GameObject& runner, const char* name) {
+    playPickupBurst();
+    if (PowerUp* powerUp = runner.getComponent<PowerUp>()) {
+        powerUp->setEnabled(true);
+        powerUp->CallStart();
+    } else {
+        engine::log("Runner has no ", name);
+    }
+}
 }  // namespace
 
-void MainCharacterController::UseMagnet() {
-    playPickupBurst();
-    if (MagnetManager* magnet = gameObject().getComponent<MagnetManager>()) {
-        magnet->setEnabled(true);
-        magnet->CallStart();
-    } else {
-        engine::log("Runner has no magnet");
-    }
-}
+void MainCharacterController::UseMagnet() { startPowerUp<MagnetManager>(gameObject(), "magnet"); }
 
-void MainCharacterController::DoubleScoreNow() {
-    playPickupBurst();
-    if (ScoreBoost* boost = gameObject().getComponent<ScoreBoost>()) {
-        boost->setEnabled(true);
-        boost->CallStart();
-    } else {
-        engine::log("Runner has no score booster");
-    }
-}
+void MainCharacterController::DoubleScoreNow() { startPowerUp<ScoreBoost>(gameObject(), "score booster"); }
 
 void MainCharacterController::RebornPlayerNow() {
     SetRigibodyNormal();

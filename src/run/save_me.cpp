@@ -19,6 +19,13 @@ void setText(const engine::Ref<engine::Text>& label, int value) {
         engine::log("Continue panel is missing a text");
 }
 
+void showGameOver(const engine::Ref<GameManger>& manager) {
+    if (manager)
+        manager->ShowGameOver();
+    else
+        engine::log("Continue panel has no run manager");
+}
+
 void show(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object)
         object->setActive(active);
@@ -68,10 +75,7 @@ void SaveMe::FixedUpdate() {
     }
     mesShow = false;
     engine::log("Show game fail here ");
-    if (GameManager)
-        GameManager->ShowGameOver();
-    else
-        engine::log("Continue panel has no run manager");
+    showGameOver(GameManager);
     gameObject().setActive(false);
 }
 
@@ -93,7 +97,7 @@ void SaveMe::ButtonSaveMeClick() {
     tunTime = 0;
     if (failing) {
         engine::log("trying here handleGameOver");
-        if (GameManager) GameManager->ShowGameOver();
+        showGameOver(GameManager);
         gameObject().setActive(false);
     }
     runcalls::PlaySound(SoundTypeClass::SoundType::Click);
@@ -125,10 +129,7 @@ void SaveMe::SaveMeRewarded() {
 void SaveMe::AdFailed() {
     engine::log("Messsage save me Trying to game fail");
     gameObject().setActive(false);
-    if (GameManager)
-        GameManager->ShowGameOver();
-    else
-        engine::log("Continue panel has no run manager");
+    showGameOver(GameManager);
 }
 
 void SaveMe::OnRewardedFailed() {
