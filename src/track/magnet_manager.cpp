@@ -6,26 +6,18 @@
 #include "platform/engine/runtime.h"
 #include "run/game_constant_values.h"
 #include "track/information_of_item.h"
+#include "track/power_up_bar.h"
 #include "track/unicorn_towards_magnet.h"
 
 void MagnetManager::CallStart() {
     if (!CoinsTarget) engine::log("Magnet has no target to pull coins to");
     if (!GameConstantValues::PlayerTrans) engine::log("Magnet has no runner to pull coins around");
     if (PlayerMagnet) PlayerMagnet->setActive(true);
-    if (!MagnetBooster) {
-        engine::log("Magnet has no bar");
-        return;
-    }
-    MagnetBooster->gameObject().setActive(true);
-    MagnetBooster->setMaxValue(GameConstantValues::MagnetPowerTime);
-    MagnetBooster->setValue(MagnetBooster->maxValue());
+    power_up_bar::Fill(MagnetBooster.get(), GameConstantValues::MagnetPowerTime, "Magnet");
 }
 
 void MagnetManager::StopMagnet() {
-    if (MagnetBooster) {
-        MagnetBooster->setValue(MagnetBooster->minValue());
-        MagnetBooster->gameObject().setActive(false);
-    }
+    power_up_bar::Empty(MagnetBooster.get());
     if (PlayerMagnet) PlayerMagnet->setActive(false);
     setEnabled(false);
 }
@@ -58,11 +50,7 @@ void MagnetManager::PullCoins() {
 
 void MagnetManager::FixedUpdate() {
     const engine::Time& time = runtime().time();
-    if (time.time - oldTime < 0.1f) return;
-    oldTime = time.time;
+    if (!power_up_bar::TickDue(time, oldTime)) return;
     PullCoins();
-    if (MagnetBooster && MagnetBooster->value() > MagnetBooster->minValue())
-        MagnetBooster->setValue(MagnetBooster->value() - time.deltaTime * FillSpeed);
-    else
-        StopMagnet();
+    if (!power_up_bar::Drain(MagnetBooster.get(), time, FillSpeed)) StopMagnet();
 }

@@ -1,40 +1,25 @@
 #include "track/score_boost.h"
 
-#include "platform/engine/game_object.h"
-#include "platform/engine/log.h"
-#include "platform/engine/runtime.h"
 #include "run/game_constant_values.h"
+#include "track/power_up_bar.h"
 
 using GCV = GameConstantValues;
 
 void ScoreBoost::CallStart() {
     GCV::ScoreBooster += 1;
     backTrack.push_back(int(GCV::ScoreBooster));
-    if (!ScoreBooster) {
-        engine::log("Score booster has no bar");
-        return;
-    }
-    ScoreBooster->gameObject().setActive(true);
-    ScoreBooster->setMaxValue(GCV::ScoreBoosterTime);
-    ScoreBooster->setValue(ScoreBooster->maxValue());
+    power_up_bar::Fill(ScoreBooster.get(), GCV::ScoreBoosterTime, "Score booster");
 }
 
 void ScoreBoost::StopScoreBooster() {
     if (!backTrack.empty()) GCV::ScoreBooster = float(backTrack.front() - 1);
     backTrack.clear();
-    if (ScoreBooster) {
-        ScoreBooster->setValue(ScoreBooster->minValue());
-        ScoreBooster->gameObject().setActive(false);
-    }
+    power_up_bar::Empty(ScoreBooster.get());
     setEnabled(false);
 }
 
 void ScoreBoost::FixedUpdate() {
     const engine::Time& time = runtime().time();
-    if (time.time - oldTime < 0.1f) return;
-    oldTime = time.time;
-    if (ScoreBooster && ScoreBooster->value() > ScoreBooster->minValue())
-        ScoreBooster->setValue(ScoreBooster->value() - time.deltaTime * FillSpeed);
-    else
-        StopScoreBooster();
+    if (!power_up_bar::TickDue(time, oldTime)) return;
+    if (!power_up_bar::Drain(ScoreBooster.get(), time, FillSpeed)) StopScoreBooster();
 }
