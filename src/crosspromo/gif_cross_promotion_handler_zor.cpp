@@ -132,7 +132,7 @@ engine::Routine<> GifCrossPromotionHandler_ZOR::DownloadJsonDescriptor() {
     auto request = runtime().system<platform::HttpClient>().get(
         adIdsField(&AssignAdIds_ZOR::gifAdsDropboxLink),
         {.timeoutSeconds = kDownloadTimeoutSeconds, .maxBytes = CrossPromoDescriptor::kMaxBytes});
-    co_await engine::WaitUntil([request] { return request->isDone(); });
+    co_await engine::WaitUntil([r = request.get()] { return r->isDone(); });
     if (!request->succeeded()) {
         engine::log("Gif Ads: WWW error: ", request->error());
         isLooding = false;
@@ -215,7 +215,7 @@ engine::Routine<bool> GifCrossPromotionHandler_ZOR::downloadImage(int index) {
     }
     auto request = runtime().system<platform::HttpClient>().get(
         _currentDesc->Items[size_t(index)].IconUrl, {.timeoutSeconds = kDownloadTimeoutSeconds, .maxBytes = kMaxVideoBytes});
-    co_await engine::WaitUntil([request] { return request->isDone(); });
+    co_await engine::WaitUntil([r = request.get()] { return r->isDone(); });
     if (!request->succeeded()) {
         engine::log("NativeAds: WWW error: ", request->error());
         co_return false;

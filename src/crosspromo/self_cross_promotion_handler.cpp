@@ -57,7 +57,7 @@ engine::Routine<> SelfCrossPromotionHandler::DownloadJsonDescriptor() {
     if (!networkReachable()) co_return;
     auto request = runtime().system<platform::HttpClient>().get(
         configFileUrl, {.timeoutSeconds = kDownloadTimeoutSeconds, .maxBytes = CrossPromoDescriptor::kMaxBytes});
-    co_await engine::WaitUntil([request] { return request->isDone(); });
+    co_await engine::WaitUntil([r = request.get()] { return r->isDone(); });
     if (!request->succeeded()) {
         engine::log("SelfCrossPromo: WWW error: ", request->error());
         co_return;
@@ -141,7 +141,7 @@ engine::Routine<bool> SelfCrossPromotionHandler::downloadImage(int index) {
     if (!_currentDesc || index < 0 || index >= int(_currentDesc->Items.size())) co_return false;
     auto request = runtime().system<platform::HttpClient>().get(
         _currentDesc->Items[size_t(index)].IconUrl, {.timeoutSeconds = kDownloadTimeoutSeconds, .maxBytes = kMaxPictureBytes});
-    co_await engine::WaitUntil([request] { return request->isDone(); });
+    co_await engine::WaitUntil([r = request.get()] { return r->isDone(); });
     if (!request->succeeded()) {
         engine::log("SelfCrossPromo: WWW error: ", request->error());
         co_return false;

@@ -60,6 +60,8 @@ std::span<const uint8_t> VideoDecoder::rgb() const {
 
 bool VideoDecoder::open(const std::string& path) {
     close();
+    // Our own log lines say what went wrong; FFmpeg's would only repeat it on stderr.
+    av_log_set_level(AV_LOG_FATAL);
     auto s = std::make_unique<State>();
     int code = avformat_open_input(&s->format, path.c_str(), nullptr, nullptr);
     if (code < 0) {

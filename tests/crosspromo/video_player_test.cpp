@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "mp4_maker.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/stepping.h"
+#include "platform/video/video_player.h"
+
+namespace {
+
+struct VideoPlayerTest : ::testing::Test {
+    engine::Runtime runtime;
+    std::string folder = testing::TempDir() + "/unicorn-video-" + testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string file = folder + "/clip.mp4";
+    platform::VideoPlayer* player = nullptr;
+
+    void SetUp() override {
+        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(MakeTinyMp4(file, 32, 16, 10, 10));
+        player = &runtime.createObject("Video").addComponent<platform::VideoPlayer>();
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+};
+
+TEST_F(VideoPlayerTest, PlaysAFileIntoItsTextureFrameByFrameAndLoops) {
+    player->clip = file;
+    player->Play();
+    ASSERT_TRUE(player->isPrepared());
+    ASSERT_TRUE(player->targetTexture);
+    EXPECT_EQ(player->targetTexture->width(), 32);
+    EXPECT_EQ(player->targetTexture->height(), 16);
+    EXPECT_EQ(player->targetTexture->format(), engine::TextureFormat::RGB24);
+    const int first = player->targetTexture->getPixel(5, 5).r * 255;
+    // Ten frames a second: half a second later the picture is five frames brighter.
+    engine::seconds(runtime, 0.5f, 0.02f);
+    const int later = player->targetTexture->getPixel(5, 5).r * 255;
+    EXPECT_GT(later, first + 60);
+    EXPECT_GE(player->framesShown(), 5);
+    // Past the tenth frame it starts again from the dark first one.
+    engine::seconds(runtime, 0.55f, 0.02f);
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_LT(player->targetTexture->getPixel(5, 5).r * 255, later);
+}
+
+TEST_F(VideoPlayerTest, WithoutLoopingStopsOnTheLastFrame) {
+    player->clip = file;
+    player->isLooping = false;
+    player->Play();
+    engine::seconds(runtime, 2, 0.02f);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_GT(player->targetTexture->getPixel(1, 1).r, 0.8f);
+}
+
+TEST_F(VideoPlayerTest, AFileThatIsNotAVideoFailsWithALogLine) {
+    const std::string junk = folder + "/junk.mp4";
+    std::FILE* out = std::fopen(junk.c_str(), "wb");
+    std::fputs("not a video at all", out);
+    std::fclose(out);
+    for (const std::string& path : {junk, folder + "/missing.mp4", std::string()}) {
+        engine::LogCapture log;
+        player->source = platform::VideoPlayer::VideoSource::Url;
+        player->url = path;
+        player->Play();
+        engine::frames(runtime, 3);
+        EXPECT_FALSE(player->isPrepared()) << path;
+        EXPECT_TRUE(player->failed()) << path;
+        EXPECT_FALSE(log.lines().empty()) << path;
+    }
+}
+
+TEST_F(VideoPlayerTest, ChangingTheFilePreparesAgainFromTheStart) {
+    const std::string other = folder + "/other.mp4";
+    ASSERT_TRUE(MakeTinyMp4(other, 16, 16, 4, 10));
+    player->clip = file;
+    player->Play();
+    engine::seconds(runtime, 0.3f);
+    player->source = platform::VideoPlayer::VideoSource::Url;
+    player->url = other;
+    player->Play();
+    ASSERT_TRUE(player->isPrepared());
+    EXPECT_EQ(player->width(), 16);
+    EXPECT_EQ(player->targetTexture->width(), 16);
+    EXPECT_DOUBLE_EQ(player->time(), 0);
+}
+
+}  // namespace
