@@ -1,5 +1,6 @@
 #include "platform/video/video_decoder.h"
 
+#include <cstring>
 #include <vector>
 
 extern "C" {
@@ -35,6 +36,10 @@ struct VideoDecoder::State {
     int stream = -1;
     double frameDuration = 1.0 / 30;
     bool draining = false;
+    // swscale may write past the end of a row, so it draws into padded rows that are then
+    // packed tight.
+    std::vector<uint8_t> scaled;
+    int scaledStride = 0;
     std::vector<uint8_t> rgb;
 
     ~State() {
@@ -95,6 +100,8 @@ bool VideoDecoder::open(const std::string& path) {
     s->packet = av_packet_alloc();
     s->frame = av_frame_alloc();
     s->rgb.assign(size_t(w) * h * 3, 0);
+    s->scaledStride = (w * 3 + 63) & ~63;
+    s->scaled.assign(size_t(s->scaledStride) * (h + 1) + 64, 0);
     if (!s->packet || !s->frame) return false;
     state_ = std::move(s);
     return true;
@@ -137,9 +144,12 @@ bool VideoDecoder::nextFrame() {
         engine::log("video: frames of this pixel format cannot be converted");
         return false;
     }
-    uint8_t* planes[4] = {s.rgb.data(), nullptr, nullptr, nullptr};
-    int strides[4] = {f.width * 3, 0, 0, 0};
+    uint8_t* planes[4] = {s.scaled.data(), nullptr, nullptr, nullptr};
+    int strides[4] = {s.scaledStride, 0, 0, 0};
     sws_scale(s.scaler, f.data, f.linesize, 0, f.height, planes, strides);
+    const size_t row = size_t(f.width) * 3;
+    for (int y = 0; y < f.height; ++y)
+        std::memcpy(s.rgb.data() + row * size_t(y), s.scaled.data() + size_t(s.scaledStride) * size_t(y), row);
     av_frame_unref(&f);
     return true;
 }
