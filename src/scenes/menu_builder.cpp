@@ -18,10 +18,12 @@
 #include "progression/game_over.h"
 #include "progression/manage_pop_ups.h"
 #include "progression/menu_operaions.h"
+#include "progression/object_after_delay.h"
 #include "progression/settings_panel.h"
 #include "progression/shop_operations.h"
 #include "progression/unlock_unicorn_at_progress.h"
 #include "run/game_manger.h"
+#include "scenes/loading_overlay.h"
 #include "run/main_character_controller.h"
 #include "run/save_me.h"
 #include "track/coins_particel_effect.h"
@@ -110,6 +112,7 @@ public:
         buildMenu(canvas);
         engine::GameObject& loading = kit.screen("Loading", canvas, {0.1f, 0.05f, 0.2f, 1}, false);
         kit.label("Text", loading, "Loading...", {0, 0}, {400, 60}, 30);
+        loading.addComponent<LoadingOverlay>().menu = manager->menuManager;
         manager->Loading = &loading;
     }
 
@@ -176,46 +179,57 @@ private:
     void buildGameOver(engine::GameObject& canvas) {
         engine::GameObject& panel = kit.screen("GameOver", canvas, {0.12f, 0.08f, 0.25f, 0.97f}, false);
         GameOver& over = panel.addComponent<GameOver>();
-        kit.label("Title", panel, "Game Over", {0, 330}, {400, 60}, 36);
-        over.CurrentScore = &kit.label("Score", panel, "0", {0, 260}, {400, 60}, 40);
-        engine::GameObject& totals = kit.panel("Totals", panel, {0, 190}, {460, 50}, kShade);
+
+        // The results: score, balances, the run's coins with the claim and the double-coins offer.
+        engine::GameObject& results = kit.screen("Results", panel, {0, 0, 0, 0});
+        kit.label("Title", results, "Game Over", {0, 300}, {400, 60}, 36);
+        over.CurrentScore = &kit.label("Score", results, "0", {0, 230}, {400, 60}, 40);
+        engine::GameObject& totals = kit.panel("Totals", results, {0, 160}, {460, 50}, kShade);
         over.TotalCoins = &kit.label("TotalCoins", totals, "0", {-110, 0}, {200, 50}, 22);
         over.TotalCarrots = &kit.label("TotalCarrots", totals, "0", {110, 0}, {200, 50}, 22);
-
-        engine::GameObject& claimData = kit.panel("ClaimData", panel, {0, 60}, {420, 170}, kCard);
-        over.CurrentCoins = &kit.label("CurrentCoins", claimData, "0", {0, 50}, {300, 50}, 30);
-        engine::Button& claim = kit.button("ClaimBTN", claimData, "Claim", {-100, -40}, {170, 60}, call(over, &GameOver::ClaimNow), kGreen);
-        engine::Button& doubleIt = kit.button("DoubleIt", claimData, "", {100, -40}, {170, 60},
+        engine::GameObject& coins = kit.panel("RunCoins", results, {0, 20}, {420, 170}, kCard);
+        over.CurrentCoins = &kit.label("CurrentCoins", coins, "0", {0, 50}, {300, 50}, 30);
+        engine::Button& claim =
+            kit.button("ClaimBTN", coins, "Claim", {-100, -40}, {170, 60}, call(over, &GameOver::ClaimNow), kGreen);
+        engine::Button& doubleIt = kit.button("DoubleIt", coins, "", {100, -40}, {170, 60},
                                               call(over, &GameOver::DoubleCoinsWatchVideo), kBlue);
         over.DoubleCoins = &kit.label("DoubleCoins", doubleIt.gameObject(), "x2", {0, 0}, {170, 60}, 22);
         over.DoubleIt = &offerAnimator(doubleIt.gameObject());
         engine::GameObject& icon = kit.panel("VideoIcon", doubleIt.gameObject(), {70, 20}, {24, 24}, {1, 1, 1, 1});
         over.VideoIcon = &offerAnimator(icon);
         over.ClaimBTN = &claim.gameObject();
-        over.ClaimData = &claimData;
+        over.GameCompletePanel = &results;
 
-        engine::GameObject& upgrade = kit.panel("UpgradeBarData", panel, {0, -70}, {420, 70}, kCard, false);
-        over.FillingBar = &kit.bar("FillingBar", upgrade, {0, 0}, {380, 26}, {1, 0.5f, 0.85f, 1});
-        over.UpgradeBarData = &upgrade;
-
-        engine::GameObject& buttons = kit.panel("MainGameBTNs", panel, {0, -250}, {460, 160}, {0, 0, 0, 0}, false);
-        kit.button("PlayAgain", buttons, "Play again", {0, 40}, {260, 70}, call(*manager, &GameManger::PlayAgain), kGreen);
-        kit.button("Home", buttons, "Home", {-150, -45}, {130, 60}, call(*manager, &GameManger::Home));
-        kit.button("Shop", buttons, "Shop", {0, -45}, {130, 60}, call(*manager, &GameManger::Shop));
-        kit.button("Unicorns", buttons, "Unicorns", {150, -45}, {130, 60}, call(*manager, &GameManger::ShowSelection));
-        over.MainGameBTNs = &buttons;
-
-        engine::GameObject& progress = kit.screen("ProgressPanel", panel, kShade, false);
+        // After the claim: the unicorn progress bar, its offers, and the way on.
+        engine::GameObject& progress = kit.screen("ProgressPanel", panel, {0, 0, 0, 0}, false);
         auto& unlock = progress.addComponent<UnlockUnicornAtProgress>();
-        kit.label("Title", progress, "A new unicorn is on its way!", {0, 200}, {440, 60}, 24);
-        unlock.fillBar = &kit.bar("Fill", progress, {0, 100}, {380, 30}, {1, 0.5f, 0.85f, 1});
+        kit.label("Title", progress, "A new unicorn is on its way!", {0, 250}, {440, 60}, 24);
+        engine::Image& fill = kit.bar("FillingBar", progress, {0, 180}, {380, 30}, {1, 0.5f, 0.85f, 1});
+        over.FillingBar = &fill;
+        unlock.fillBar = &fill;
         unlock.progressPanel = &progress;
         unlock.gameManager = manager;
         unlock.UnicornMat = runner.unicornMaterial;
         unlock.PlayerMat = runner.unicornMaterial;
         unlock.textures = runner.unicornLooks;
-        kit.button("Close", progress, "Lose it", {0, -100}, {200, 60}, call(over, &GameOver::LoseIt), kGrey);
+        engine::GameObject& claimData = kit.panel("ClaimData", progress, {0, 80}, {420, 90}, kCard, false);
+        kit.button("ClaimUnicorn", claimData, "Claim it (video)", {-100, 0}, {190, 60}, nullptr, kBlue);
+        kit.button("LoseIt", claimData, "Lose it", {110, 0}, {150, 60}, call(over, &GameOver::LoseIt), kGrey);
+        over.ClaimData = &claimData;
+        engine::GameObject& upgrade = kit.panel("UpgradeBarData", progress, {0, 80}, {420, 90}, kCard, false);
+        kit.button("WatchVideo", upgrade, "+20% (video)", {0, 0}, {220, 60}, nullptr, kBlue);
+        over.UpgradeBarData = &upgrade;
         over.ProgressPanel = &progress;
+
+        engine::GameObject& buttons = kit.panel("MainGameBTNs", progress, {0, -150}, {460, 160}, {0, 0, 0, 0}, false);
+        kit.button("PlayAgain", buttons, "Play again", {0, 40}, {260, 70}, call(*manager, &GameManger::PlayAgain), kGreen);
+        kit.button("Home", buttons, "Home", {-150, -45}, {130, 60}, call(*manager, &GameManger::Home));
+        kit.button("Shop", buttons, "Shop", {0, -45}, {130, 60}, call(*manager, &GameManger::Shop));
+        kit.button("Unicorns", buttons, "Unicorns", {150, -45}, {130, 60}, call(*manager, &GameManger::ShowSelection));
+        over.MainGameBTNs = &buttons;
+        auto& reveal = progress.addComponent<ObjectAfterDelay>();
+        reveal.ObjectToShow = &buttons;
+        reveal.delayInterval = game["gameOverButtonsDelay"].asFloat();
 
         engine::GameObject& best = kit.screen("BestScorePanel", panel, {0.3f, 0.1f, 0.4f, 0.97f}, false);
         auto& celebrate = best.addComponent<BestScoreManagement>();
@@ -227,14 +241,13 @@ private:
         celebrate.Particles = &kit.object("Fireworks", best);
         celebrate.gameComplete = &over;
         over.BestScorePanel = &best;
-        over.GameCompletePanel = &panel;
 
         engine::GameObject& emitter = kit.object("CoinEmitter", panel);
-        auto& coins = emitter.addComponent<CoinsParticelEffect>();
+        auto& flying = emitter.addComponent<CoinsParticelEffect>();
         engine::GameObject& coinImage = kit.panel("FlyingCoin", emitter, {0, 0}, {28, 28}, {1, 0.82f, 0.1f, 1}, false);
         coinImage.addComponent<SimpleCoins>().speed = 900;
-        coins.coinImage = &coinImage;
-        over.coinsEmitter = &coins;
+        flying.coinImage = &coinImage;
+        over.coinsEmitter = &flying;
         manager->GameOverManager = &panel;
     }
 
@@ -310,12 +323,12 @@ private:
         manager->menuManager = &menu;
 
         engine::GameObject& front = kit.screen("Menu", mainMenu, {0, 0, 0, 0});
-        Balances b = balanceRow(kit, front, 370);
+        Balances b = balanceRow(kit, front, 310);
         menu.ScoreText = b.score;
         menu.ApplesText = b.apples;
         menu.CarrotsText = b.carrots;
         menu.CoinsText = b.coins;
-        kit.label("Title", front, "Unicorn Run", {0, 280}, {440, 80}, 44);
+        kit.label("Title", front, "Unicorn Run", {0, 230}, {440, 80}, 44);
         kit.button("TapToPlay", front, "Tap to play", {0, -180}, {300, 90}, call(menu, &MenuOperaions::TabToPlay), kGreen);
         std::vector<engine::Ref<engine::GameObject>> menuButtons;
         auto side = [&](const char* name, const char* caption, float y, std::function<void()> fn) {
