@@ -1,10 +1,12 @@
 #include <cmath>
 
 #include "platform/engine/log.h"
+#include "platform/engine/physics/collision.h"
 #include "platform/engine/render/curved_world_controller.h"
 #include "platform/engine/render/material.h"
 #include "track/character_moving_management.h"
 #include "track/curve_controlling.h"
+#include "track/main_screen_new.h"
 #include "track/rotoation.h"
 #include "track/set_last_position.h"
 #include "track/set_quads_to_rotate.h"
@@ -150,5 +152,20 @@ TEST_F(WorldMotionTest, SpinnersTurnAboutTheirAxesAndTheSkyFollowsGameTime) {
     EXPECT_NEAR(wheel.transform().localEulerAngles().z, 18, 1e-3f);
     EXPECT_NEAR(turning.myMatSky->getFloat("_Rotation"), rt.time().time * 2, 1e-5f);
     EXPECT_GT(turning.myMatSky->getFloat("_Rotation"), 0.3f);
+}
+TEST_F(WorldMotionTest, TheMainScreenAsksForTheBannerAndNotesADance) {
+    engine::LogCapture log;
+    auto& screen = rt.createObject("MainScreen").addComponent<MainScreenNew>();
+    rt.step(0.02f);  // no ad configuration in this scene
+    EXPECT_TRUE(log.contains("No ad configuration"));
+
+    engine::GameObject& other = rt.createObject("Other");
+    engine::Collision hit;
+    hit.gameObject = &other;
+    screen.OnCollisionEnter(hit);
+    EXPECT_FALSE(log.contains("Dance here"));
+    other.setTag("Change");
+    screen.OnCollisionEnter(hit);
+    EXPECT_TRUE(log.contains("Dance here "));
 }
 }  // namespace
