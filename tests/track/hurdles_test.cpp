@@ -5,10 +5,12 @@
 #include "platform/engine/physics/collision.h"
 #include "platform/engine/physics/layers.h"
 #include "platform/engine/physics/sphere_collider.h"
+#include "platform/engine/render/material.h"
 #include "track/hurdle_manager.h"
 #include "track/arrows_operations.h"
 #include "track/hurdles_with_animation.h"
 #include "track/road_gifts.h"
+#include "track/train_lights_movement_manager.h"
 #include "track/unicorn_moving_hurdle.h"
 #include "track_fixture.h"
 
@@ -156,6 +158,39 @@ TEST_F(HurdlesTest, AMovingHurdleRunsAtTheRunnerFreezesWhileDeadAndIsBackNextPas
     bull.setActive(true);
     EXPECT_EQ(bull.transform().localPosition(), engine::vec3(1.25f, 0, 10));
 }
+TEST_F(HurdlesTest, LightsFadeOutHoldDarkFadeInAndStopWhenHidden) {
+    engine::MaterialHandle lights = engine::Material::create("Lights");
+    engine::GameObject& a = rt.createObject("LightsA");
+    a.setActive(false);
+    a.addComponent<TrainLightsMovementManager>().material = lights;
+    a.setActive(true);
+    // One fade step a frame (the wait is far below a frame), then about 0.1 s dark.
+    std::vector<float> alpha{lights->color().a};
+    for (int i = 0; i < 60; ++i) {
+        rt.step(0.02f);
+        alpha.push_back(lights->color().a);
+    }
+    EXPECT_NEAR(alpha[1], 0.8f, 1e-4f);  // 0.9 set at once, then 0.8
+    size_t dark = 0;
+    while (dark < alpha.size() && alpha[dark] > 0) ++dark;
+    ASSERT_LT(dark, alpha.size());
+    EXPECT_NEAR(float(dark), 9, 1);
+    size_t lit = dark;
+    while (lit < alpha.size() && alpha[lit] < 1) ++lit;
+    ASSERT_LT(lit, alpha.size());
+    EXPECT_NEAR(float(lit - dark), 5 + 10, 2);
+    for (float x : alpha) {
+        EXPECT_GE(x, 0);
+        EXPECT_LE(x, 1.0001f);
+    }
+    EXPECT_LT(alpha.back(), 1);  // blinking again
+
+    a.setActive(false);
+    const engine::Color held = lights->color();
+    engine::frames(rt, 20);
+    EXPECT_EQ(lights->color(), held);
+}
+
 class RoadSectionTest : public HurdlesTest {
 protected:
     RoadSectionTest() {
