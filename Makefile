@@ -3,9 +3,10 @@ JOBS ?= $(shell nproc)
 DEBUG_DIR   := build/debug
 RELEASE_DIR := build/release
 ASAN_DIR    := build/asan
+FUZZ_DIR    := build/fuzz
 CONFIGURE    = cmake -S . -G Ninja -Wno-dev
 
-.PHONY: deps play test bench sanitize clean
+.PHONY: deps play test bench sanitize fuzz clean
 
 deps:
 	@tools/install-deps.sh
@@ -34,6 +35,15 @@ sanitize: deps $(ASAN_DIR)/build.ninja
 bench: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 	@for b in $(RELEASE_DIR)/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
+
+# Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (default 300).
+FUZZ_SECONDS ?= 300
+fuzz:
+	@tools/install-deps.sh --fuzz
+	CC=clang CXX=clang++ $(CONFIGURE) -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Debug -DUNICORN_FUZZ=ON
+	cmake --build $(FUZZ_DIR) --target fuzz_promo_descriptor -j $(JOBS)
+	mkdir -p $(FUZZ_DIR)/corpus && cp -n fuzz/corpus/promo_descriptor/* $(FUZZ_DIR)/corpus/
+	$(FUZZ_DIR)/fuzz/fuzz_promo_descriptor -max_total_time=$(FUZZ_SECONDS) -max_len=8192 $(FUZZ_DIR)/corpus
 
 clean:
 	rm -rf build

@@ -10,6 +10,8 @@ packages=(
   libstb-dev libepoxy-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libnotify-dev xvfb xauth libgl1-mesa-dri
 )
+# `install-deps.sh --fuzz` adds what the libFuzzer targets need.
+[[ "${1:-}" == "--fuzz" ]] && packages+=(clang)
 
 missing=()
 for p in "${packages[@]}"; do
