@@ -7,6 +7,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "platform/engine/stepping.h"
+#include "run/runner_fixture.h"
 
 using Names = AnimationController::AnimationNames;
 
@@ -19,21 +20,8 @@ struct AnimationControllerTest : ::testing::Test {
 
     void SetUp() override {
         engine::GameObject& o = rt.createObject("Unicorn");
-        player = &o.addComponent<engine::Animation>();
-        player->playAutomatically = false;
-        for (auto [name, length] : {std::pair{"run", 0.8f}, {"left", 0.3f}, {"right", 0.3f}, {"jump1", 0.8f},
-                                    {"jump2", 0.8f}, {"roll", 0.6f}, {"slide1", 0.9f}, {"slide2", 0.9f},
-                                    {"crash", 1.0f}})
-            player->addClip(std::make_shared<engine::AnimationClip>(name, length));
-        anim = &o.addComponent<AnimationController>();
-        anim->anim = player;
-        anim->RunAnim = "run";
-        anim->LeftAnim = "left";
-        anim->RightAnim = "right";
-        anim->RollJump = "roll";
-        anim->Crash = "crash";
-        anim->jumpAnim = {"jump1", "jump2"};
-        anim->SlideAnim = {"slide1", "slide2"};
+        anim = &runtest::RunnerScene::AddRunnerClips(o, runtest::ClipLengths{});
+        player = anim->anim.get();
         rt.step(0.02f);
     }
     float speedOf(const char* clip) { return player->state(clip)->speed; }

@@ -154,6 +154,26 @@ public:
         return std::make_shared<engine::AnimationClip>(name, length);
     }
 
+    // The runner's clip player and animation controller, with every clip it asks for.
+    static AnimationController& AddRunnerClips(engine::GameObject& runner, const ClipLengths& clips) {
+        auto& player = runner.addComponent<engine::Animation>();
+        player.playAutomatically = false;
+        for (auto [name, length] : {std::pair{"run", clips.run}, {"left", clips.turn}, {"right", clips.turn},
+                                    {"jump1", clips.jump}, {"jump2", clips.jump}, {"roll", clips.roll},
+                                    {"slide1", clips.slide}, {"slide2", clips.slide}, {"crash", clips.crash}})
+            player.addClip(clip(name, length));
+        auto& animation = runner.addComponent<AnimationController>();
+        animation.anim = &player;
+        animation.RunAnim = "run";
+        animation.LeftAnim = "left";
+        animation.RightAnim = "right";
+        animation.RollJump = "roll";
+        animation.Crash = "crash";
+        animation.jumpAnim = {"jump1", "jump2"};
+        animation.SlideAnim = {"slide1", "slide2"};
+        return animation;
+    }
+
 private:
 
     void buildGround() {
@@ -204,26 +224,8 @@ private:
         burst.loop = false;
         burst.duration = 0.5f;
 
-        player = &r.addComponent<engine::Animation>();
-        player->playAutomatically = false;
-        player->addClip(clip("run", clips.run));
-        player->addClip(clip("left", clips.turn));
-        player->addClip(clip("right", clips.turn));
-        player->addClip(clip("jump1", clips.jump));
-        player->addClip(clip("jump2", clips.jump));
-        player->addClip(clip("roll", clips.roll));
-        player->addClip(clip("slide1", clips.slide));
-        player->addClip(clip("slide2", clips.slide));
-        player->addClip(clip("crash", clips.crash));
-        animation = &r.addComponent<AnimationController>();
-        animation->anim = player;
-        animation->RunAnim = "run";
-        animation->LeftAnim = "left";
-        animation->RightAnim = "right";
-        animation->RollJump = "roll";
-        animation->Crash = "crash";
-        animation->jumpAnim = {"jump1", "jump2"};
-        animation->SlideAnim = {"slide1", "slide2"};
+        animation = &AddRunnerClips(r, clips);
+        player = animation->anim.get();
 
         magnet = &r.addComponent<MagnetManager>();
         magnet->setEnabled(false);
