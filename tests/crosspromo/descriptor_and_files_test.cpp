@@ -7,6 +7,7 @@
 #include "crosspromo/cross_promo_descriptor.h"
 #include "platform/engine/log.h"
 #include "platform/files/data_files.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -76,12 +77,9 @@ TEST(CrossPromoDescriptorParse, BracketsInsideStringsAreNotNesting) {
 }
 
 struct DataFilesTest : ::testing::Test {
-    std::string folder = testing::TempDir() + "/unicorn-files-" + testing::UnitTest::GetInstance()->current_test_info()->name();
-    void SetUp() override {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::string folder = MakeScratchFolder();
+    void SetUp() override { ASSERT_FALSE(folder.empty()); }
+    void TearDown() override { RemoveScratchFolder(folder); }
     static std::string read(const std::string& p) {
         std::ifstream in(p, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -14,6 +14,7 @@
 #include "crosspromo/gif_cross_promotion_handler_zor.h"
 #include "crosspromo/self_cross_promotion_handler.h"
 #include "mp4_maker.h"
+#include "scratch_folder.h"
 #include "platform/clock/fixed_clock.h"
 #include "platform/config/service_addresses.h"
 #include "platform/device/recording_device.h"
@@ -45,11 +46,8 @@ struct PromoFixture : ::testing::Test {
         platform::ServiceAddresses::current() = {};
         platform::ServiceAddresses::current().pingTarget = "192.0.2.1";
         platform::ServiceAddresses::current().storePagePrefix = "http://127.0.0.1:9/store/apps/details?id=";
-        folder = (std::filesystem::path(testing::TempDir()) /
-                  ("unicorn-promo-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name())))
-                     .string();
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = MakeScratchFolder();
+        ASSERT_FALSE(folder.empty());
         runtime.app().persistentDataPath = folder;
         network.defaultAnswer = {30, true};
         GifCrossPromotionHandler_ZOR::imagesList.clear();
@@ -77,7 +75,7 @@ struct PromoFixture : ::testing::Test {
         GifCrossPromotionHandler_ZOR::imagesList.clear();
         GifCrossPromotionHandler_ZOR::videoLinks.clear();
         GifCrossPromotionHandler_ZOR::isLooding = false;
-        std::filesystem::remove_all(folder);
+        RemoveScratchFolder(folder);
     }
 
     std::string path(const std::string& name) const { return folder + "/" + name; }

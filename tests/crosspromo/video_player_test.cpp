@@ -7,21 +7,21 @@
 #include "platform/engine/log.h"
 #include "platform/engine/stepping.h"
 #include "platform/video/video_player.h"
+#include "scratch_folder.h"
 
 namespace {
 
 struct VideoPlayerTest : ::testing::Test {
     engine::Runtime runtime;
-    std::string folder = testing::TempDir() + "/unicorn-video-" + testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string folder = MakeScratchFolder();
     std::string file = folder + "/clip.mp4";
     platform::VideoPlayer* player = nullptr;
 
     void SetUp() override {
-        std::filesystem::create_directories(folder);
         ASSERT_TRUE(MakeTinyMp4(file, 32, 16, 10, 10));
         player = &runtime.createObject("Video").addComponent<platform::VideoPlayer>();
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void TearDown() override { RemoveScratchFolder(folder); }
 };
 
 TEST_F(VideoPlayerTest, PlaysAFileIntoItsTextureFrameByFrameAndLoops) {
