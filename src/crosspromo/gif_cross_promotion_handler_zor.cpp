@@ -2,6 +2,7 @@
 
 #include "crosspromo/gif_cross_promotion_utils_zor.h"
 #include "crosspromo/self_cross_promo_utils.h"
+#include "crosspromo/request_wait.h"
 #include "crosspromo/store_page.h"
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
@@ -132,7 +133,7 @@ engine::Routine<> GifCrossPromotionHandler_ZOR::DownloadJsonDescriptor() {
     auto request = runtime().system<platform::HttpClient>().get(
         adIdsField(&AssignAdIds_ZOR::gifAdsDropboxLink),
         {.timeoutSeconds = kDownloadTimeoutSeconds, .maxBytes = CrossPromoDescriptor::kMaxBytes});
-    co_await engine::WaitUntil([r = request.get()] { return r->isDone(); });
+    co_await RequestFinished(*request);
     if (!request->succeeded()) {
         engine::log("Gif Ads: WWW error: ", request->error());
         isLooding = false;
@@ -215,7 +216,7 @@ engine::Routine<bool> GifCrossPromotionHandler_ZOR::downloadImage(int index) {
     }
     auto request = runtime().system<platform::HttpClient>().get(
         _currentDesc->Items[size_t(index)].IconUrl, {.timeoutSeconds = kDownloadTimeoutSeconds, .maxBytes = kMaxVideoBytes});
-    co_await engine::WaitUntil([r = request.get()] { return r->isDone(); });
+    co_await RequestFinished(*request);
     if (!request->succeeded()) {
         engine::log("NativeAds: WWW error: ", request->error());
         co_return false;

@@ -1,6 +1,7 @@
 #include "crosspromo/self_cross_promotion_handler.h"
 
 #include "crosspromo/self_cross_promo_utils.h"
+#include "crosspromo/request_wait.h"
 #include "crosspromo/store_page.h"
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
@@ -57,7 +58,7 @@ engine::Routine<> SelfCrossPromotionHandler::DownloadJsonDescriptor() {
     if (!networkReachable()) co_return;
     auto request = runtime().system<platform::HttpClient>().get(
         configFileUrl, {.timeoutSeconds = kDownloadTimeoutSeconds, .maxBytes = CrossPromoDescriptor::kMaxBytes});
-    co_await engine::WaitUntil([r = request.get()] { return r->isDone(); });
+    co_await RequestFinished(*request);
     if (!request->succeeded()) {
         engine::log("SelfCrossPromo: WWW error: ", request->error());
         co_return;
@@ -141,7 +142,7 @@ engine::Routine<bool> SelfCrossPromotionHandler::downloadImage(int index) {
     if (!_currentDesc || index < 0 || index >= int(_currentDesc->Items.size())) co_return false;
     auto request = runtime().system<platform::HttpClient>().get(
         _currentDesc->Items[size_t(index)].IconUrl, {.timeoutSeconds = kDownloadTimeoutSeconds, .maxBytes = kMaxPictureBytes});
-    co_await engine::WaitUntil([r = request.get()] { return r->isDone(); });
+    co_await RequestFinished(*request);
     if (!request->succeeded()) {
         engine::log("SelfCrossPromo: WWW error: ", request->error());
         co_return false;
