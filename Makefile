@@ -4,7 +4,8 @@ DEBUG_DIR   := build/debug
 RELEASE_DIR := build/release
 ASAN_DIR    := build/asan
 FUZZ_DIR    := build/fuzz
-CONFIGURE    = cmake -S . -G Ninja -Wno-dev
+# Clang: GCC 12 destroys the temporaries of a suspended co_await twice when a routine is stopped.
+CONFIGURE    = cmake -S . -G Ninja -Wno-dev -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
 .PHONY: deps play test bench sanitize fuzz clean
 

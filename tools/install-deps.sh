@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config make
+  cmake ninja-build clang g++ pkg-config make
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev libbullet-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
