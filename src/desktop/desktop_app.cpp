@@ -73,6 +73,7 @@ int runInWindow(engine::Runtime& runtime, const DesktopOptions& options) {
     const double frequency = double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     bool running = true;
+    bool screenAwake = windowOptions.keepScreenAwake;
     while (running) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -90,6 +91,12 @@ int runInWindow(engine::Runtime& runtime, const DesktopOptions& options) {
             frameMs.push_back(dt * 1000.0f);
         runtime.step(dt);
         device.advance(dt);
+        // The game may ask for a screen that never sleeps at any time (the track does on start).
+        const bool awake = runtime.app().sleepTimeout == engine::SleepTimeout::NeverSleep;
+        if (awake != screenAwake) {
+            screenAwake = awake;
+            awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+        }
 
         const bool timeUp = options.seconds > 0 && runtime.time().time >= options.seconds;
         if (timeUp && !options.screenshot.empty())
