@@ -12,6 +12,13 @@ using namespace engine;
 
 namespace {
 
+// GCC before 13 destroys those temporaries twice; the project builds with clang for that reason.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+#define SKIP_ON_OLD_GCC() GTEST_SKIP() << "this compiler destroys a suspended co_await's temporaries twice"
+#else
+#define SKIP_ON_OLD_GCC() (void)0
+#endif
+
 struct Loader : Component {
     Routine<> Load() {
         auto op = runtime().scenes().loadSceneAsync("B");
@@ -24,6 +31,7 @@ struct Loader : Component {
 };
 
 TEST(RoutineStop, ALoaderUnloadedByItsOwnSceneSwitchLetsGoOfTheLoad) {
+    SKIP_ON_OLD_GCC();
     Runtime rt;
     rt.scenes().add("A", [](Runtime& r) { r.createObject("Loader").addComponent<Loader>(); });
     rt.scenes().add("B", [](Runtime& r) { r.createObject("Next"); });
@@ -50,6 +58,7 @@ struct Waits : Component {
 };
 
 TEST(RoutineStop, DeactivationWhileWaitingOnTemporariesFreesThemOnce) {
+    SKIP_ON_OLD_GCC();
     Runtime rt;
     GameObject& go = rt.createObject("Waits");
     auto& w = go.addComponent<Waits>();
