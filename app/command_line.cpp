@@ -13,6 +13,7 @@ const char* const kUsage =
     "  --seed N            seeds the game's random source (default: from the clock)\n"
     "  --data-dir DIR      stored settings, log and caches (default: ~/.local/share/unicorn-run)\n"
     "  --script FILE       runs a scenario script headless\n"
+    "  --autoplay          a bot plays through swipes and button presses\n"
     "  --fullscreen        window: fill the screen\n"
     "  --size WxH          window: size in pixels (default 1280x720)\n"
     "  --screenshot FILE   window: write the last frame as PNG when stopping\n"
@@ -47,6 +48,8 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
             return c;
         } else if (arg == "--headless") {
             c.headless = true;
+        } else if (arg == "--autoplay") {
+            c.autoplay = true;
         } else if (arg == "--fullscreen") {
             c.fullscreen = true;
         } else if (arg == "--fps-report") {

@@ -12,6 +12,7 @@ struct CommandLine {
     std::optional<uint64_t> seed;
     std::string dataDir;
     std::string script;
+    bool autoplay = false;
     // Window options.
     bool fullscreen = false;
     int width = 1280, height = 720;

@@ -56,7 +56,10 @@ bool GameHost::restart() {
     return start();
 }
 
-void GameHost::frame() { runtime_->step(1.0f / options_.fps); }
+void GameHost::frame() {
+    runtime_->step(1.0f / options_.fps);
+    if (afterFrame_) afterFrame_();
+}
 
 int64_t GameHost::framesRun() const { return framesBefore_ + (runtime_ ? runtime_->time().frameCount : 0); }
 

@@ -36,6 +36,8 @@ public:
     bool restart();
 
     void frame();
+    // Runs after every frame stepped through this host, whoever steps it.
+    void setAfterFrame(std::function<void()> hook) { afterFrame_ = std::move(hook); }
     void frames(int64_t count);
     // Whole frames until `seconds` of game time have passed.
     void seconds(double seconds);
@@ -53,6 +55,7 @@ public:
 private:
     HostOptions options_;
     Boot boot_;
+    std::function<void()> afterFrame_;
     engine::LogCapture log_;
     platform::FixedClock clock_;
     std::string folder_;

@@ -1,11 +1,14 @@
 // unicorn-run: the game's program.
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "autoplay.h"
 #include "command_line.h"
+#include "run_stats.h"
 #include "desktop/desktop_app.h"
 #include "game_host.h"
 #include "platform/engine/log.h"
@@ -21,10 +24,10 @@ bool displayAvailable() {
     return (x && *x) || (wayland && *wayland);
 }
 
-void printSummary(const GameHost& host, uint64_t seed, double wallSeconds) {
-    std::printf("{\"seed\":%llu,\"fps\":%g,\"frames\":%lld,\"game_seconds\":%.3f,\"wall_seconds\":%.3f}\n",
+void printSummary(const GameHost& host, uint64_t seed, double wallSeconds, const std::string& runs) {
+    std::printf("{\"seed\":%llu,\"fps\":%g,\"frames\":%lld,\"game_seconds\":%.3f,\"wall_seconds\":%.3f,%s}\n",
                 static_cast<unsigned long long>(seed), double(host.fps()), static_cast<long long>(host.framesRun()),
-                host.gameSeconds(), wallSeconds);
+                host.gameSeconds(), wallSeconds, runs.c_str());
     std::fflush(stdout);
 }
 
@@ -73,11 +76,19 @@ namespace {
 int play(GameHost& host, const CommandLine& options, const std::optional<ScenarioScript>& script,
          uint64_t seed) {
     std::string error;
+    RunStats stats;
+    host.setAfterFrame([&stats] { stats.frame(); });
     if (!host.start()) return 2;
     const auto wallStart = std::chrono::steady_clock::now();
     int rc = 0;
 
-    if (script) {
+    if (options.autoplay && !script) {
+        engine::log("Autoplay, headless");
+        Autoplay bot(host);
+        const double seconds = options.seconds > 0 ? options.seconds : 60;
+        const int64_t frames = int64_t(std::ceil(seconds * double(host.fps()) - 1e-6));
+        for (int64_t i = 0; i < frames; ++i) bot.frame();
+    } else if (script) {
         ScenarioRunner runner(host);
         if (!runner.run(*script, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
@@ -107,8 +118,10 @@ int play(GameHost& host, const CommandLine& options, const std::optional<Scenari
     }
 
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const std::string runs = stats.json();
+    host.setAfterFrame(nullptr);
     host.stop();
-    printSummary(host, seed, wall);
+    printSummary(host, seed, wall, runs);
     return rc;
 }
 

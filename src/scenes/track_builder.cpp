@@ -88,6 +88,13 @@ BuiltTrack TrackBuilder::build() {
     const AssetNode sequence = content_["sequence"];
     for (size_t i = 0; i < sequence.size(); ++i) pool.Sequence.push_back(typeNamed(sequence.at(i)));
 
+    // Whatever falls off the track lands in this and counts as a fall into water.
+    engine::GameObject& catcher = kit_.object("FallCatcher", nullptr, vec3(0, -8, 0));
+    catcher.setTag("Water");
+    auto& net = catcher.addComponent<engine::BoxCollider>();
+    net.setSize(vec3(60, 2, 60));
+    net.setIsTrigger(true);
+
     engine::GameObject& tutorial = kit_.object("Tutorial", &root.transform());
     buildTutorial(content_["tutorial"], tutorial);
     built.tutorial = tutorial.getComponent<ShowTutorialManager>();
@@ -295,13 +302,16 @@ void TrackBuilder::buildTutorial(const AssetNode& tutorial, engine::GameObject& 
         } else {
             moves.at(i).fail("expected up, down, left or right");
         }
-        // Counts the step once the obstacle is behind the runner.
-        engine::GameObject& counter = kit_.object("Crossed", patch, vec3(0, 1, z + 3));
+        // Counts the step once the obstacle is behind the runner. The last one also ends the
+        // tutorial, which takes the tutorial patches away: it lies just past their end, over
+        // the first pooled patch, so the runner never loses the ground under it.
+        const bool last = i + 1 == moves.size();
+        engine::GameObject& counter = kit_.object("Crossed", patch, vec3(0, 1, last ? length + 1 : z + 3));
         auto& crossed = counter.addComponent<HurdleCrossed>();
         auto& box = counter.addComponent<engine::BoxCollider>();
         box.setSize(vec3(laneWidth_ * 3, 3, 0.5f));
         box.setIsTrigger(true);
-        crossed.IsFinal = i + 1 == moves.size();
+        crossed.IsFinal = last;
         buildGround(patch, tutorial["rows"], length, look);
         buildScenery(patch, length, look);
         patch.setActive(false);
@@ -365,6 +375,7 @@ void TrackBuilder::mover(engine::GameObject& parent, float x, float z) {
     auto bob = std::make_shared<engine::AnimationClip>("roll", 0.4f, engine::WrapMode::Loop);
     bob->position({{0, vec3(0)}, {0.2f, vec3(0, 0.06f, 0)}, {0.4f, vec3(0)}});
     anim.addClip(bob);
+    anim.clip = bob;
     anim.playAutomatically = false;
     engine::GameObject& body = kit_.shape("Body", &cart.transform(), PrimitiveShape::Box, {0.3f, 0.35f, 0.8f, 1},
                                           vec3(0, 0.75f, 0), vec3(laneWidth_ * 0.85f, 1.5f, 2.5f));

@@ -1,0 +1,56 @@
+#pragma once
+// A bot that plays the game the way a decent player would, through nothing but swipes and button
+// presses: it reads the hurdles ahead in its lane and the next ones and dodges, jumps or slides,
+// steers toward coins, follows the tutorial's taught moves, continues while carrots allow, claims
+// on the game-over panel and plays again.
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/swipe_gesture.h"
+
+class GameHost;
+
+namespace engine {
+class GameObject;
+class Runtime;
+class Transform;
+}  // namespace engine
+
+class Autoplay {
+public:
+    explicit Autoplay(GameHost& host) : host_(host) {}
+
+    // Plays one frame: reads the scene, maybe starts a swipe or presses a button, steps the game.
+    void frame();
+
+private:
+    enum class Kind { Dodge, Jump, Slide, Coin };
+    struct Thing {
+        engine::Ref<engine::Transform> transform;
+        Kind kind;
+    };
+    struct Ahead {
+        float nearest[4] = {1e9f, 1e9f, 1e9f, 1e9f};  // by kind, distance ahead
+    };
+
+    void menus(engine::Runtime& rt);
+    void steer(engine::Runtime& rt);
+    void tutorial(engine::Runtime& rt);
+    void index(engine::Runtime& rt);
+    void collect(engine::Transform& node);
+    Ahead look(int lane, float from, float to) const;
+    bool press(const char* path);
+    void swipe(engine::vec2 direction);
+
+    GameHost& host_;
+    engine::SwipeGesture gesture_;
+    std::vector<Thing> things_;
+    engine::Ref<engine::Transform> track_;
+    engine::Ref<engine::Transform> runner_;
+    float busyUntil_ = 0;      // no new move before this game time
+    float nextMenuCheck_ = 0;  // menus are looked at a few times a second
+    const void* indexedRuntime_ = nullptr;
+};
