@@ -17,7 +17,6 @@
 #include "platform/engine/render/curved_world_controller.h"
 #include "platform/engine/render/material.h"
 #include "platform/engine/render/texture_2d.h"
-#include "platform/engine/ui/slider.h"
 #include "progression/active_picked_unicorn.h"
 #include "run/animation_controller.h"
 #include "run/main_character_controller.h"
@@ -89,12 +88,6 @@ void buildModel(SceneKit& kit, engine::GameObject& parent, const engine::Materia
     kit.shape("Tail", m, PrimitiveShape::Box, {0.6f, 0.5f, 0.95f, 1}, vec3(0, 0.55f, -0.5f), vec3(0.08f, 0.3f, 0.2f));
 }
 
-engine::Slider& powerBar(SceneKit& kit, const std::string& name) {
-    engine::GameObject& o = kit.object(name, nullptr);
-    o.setActive(false);
-    return o.addComponent<engine::Slider>();
-}
-
 engine::GameObject& burstPool(SceneKit& kit, engine::GameObject& parent, const std::string& name, engine::Color color) {
     engine::GameObject& b = kit.object(name, parent);
     b.addComponent<ParticlePlaying>();
@@ -163,10 +156,9 @@ BuiltRunner buildRunner(SceneKit& kit, const AssetNode& game, PoolTerrian& pool)
     magnet.setEnabled(false);
     magnet.CoinsTarget = built.magnetTarget;
     magnet.PlayerMagnet = &magnetGlow;
-    magnet.MagnetBooster = &powerBar(kit, "MagnetBar");
     auto& booster = r.addComponent<ScoreBoost>();
     booster.setEnabled(false);
-    booster.ScoreBooster = &powerBar(kit, "BoosterBar");
+    // Their bars live on the run screen (set with the screens).
 
     auto& hero = r.addComponent<MainCharacterController>();
     hero.AnimController = &animation;
