@@ -40,7 +40,7 @@ void Autoplay::swipe(vec2 direction) {
 void Autoplay::collect(engine::Transform& node) {
     const engine::GameObject& o = node.gameObject();
     const std::string& name = o.name();
-    if (name == "Coin") {
+    if (name == "Coin" || name == "Apple" || name == "Carrot") {
         things_.push_back({&node, Kind::Coin});
         return;
     }
