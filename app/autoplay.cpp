@@ -195,7 +195,8 @@ void Autoplay::frame() {
         return;
     }
     const float now = rt.time().time;
-    if (now >= nextMenuCheck_) {
+    const bool live = GameConstantValues::IsGameStarted && !GameConstantValues::IsPlayerDead;
+    if (!live && now >= nextMenuCheck_) {
         nextMenuCheck_ = now + 0.25f;
         menus(rt);
     }
