@@ -188,10 +188,14 @@ void Autoplay::steer(engine::Runtime& rt) {
 }
 
 void Autoplay::frame() {
+    decide();
+    host_.frame();
+}
+
+void Autoplay::decide() {
     engine::Runtime& rt = host_.runtime();
     if (gesture_.active()) {
         gesture_.advance(rt.input());
-        host_.frame();
         return;
     }
     const float now = rt.time().time;
@@ -208,5 +212,4 @@ void Autoplay::frame() {
             steer(rt);
     }
     if (gesture_.active()) gesture_.advance(rt.input());
-    host_.frame();
 }

@@ -23,8 +23,10 @@ class Autoplay {
 public:
     explicit Autoplay(GameHost& host) : host_(host) {}
 
-    // Plays one frame: reads the scene, maybe starts a swipe or presses a button, steps the game.
+    // Plays one frame: decides, then steps the game.
     void frame();
+    // Reads the scene and maybe starts a swipe or presses a button, for a frame someone else steps.
+    void decide();
 
 private:
     enum class Kind { Dodge, Jump, Slide, Coin };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "autoplay.h"
@@ -82,12 +83,28 @@ int play(GameHost& host, const CommandLine& options, const std::optional<Scenari
     const auto wallStart = std::chrono::steady_clock::now();
     int rc = 0;
 
-    if (options.autoplay && !script) {
-        engine::log("Autoplay, headless");
-        Autoplay bot(host);
-        const double seconds = options.seconds > 0 ? options.seconds : 60;
-        const int64_t frames = int64_t(std::ceil(seconds * double(host.fps()) - 1e-6));
-        for (int64_t i = 0; i < frames; ++i) bot.frame();
+    const bool window = !script && !options.headless && displayAvailable();
+    int windowRc = desktop::kNoWindow;
+    if (window) {
+        engine::log(options.autoplay ? "Autoplay in a window" : "Playing in a window");
+        desktop::DesktopOptions d;
+        d.window.width = options.width;
+        d.window.height = options.height;
+        d.window.fullscreen = options.fullscreen;
+        d.seconds = options.seconds;
+        d.screenshot = options.screenshot;
+        d.fpsReport = options.fpsReport;
+        std::optional<Autoplay> bot;
+        if (options.autoplay) {
+            bot.emplace(host);
+            d.beforeStep = [&bot] { bot->decide(); };
+        }
+        d.afterStep = [&stats] { stats.frame(); };
+        windowRc = desktop::runInWindow(host.runtime(), d);
+        if (windowRc == desktop::kNoWindow) engine::log("No window could be opened: running headless");
+    }
+    if (windowRc != desktop::kNoWindow) {
+        rc = windowRc;
     } else if (script) {
         ScenarioRunner runner(host);
         if (!runner.run(*script, error)) {
@@ -95,25 +112,14 @@ int play(GameHost& host, const CommandLine& options, const std::optional<Scenari
             rc = 1;
         }
     } else {
-        const bool window = !options.headless && displayAvailable();
-        int windowRc = desktop::kNoWindow;
-        if (window) {
-            engine::log("Playing in a window");
-            desktop::DesktopOptions d;
-            d.window.width = options.width;
-            d.window.height = options.height;
-            d.window.fullscreen = options.fullscreen;
-            d.seconds = options.seconds;
-            d.screenshot = options.screenshot;
-            d.fpsReport = options.fpsReport;
-            windowRc = desktop::runInWindow(host.runtime(), d);
-        }
-        if (windowRc == desktop::kNoWindow) {
-            engine::log(window ? "No window could be opened: running headless"
-                               : "Running headless (no display, or --headless)");
-            host.seconds(options.seconds > 0 ? options.seconds : 60);
+        engine::log(options.autoplay ? "Autoplay, headless" : "Running headless (no display, or --headless)");
+        const double seconds = options.seconds > 0 ? options.seconds : 60;
+        if (options.autoplay) {
+            Autoplay bot(host);
+            const int64_t frames = int64_t(std::ceil(seconds * double(host.fps()) - 1e-6));
+            for (int64_t i = 0; i < frames; ++i) bot.frame();
         } else {
-            rc = windowRc;
+            host.seconds(seconds);
         }
     }
 

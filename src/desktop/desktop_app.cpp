@@ -89,7 +89,9 @@ int runInWindow(engine::Runtime& runtime, const DesktopOptions& options) {
         last = now;
         if (options.fpsReport && runtime.time().frameCount > 0 && frameMs.size() < frameMs.capacity())
             frameMs.push_back(dt * 1000.0f);
+        if (options.beforeStep) options.beforeStep();
         runtime.step(dt);
+        if (options.afterStep) options.afterStep();
         device.advance(dt);
         // The game may ask for a screen that never sleeps at any time (the track does on start).
         const bool awake = runtime.app().sleepTimeout == engine::SleepTimeout::NeverSleep;

@@ -2,6 +2,7 @@
 // Runs a runtime in the game's window: real frame times, the scene and the UI drawn in the
 // runtime's render moment, sound through SDL2_mixer, input from mouse, touch and keys.
 
+#include <functional>
 #include <string>
 
 #include "desktop/window.h"
@@ -14,6 +15,8 @@ struct DesktopOptions {
     float seconds = 0;       // stop after this much game time (0: until the window closes)
     std::string screenshot;  // write the last frame here as PNG when stopping
     bool fpsReport = false;  // print frame-time percentiles at exit
+    std::function<void()> beforeStep;  // each frame, after input, before the runtime steps
+    std::function<void()> afterStep;   // each frame, after the runtime stepped
 };
 
 // What runInWindow returns when no window could be opened (no display, no OpenGL 3.3).
