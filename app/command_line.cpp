@@ -14,6 +14,7 @@ const char* const kUsage =
     "  --data-dir DIR      stored settings, log and caches (default: ~/.local/share/unicorn-run)\n"
     "  --script FILE       runs a scenario script headless\n"
     "  --autoplay          a bot plays through swipes and button presses\n"
+    "  --ads on|off        the simulated ad networks fill requests (on) or never (off; default on)\n"
     "  --fullscreen        window: fill the screen\n"
     "  --size WxH          window: size in pixels (default 1280x720)\n"
     "  --screenshot FILE   window: write the last frame as PNG when stopping\n"
@@ -48,6 +49,14 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
             return c;
         } else if (arg == "--headless") {
             c.headless = true;
+        } else if (arg == "--ads") {
+            const char* v = value();
+            if (!v) return std::nullopt;
+            if (std::string(v) != "on" && std::string(v) != "off") {
+                error = "--ads takes on or off, got '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            c.adsOff = std::string(v) == "off";
         } else if (arg == "--autoplay") {
             c.autoplay = true;
         } else if (arg == "--fullscreen") {

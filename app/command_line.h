@@ -12,6 +12,7 @@ struct CommandLine {
     std::optional<uint64_t> seed;
     std::string dataDir;
     std::string script;
+    bool adsOff = false;
     bool autoplay = false;
     // Window options.
     bool fullscreen = false;

@@ -9,6 +9,7 @@
 
 #include "autoplay.h"
 #include "command_line.h"
+#include "platform/config/service_startup.h"
 #include "run_stats.h"
 #include "desktop/desktop_app.h"
 #include "game_host.h"
@@ -61,7 +62,14 @@ int main(int argc, char** argv) {
     const uint64_t seed = options->seed.value_or(
         uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) & 0xffffffffULL);
     const std::string assets = defaultAssetsFolder();
-    GameHost host({options->dataDir, options->fps, seed}, [assets](engine::Runtime& rt) { bootGame(rt, assets); });
+    const bool window = !options->headless && options->script.empty() && displayAvailable();
+    const bool adsOff = options->adsOff;
+    GameHost host({options->dataDir, options->fps, seed}, [assets, adsOff, window](engine::Runtime& rt) {
+        // Addresses live in the data folder; with none configured the game contacts nothing.
+        platform::startServices(rt, {rt.app().persistentDataPath + "/addresses.json", assets + "/ads.json", adsOff,
+                                     window});
+        bootGame(rt, assets);
+    });
     try {
         return play(host, *options, script, seed);
     } catch (const AssetError& e) {

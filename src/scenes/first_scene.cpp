@@ -9,6 +9,8 @@
 #include "platform/settings/settings.h"
 #include "scenes/asset_reader.h"
 #include "scenes/scene_kit.h"
+#include "services/ad_services.h"
+#include "services/ad_services.h"
 #include "services/assign_ad_ids_zor.h"
 
 void buildFirstScene(engine::Runtime& runtime, const std::string& assetsFolder) {
@@ -24,7 +26,7 @@ void buildFirstScene(engine::Runtime& runtime, const std::string& assetsFolder) 
     // The ad holder keeps itself across loads; a second start of this scene finds the first.
     if (!AssignAdIds_ZOR::instance) {
         engine::GameObject& ads = kit.object("AssignAdIds_ZOR", nullptr);
-        auto& holder = ads.addComponent<AssignAdIds_ZOR>();
+        AssignAdIds_ZOR& holder = AddAdServices(ads);
         const AssetNode values = content["ads"];
         holder.wantToSkipFirstAd = values["wantToSkipFirstAd"].asBool();
         holder.CB_Promotion = values["CB_Promotion"].asBool();
