@@ -1,5 +1,7 @@
 #include "platform/engine/physics/physics_world.h"
 
+#include <new>
+
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics/bullet_math.h"
@@ -62,6 +64,7 @@ PhysicsWorld::Impl::~Impl() {
         c->collider->record_ = nullptr;
         delete c;
     }
+    for (ColliderRecord* c : spareColliders) delete c;
     for (BodyRecord* b : bodies) {
         if (b->inWorld) world.removeRigidBody(b->body.get());
         b->rigidbody->record_ = nullptr;
@@ -106,7 +109,13 @@ void PhysicsWorld::update(float /*dt*/) {
 
 void PhysicsWorld::addCollider(Collider& collider) {
     if (collider.record_) return;
-    auto* c = new ColliderRecord;
+    ColliderRecord* c;
+    if (impl_->spareColliders.empty()) {
+        c = new ColliderRecord;
+    } else {
+        c = impl_->spareColliders.back();
+        impl_->spareColliders.pop_back();
+    }
     c->collider = &collider;
     c->serial = impl_->nextSerial++;
     c->index = impl_->colliders.size();
@@ -123,7 +132,10 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     list[c->index]->index = c->index;
     list.pop_back();
     collider.record_ = nullptr;
-    delete c;
+    // Back to a fresh record in place (no allocation), kept for the next collider switched on.
+    c->~ColliderRecord();
+    new (c) ColliderRecord;
+    impl_->spareColliders.push_back(c);
 }
 
 void PhysicsWorld::colliderChanged(Collider& collider) {

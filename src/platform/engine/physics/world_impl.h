@@ -51,6 +51,9 @@ struct PhysicsWorld::Impl {
     physics_detail::ContactTracker contacts;
 
     std::vector<physics_detail::ColliderRecord*> colliders;
+    // Records of colliders switched off, kept for the next one switched on: recycled track
+    // patches turn their colliders off and on all the time, and that must not allocate.
+    std::vector<physics_detail::ColliderRecord*> spareColliders;
     std::vector<physics_detail::BodyRecord*> bodies;
     std::vector<Collider*> scratch;
     std::vector<const btCollisionObject*> candidates;
