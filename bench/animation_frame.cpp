@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "allocation_counter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -13,18 +15,6 @@
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/particles/particle_system.h"
 #include "platform/engine/runtime.h"
-
-namespace {
-std::atomic<int64_t> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -89,10 +79,10 @@ void AnimationFrame(benchmark::State& state) {
     Scene scene(int(state.range(0)));
     int64_t n = 0;
     for (int i = 0; i < 500; ++i) scene.frame(n++);  // every panel has opened and closed
-    const int64_t before = g_allocations.load();
+    const int64_t before = bench::allocations.load();
     for (auto _ : state) scene.frame(n++);
     state.counters["allocs/frame"] =
-        benchmark::Counter(double(g_allocations.load() - before) / double(state.iterations()));
+        benchmark::Counter(double(bench::allocations.load() - before) / double(state.iterations()));
 }
 BENCHMARK(AnimationFrame)->Arg(100)->Arg(400);
 

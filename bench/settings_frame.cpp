@@ -2,6 +2,8 @@
 // a frame with a few writes costs one SQLite transaction.
 
 #include <benchmark/benchmark.h>
+
+#include "allocation_counter.h"
 #include <stdlib.h>
 
 #include <atomic>
@@ -13,18 +15,6 @@
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
 #include "platform/settings/sqlite_settings.h"
-
-namespace {
-std::atomic<int64_t> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -49,10 +39,10 @@ struct Fixture {
 
 void IdleFrame(benchmark::State& state) {
     Fixture f;
-    int64_t before = g_allocations.load();
+    int64_t before = bench::allocations.load();
     for (auto _ : state) f.runtime.step(0.02f);
     state.counters["allocs/frame"] =
-        benchmark::Counter(double(g_allocations.load() - before) / double(state.iterations()));
+        benchmark::Counter(double(bench::allocations.load() - before) / double(state.iterations()));
 }
 BENCHMARK(IdleFrame);
 

@@ -91,14 +91,21 @@ void UiRenderer::quad(vec2 c[4], vec2 uvMin, vec2 uvMax, Color k) {
     vertices_.insert(vertices_.end(), {bl, tl, tr, bl, tr, br});
 }
 
-void UiRenderer::drawImage(const engine::Image& image, Color tint) {
-    auto* rect = image.gameObject().getComponent<engine::RectTransform>();
-    if (!rect) return;
+bool UiRenderer::placeGraphic(const engine::Graphic& graphic, Color tint, vec2 corners[4], Color& color) {
+    auto* rect = graphic.gameObject().getComponent<engine::RectTransform>();
+    if (!rect) return false;
     engine::vec3 w[4];
     rect->worldCorners(w);
-    vec2 c[4] = {vec2(w[0]), vec2(w[1]), vec2(w[2]), vec2(w[3])};
-    Color color = image.color * tint;
-    color.a = image.effectiveAlpha() * tint.a;
+    for (int i = 0; i < 4; ++i) corners[i] = vec2(w[i]);
+    color = graphic.color * tint;
+    color.a = graphic.effectiveAlpha() * tint.a;
+    return true;
+}
+
+void UiRenderer::drawImage(const engine::Image& image, Color tint) {
+    vec2 c[4];
+    Color color;
+    if (!placeGraphic(image, tint, c, color)) return;
     vec2 uvMin(0), uvMax(1);
     GLuint texture = textures_.white();
     if (image.sprite && image.sprite->texture()) {
@@ -165,13 +172,9 @@ void UiRenderer::drawImage(const engine::Image& image, Color tint) {
 }
 
 void UiRenderer::drawRawImage(const engine::RawImage& image, Color tint) {
-    auto* rect = image.gameObject().getComponent<engine::RectTransform>();
-    if (!rect) return;
-    engine::vec3 w[4];
-    rect->worldCorners(w);
-    vec2 c[4] = {vec2(w[0]), vec2(w[1]), vec2(w[2]), vec2(w[3])};
-    Color color = image.color * tint;
-    color.a = image.effectiveAlpha() * tint.a;
+    vec2 c[4];
+    Color color;
+    if (!placeGraphic(image, tint, c, color)) return;
     const engine::Rect uv = image.uvRect;
     quad(c, uv.min(), uv.max(), color);
     flush(textures_.get(image.texture));

@@ -38,6 +38,9 @@ private:
         float x, y, u, v, r, g, b, a;
     };
     void drawObject(engine::GameObject& go, const engine::Button* pressed);
+    // The graphic's screen corners and its tinted colour; false when it has no RectTransform.
+    bool placeGraphic(const engine::Graphic& graphic, engine::Color tint, engine::vec2 corners[4],
+                      engine::Color& color);
     void drawImage(const engine::Image& image, engine::Color tint);
     void drawRawImage(const engine::RawImage& image, engine::Color tint);
     void drawText(const engine::Text& text, engine::Color tint);
