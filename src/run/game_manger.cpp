@@ -183,11 +183,13 @@ void GameManger::StartTimer() {
     startCoroutine(UpdateGameSpeed());
 }
 
+// Each pass waits the interval and then raises the speed, for as long as the manager lives.
 engine::Routine<> GameManger::UpdateGameSpeed() {
-    co_await engine::WaitForSeconds(GCV::GameSpeedIncreamentInterval);
-    GCV::GameSpeed += GCV::GameSpeedIncreamentValue;
-    if (UnicornController) UnicornController->UpdateAnimSpeed();
-    startCoroutine(UpdateGameSpeed());
+    while (true) {
+        co_await engine::WaitForSeconds(GCV::GameSpeedIncreamentInterval);
+        GCV::GameSpeed += GCV::GameSpeedIncreamentValue;
+        if (UnicornController) UnicornController->UpdateAnimSpeed();
+    }
 }
 
 // ---- Pickups ----

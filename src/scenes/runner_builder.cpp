@@ -36,10 +36,6 @@ namespace {
 
 constexpr int kHeroLayer = 8;
 
-engine::ClipHandle clip(const std::string& name, float length, engine::WrapMode mode = engine::WrapMode::Once) {
-    return std::make_shared<engine::AnimationClip>(name, length, mode);
-}
-
 // The runner's clips move its model (the child "Model"): a bob while running, a lean for the lane
 // changes, a tuck for the jump, a crouch for the slide and a tumble for the crash.
 void addRunnerClips(engine::Animation& player) {

@@ -47,7 +47,6 @@ PoolTerrian::PatchType typeNamed(const AssetNode& node) {
 }
 
 bool isGroundCell(char c) { return c == 'W' || c == 'R'; }
-bool isItemCell(char c) { return c == 'c' || c == 'C' || c == 'a' || c == 'k'; }
 }  // namespace
 
 struct TrackBuilder::Look {

@@ -51,5 +51,4 @@ private:
     const AssetNode& content_;
     float laneWidth_;
     float slideSpeed_;
-    int counter_ = 0;
 };

@@ -180,7 +180,7 @@ TEST(Animator, RestartPutsParametersBackToTheirDefaults) {
     GameObject& go = rt.createObject("VideoIcon");
     auto c = std::make_shared<AnimatorController>();
     c->addParameter("Idle", AnimatorParameterType::Bool).addParameter("Count", AnimatorParameterType::Int, 3);
-    c->addState({"Pulse"});
+    c->addState({"Pulse", nullptr});
     auto& animator = go.addComponent<Animator>();
     animator.setController(c);
     animator.setBool("Idle", true);
@@ -203,8 +203,8 @@ TEST(Animator, BadNamesAndAMissingControllerAreLoggedNotFatal) {
     EXPECT_EQ(animator.currentStateName(), "");
 
     auto c = std::make_shared<AnimatorController>("Button");
-    c->addParameter("Play", AnimatorParameterType::Bool).addState({"Idle"});
-    c->addTransition({"Idle", "Nowhere"}).addTransition({"", "Idle", {{"Missing"}}});
+    c->addParameter("Play", AnimatorParameterType::Bool).addState({"Idle", nullptr});
+    c->addTransition({"Idle", "Nowhere", {}}).addTransition({"", "Idle", {{"Missing"}}});
     animator.setController(c);
     EXPECT_TRUE(logs.contains("unknown state"));
     EXPECT_TRUE(logs.contains("unknown parameter 'Missing'"));
