@@ -1,5 +1,5 @@
 #pragma once
-// Tiny MP4 files for tests, encoded on the spot with FFmpeg's MPEG-4 part 2 encoder: `frames`
+// Tiny MP4 files for tests, encoded on the spot with FFmpeg's MPEG-4 Visual encoder: `frames`
 // frames of `width` × `height`, frame i filled with a grey level that rises with i.
 
 #include <string>
