@@ -6,6 +6,7 @@
 #include "platform/network/network.h"
 #include "platform/settings/settings.h"
 #include "services/lock_overlay.h"
+#include "services/rewarded_video_request.h"
 #include "services/watch_rewarded_video_ad_zor.h"
 
 DestroyableRewardedAdCaller_ZOR::DestroyableRewardedAdCaller_ZOR() {
@@ -45,17 +46,7 @@ void DestroyableRewardedAdCaller_ZOR::CallRewardedVideo() {
         platform::Device::current().toast("No, Network Available", platform::ToastLength::Long);
         return;
     }
-    WatchRewardedVideoAd_ZOR::callBackObject = &gameObject();
-    if (showPopup) {
-        if (engine::GameObject* popup = confirmationPopup.get())
-            popup->setActive(true);
-        else
-            engine::log("DestroyableRewardedAdCaller_ZOR: no confirmation popup set on ", gameObject().name());
-    } else if (WatchRewardedVideoAd_ZOR* watch = WatchRewardedVideoAd_ZOR::instance) {
-        watch->CallRewardedAd();
-    } else {
-        engine::log("DestroyableRewardedAdCaller_ZOR: no WatchRewardedVideoAd_ZOR in the scene");
-    }
+    AskForRewardedVideo(gameObject(), showPopup, confirmationPopup, "DestroyableRewardedAdCaller_ZOR");
 }
 
 void DestroyableRewardedAdCaller_ZOR::VideoWatches() {

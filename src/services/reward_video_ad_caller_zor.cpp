@@ -7,6 +7,7 @@
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/network/network.h"
 #include "platform/settings/settings.h"
+#include "services/rewarded_video_request.h"
 #include "services/watch_rewarded_video_ad_zor.h"
 
 RewardVideoAdCaller_ZOR::RewardVideoAdCaller_ZOR() {
@@ -21,17 +22,7 @@ void RewardVideoAdCaller_ZOR::CallRewardedVideo() {
         RewardedVideoFailed();
         return;
     }
-    WatchRewardedVideoAd_ZOR::callBackObject = &gameObject();
-    if (showPopup) {
-        if (engine::GameObject* popup = confirmationPopup.get())
-            popup->setActive(true);
-        else
-            engine::log("RewardVideoAdCaller_ZOR: no confirmation popup set on ", gameObject().name());
-    } else if (WatchRewardedVideoAd_ZOR* watch = WatchRewardedVideoAd_ZOR::instance) {
-        watch->CallRewardedAd();
-    } else {
-        engine::log("RewardVideoAdCaller_ZOR: no WatchRewardedVideoAd_ZOR in the scene");
-    }
+    AskForRewardedVideo(gameObject(), showPopup, confirmationPopup, "RewardVideoAdCaller_ZOR");
 }
 
 void RewardVideoAdCaller_ZOR::FreezeAnimation() {
