@@ -264,8 +264,11 @@ void UiRenderer::draw(engine::Runtime& runtime, int width, int height, const eng
 
     canvases_.clear();
     runtime.findObjectsOfType(canvases_);
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // By sorting order, keeping creation order among equals; an insertion sort of the few canvases
+    // needs no buffer (std::stable_sort would allocate one every frame).
+    for (size_t i = 1; i < canvases_.size(); ++i)
+        for (size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j)
+            std::swap(canvases_[j - 1], canvases_[j]);
     for (engine::Canvas* canvas : canvases_) {
         if (!canvas->isActiveAndEnabled() || canvas->renderMode == engine::CanvasRenderMode::WorldSpace) continue;
         // A canvas nested in another is drawn with its parent.
