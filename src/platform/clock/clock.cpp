@@ -1,24 +1,18 @@
 #include "platform/clock/clock.h"
 
 #include "platform/clock/system_clock.h"
+#include "platform/current_service.h"
 
 namespace platform {
 namespace {
-Clock* g_current = nullptr;
-
-Clock& systemClock() {
-    static SystemClock clock;
-    return clock;
-}
-}  // namespace
-
-Clock::~Clock() {
-    if (g_current == this) g_current = nullptr;
+using Current = CurrentService<Clock, SystemClock>;
 }
 
-Clock& Clock::current() { return g_current ? *g_current : systemClock(); }
+Clock::~Clock() { Current::forget(this); }
 
-void Clock::setCurrent(Clock* clock) { g_current = clock; }
+Clock& Clock::current() { return Current::get(); }
+
+void Clock::setCurrent(Clock* clock) { Current::set(clock); }
 
 DateTime Clock::localNow() const {
     int64_t utc = utcTicksNow();

@@ -1,15 +1,11 @@
 #include "platform/device/device.h"
 
+#include "platform/current_service.h"
 #include "platform/device/recording_device.h"
 
 namespace platform {
 namespace {
-Device* g_current = nullptr;
-
-Device& recordingDevice() {
-    static RecordingDevice device;
-    return device;
-}
+using Current = CurrentService<Device, RecordingDevice>;
 
 bool startsWith(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -19,13 +15,11 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 }
 }  // namespace
 
-Device::~Device() {
-    if (g_current == this) g_current = nullptr;
-}
+Device::~Device() { Current::forget(this); }
 
-Device& Device::current() { return g_current ? *g_current : recordingDevice(); }
+Device& Device::current() { return Current::get(); }
 
-void Device::setCurrent(Device* device) { g_current = device; }
+void Device::setCurrent(Device* device) { Current::set(device); }
 
 bool Device::isWebAddress(std::string_view url) {
     size_t scheme = startsWith(url, "https://") ? 8 : startsWith(url, "http://") ? 7 : 0;

@@ -1,21 +1,17 @@
 #include "platform/network/network.h"
 
+#include "platform/current_service.h"
 #include "platform/network/system_network.h"
 
 namespace platform {
 namespace {
-Network* g_current = nullptr;
+using Current = CurrentService<Network, SystemNetwork>;
 }
 
-Network::~Network() {
-    if (g_current == this) g_current = nullptr;
-}
+Network::~Network() { Current::forget(this); }
 
-Network& Network::current() {
-    static SystemNetwork system;
-    return g_current ? *g_current : system;
-}
+Network& Network::current() { return Current::get(); }
 
-void Network::setCurrent(Network* network) { g_current = network; }
+void Network::setCurrent(Network* network) { Current::set(network); }
 
 }  // namespace platform

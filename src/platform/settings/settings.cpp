@@ -1,24 +1,19 @@
 #include "platform/settings/settings.h"
 
+#include "platform/current_service.h"
+
 namespace platform {
 namespace {
-Settings* g_current = nullptr;
-
-Settings& fallback() {
-    static Settings store;
-    return store;
+using Current = CurrentService<Settings, Settings>;  // an in-memory store until one is opened
 }
-}  // namespace
 
 Settings::Settings() = default;
 
-Settings::~Settings() {
-    if (g_current == this) g_current = nullptr;
-}
+Settings::~Settings() { Current::forget(this); }
 
-Settings& Settings::current() { return g_current ? *g_current : fallback(); }
+Settings& Settings::current() { return Current::get(); }
 
-void Settings::setCurrent(Settings* store) { g_current = store; }
+void Settings::setCurrent(Settings* store) { Current::set(store); }
 
 const Settings::Entry* Settings::find(std::string_view key) const {
     auto it = entries_.find(key);
