@@ -89,6 +89,16 @@ Balances balanceRow(SceneKit& kit, engine::GameObject& parent, float y) {
             &kit.label("Carrots", row, "0", {55, 0}, {110, 40}, 18), &kit.label("Coins", row, "0", {170, 0}, {110, 40}, 18)};
 }
 
+// A balance row on a panel whose component shows the four balances.
+template <class Panel>
+void showBalances(SceneKit& kit, engine::GameObject& parent, float y, Panel& panel) {
+    const Balances b = balanceRow(kit, parent, y);
+    panel.ScoreText = b.score;
+    panel.ApplesText = b.apples;
+    panel.CarrotsText = b.carrots;
+    panel.CoinsText = b.coins;
+}
+
 class ScreensBuilder {
 public:
     ScreensBuilder(SceneKit& kit, const AssetNode& game, const AssetNode& progression, const BuiltRunner& runner,
@@ -254,11 +264,7 @@ private:
     void buildSelection(engine::GameObject& canvas) {
         engine::GameObject& panel = kit.screen("UnicornSelection", canvas, {0.15f, 0.1f, 0.3f, 0.97f}, false);
         auto& selection = panel.addComponent<CharacterSelection>();
-        Balances b = balanceRow(kit, panel, 370);
-        selection.ScoreText = b.score;
-        selection.ApplesText = b.apples;
-        selection.CarrotsText = b.carrots;
-        selection.CoinsText = b.coins;
+        showBalances(kit, panel, 370, selection);
         kit.label("Title", panel, "Unicorns", {0, 300}, {400, 60}, 32);
         // The strip of unicorn cards moves by one slot per browse.
         engine::GameObject& strip = kit.panel("Strip", panel, {0, 120}, {300, 260}, {0, 0, 0, 0});
@@ -323,11 +329,7 @@ private:
         manager->menuManager = &menu;
 
         engine::GameObject& front = kit.screen("Menu", mainMenu, {0, 0, 0, 0});
-        Balances b = balanceRow(kit, front, 310);
-        menu.ScoreText = b.score;
-        menu.ApplesText = b.apples;
-        menu.CarrotsText = b.carrots;
-        menu.CoinsText = b.coins;
+        showBalances(kit, front, 310, menu);
         kit.label("Title", front, "Unicorn Run", {0, 230}, {440, 80}, 44);
         kit.button("TapToPlay", front, "Tap to play", {0, -180}, {300, 90}, call(menu, &MenuOperaions::TabToPlay), kGreen);
         std::vector<engine::Ref<engine::GameObject>> menuButtons;
@@ -392,11 +394,7 @@ private:
     void buildDailyReward(engine::GameObject& mainMenu, MenuOperaions& menu) {
         engine::GameObject& panel = kit.screen("DailyReward", mainMenu, {0.25f, 0.15f, 0.1f, 0.97f}, false);
         auto& daily = panel.addComponent<DailyRewardPanel>();
-        Balances b = balanceRow(kit, panel, 370);
-        daily.ScoreText = b.score;
-        daily.ApplesText = b.apples;
-        daily.CarrotsText = b.carrots;
-        daily.CoinsText = b.coins;
+        showBalances(kit, panel, 370, daily);
         daily.TotalTimeInHours = progression["dailyRewardHours"].asFloat();
         kit.label("Title", panel, "Daily reward", {0, 300}, {400, 60}, 32);
         const AssetNode days = progression["dailyRewards"];
