@@ -9,7 +9,7 @@
 
 #include "allocation_counter.h"
 
-#include "../tests/crosspromo/mp4_maker.cpp"
+#include "../tests/support/mp4_maker.cpp"
 #include "platform/engine/game_object.h"
 #include "platform/engine/runtime.h"
 #include "platform/video/video_player.h"

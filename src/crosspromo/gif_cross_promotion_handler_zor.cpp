@@ -57,6 +57,14 @@ void GifCrossPromotionHandler_ZOR::Start() {
     else
         engine::log("GifCrossPromotionHandler_ZOR: no accountNameText set");
     startCoroutine(updateUI(false));
+    panelStarted_ = true;
+}
+
+// A hidden panel's routines end with it (the menu hides during a run); shown again, it goes on
+// with the promoted apps once they are known, or with the account video until then.
+void GifCrossPromotionHandler_ZOR::OnEnable() {
+    if (!panelStarted_ || SplashLoadCrossPromotion) return;
+    startCoroutine(videoLinks.empty() ? updateUI(false) : Rotation());
 }
 
 // ---- Loading ----
@@ -235,6 +243,10 @@ engine::Routine<> GifCrossPromotionHandler_ZOR::updateUI(bool) {
         if (networkReachable()) MakingThreadToLoadImages();
         co_return;
     }
+    co_await Rotation();
+}
+
+engine::Routine<> GifCrossPromotionHandler_ZOR::Rotation() {
     for (;;) {
         if (videoLinks.empty()) {
             co_await engine::WaitForSeconds(kTurnSeconds);

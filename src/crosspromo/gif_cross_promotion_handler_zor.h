@@ -60,6 +60,7 @@ public:
 
     GifCrossPromotionHandler_ZOR();
     void Start() override;
+    void OnEnable() override;
 
     // Loading side.
     void MakingThreadToLoadImages();
@@ -92,6 +93,7 @@ private:
     void UseCachedDescriptor();
     engine::Routine<> AskConnectivity();
     engine::Routine<> ViewGifCoroutine(std::string imagePath, std::string bundleId);
+    engine::Routine<> Rotation();
     engine::Routine<> ShowPromotedVideo(int k);
     void SetButtonAction(std::function<void()> action);
     void Trace(std::string_view line) const;
@@ -101,5 +103,6 @@ private:
     std::string id;
     std::vector<engine::GifFrame> m_uniGifImage;
     bool m_mutex = false;
+    bool panelStarted_ = false;
     std::function<void()> moreGamesAction_;
 };

@@ -8,6 +8,7 @@
 #include "progression/stored_keys.h"
 #include "platform/settings/settings.h"
 #include "scenes/asset_reader.h"
+#include "scenes/promo_builder.h"
 #include "scenes/scene_kit.h"
 #include "services/ad_services.h"
 #include "services/ad_services.h"
@@ -49,6 +50,7 @@ void buildFirstScene(engine::Runtime& runtime, const std::string& assetsFolder) 
     loading.MyPlayer = &runner;
     loading.Slideer = &slider;
     loading.effectPanel = &kit.object("Effects", screen);
+    buildLoadingPromotion(kit, screen, assetsFolder);
 
     // The consent panel shows on a first start; the bar fills behind it either way.
     const bool accepted = platform::Settings::current().getInt(StoredKeys::PrivacyAccept) != 0;

@@ -24,6 +24,7 @@
 #include "progression/unlock_unicorn_at_progress.h"
 #include "run/game_manger.h"
 #include "scenes/loading_overlay.h"
+#include "scenes/promo_builder.h"
 #include "run/main_character_controller.h"
 #include "run/save_me.h"
 #include "track/coins_particel_effect.h"
@@ -340,6 +341,7 @@ private:
         side("UnicornsButton", "Unicorns", 110, call(menu, &MenuOperaions::OpenHero));
         side("RewardButton", "Daily", 40, call(menu, &MenuOperaions::OpenReward));
         menu.Menu = &front;
+        buildMenuPromotion(kit, front, assetsFolderOf(game));
 
         buildShop(mainMenu, menu);
         buildDailyReward(mainMenu, menu);

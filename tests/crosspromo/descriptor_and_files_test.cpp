@@ -7,7 +7,7 @@
 #include "crosspromo/cross_promo_descriptor.h"
 #include "platform/engine/log.h"
 #include "platform/files/data_files.h"
-#include "scratch_folder.h"
+#include "support/scratch_folder.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "crosspromo/gif_cross_promotion_handler_zor.h"
 #include "crosspromo/self_cross_promotion_handler.h"
-#include "mp4_maker.h"
-#include "scratch_folder.h"
+#include "support/mp4_maker.h"
+#include "support/scratch_folder.h"
 #include "platform/clock/fixed_clock.h"
 #include "platform/config/service_addresses.h"
 #include "platform/device/recording_device.h"

@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
-#include "mp4_maker.h"
+#include "support/mp4_maker.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/stepping.h"
 #include "platform/video/video_player.h"
-#include "scratch_folder.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
