@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/ads/simulated_ads.h"
 #include "platform/engine/swipe_gesture.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
@@ -137,6 +138,9 @@ bool ScenarioRunner::evaluate(const std::string& expr, std::string& value, std::
         value = text(b->isInteractable());
     } else if (startsWith(expr, "log.count.", rest)) {
         value = text(double(host_.logCount(rest)));
+    } else if (expr == "ad.showing") {
+        const platform::ads::ShowingAd* ad = platform::ads::SimulatedAds::of(rt).showing();
+        value = ad ? platform::ads::networkName(ad->network) : "none";
     } else {
         error = "unknown expression '" + expr + "'";
         return false;
@@ -158,6 +162,37 @@ void ScenarioRunner::swipe(const std::string& direction) {
         gesture.advance(host_.runtime().input());
         host_.frame();
     }
+}
+
+ScenarioRunner::~ScenarioRunner() = default;
+
+void ScenarioRunner::useNetwork() {
+    network_ = std::make_unique<platform::ScriptedNetwork>(host_.runtime());
+    network_->reachability = online_ ? platform::NetworkReachability::ReachableViaLocalAreaNetwork
+                                     : platform::NetworkReachability::NotReachable;
+    network_->defaultAnswer = {pingMilliseconds_, online_};
+    platform::Network::setCurrent(network_.get());
+}
+
+bool ScenarioRunner::ad(const ScenarioCommand& c, std::string& error) {
+    using platform::ads::AdNetwork;
+    using platform::ads::ShowOutcome;
+    auto& ads = platform::ads::SimulatedAds::of(host_.runtime());
+    if (c.op == "close") {
+        if (!ads.showing()) {
+            error = "no ad is on screen to close";
+            return false;
+        }
+        ads.closeShowing();
+        host_.frame();
+        return true;
+    }
+    const AdNetwork network = c.expr == "Admob" ? AdNetwork::Admob : c.expr == "Unity" ? AdNetwork::Unity : AdNetwork::Applovin;
+    if (c.op == "fill" || c.op == "nofill")
+        ads.scriptLoad(network, c.op == "fill");
+    else
+        ads.scriptShow(network, c.op == "complete" ? ShowOutcome::Complete : ShowOutcome::Skip);
+    return true;
 }
 
 bool ScenarioRunner::execute(const ScenarioCommand& c, std::string& error) {
@@ -185,12 +220,23 @@ bool ScenarioRunner::execute(const ScenarioCommand& c, std::string& error) {
                 s.setString(c.expr, c.value);
             return true;
         case Verb::Clock: host_.clock().advance(int64_t(std::llround(c.number))); return true;
-        case Verb::Restart:
+        case Verb::Restart: {
+            // A scripted network counts time by the runtime it was made for: it goes with it.
+            const bool scripted = network_ != nullptr;
+            network_.reset();
             if (!host_.restart()) {
                 error = "the game could not start again";
                 return false;
             }
+            if (scripted) useNetwork();
             return true;
+        }
+        case Verb::Network:
+            online_ = c.op == "online";
+            pingMilliseconds_ = int(std::lround(c.number));
+            useNetwork();
+            return true;
+        case Verb::Ad: return ad(c, error);
         case Verb::Print: {
             std::string value;
             if (!evaluate(c.expr, value, error)) return false;

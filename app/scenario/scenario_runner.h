@@ -3,17 +3,24 @@
 // key, plus changes to stored settings and the device clock, restarts, and checks.
 //
 // Expressions: setting.int.KEY, setting.float.KEY, setting.string.KEY, setting.has.KEY,
-// state.FIELD (the run state), active.PATH, text.PATH, fill.PATH, interactable.PATH and
-// log.count.TEXT. Booleans read as 1 and 0 (and compare equal to true and false).
+// state.FIELD (the run state), active.PATH, text.PATH, fill.PATH, interactable.PATH,
+// log.count.TEXT and ad.showing (the network whose ad is on screen, or "none"). Booleans read as
+// 1 and 0 (and compare equal to true and false).
+//
+// A `network` command replaces the device's network with a scripted one for the rest of the
+// scenario (restarts included): nothing is sent anywhere and every answer is the script's.
 
+#include <memory>
 #include <string>
 
 #include "game_host.h"
+#include "platform/network/scripted_network.h"
 #include "scenario/scenario_script.h"
 
 class ScenarioRunner {
 public:
     explicit ScenarioRunner(GameHost& host) : host_(host) {}
+    ~ScenarioRunner();
 
     // Runs every command; false after the first failure, with `error` set
     // ("FILE:LINE: expected EXPR OP VALUE, got ACTUAL" or what went wrong).
@@ -25,6 +32,12 @@ public:
 private:
     bool execute(const ScenarioCommand& c, std::string& error);
     void swipe(const std::string& direction);
+    bool ad(const ScenarioCommand& c, std::string& error);
+    // Puts the scripted network in place on the running game (after each restart, too).
+    void useNetwork();
 
     GameHost& host_;
+    std::unique_ptr<platform::ScriptedNetwork> network_;
+    bool online_ = false;
+    int pingMilliseconds_ = 30;
 };

@@ -82,6 +82,27 @@ std::string parseLine(const std::vector<std::string>& w, ScenarioCommand& c) {
         c.expr = join(w, 1, at);
         c.op = w[at];
         c.value = join(w, at + 1, n);
+    } else if (verb == "network") {
+        if (n == 2 && w[1] == "offline") {
+            c.op = "offline";
+        } else if (n == 3 && w[1] == "online") {
+            c.op = "online";
+            if (!number(w[2], c.number) || c.number < 0) return "network online needs the ping time in ms, got '" + w[2] + "'";
+        } else {
+            return "network takes offline, or online MS";
+        }
+        c.verb = Verb::Network;
+    } else if (verb == "ad") {
+        if (n == 2 && w[1] == "close") {
+            c.op = "close";
+        } else if (n == 3 && (w[1] == "Admob" || w[1] == "Unity" || w[1] == "Applovin") &&
+                   (w[2] == "fill" || w[2] == "nofill" || w[2] == "complete" || w[2] == "skip")) {
+            c.expr = w[1];
+            c.op = w[2];
+        } else {
+            return "ad takes close, or Admob|Unity|Applovin fill|nofill|complete|skip";
+        }
+        c.verb = Verb::Ad;
     } else {
         return "unknown command '" + verb + "'";
     }

@@ -4,6 +4,11 @@
 //   wait SECONDS | frames N | swipe left|right|up|down | tap PATH | back
 //   set int|float|string KEY VALUE | clock +SECONDS | restart
 //   print EXPR | expect EXPR OP VALUE     (OP: == != < <= > >=)
+//   network offline | network online MS   (the device's network from here on: no way out, or
+//                                          every ping answered after MS milliseconds)
+//   ad close | ad Admob|Unity|Applovin fill|nofill|complete|skip
+//                                         (close the ad on screen; decide a network's next load
+//                                          or next shown ad instead of its dice)
 //
 // Parsing checks every line before anything runs; a malformed line is reported as
 // "FILE:LINE: what is wrong".
@@ -13,13 +18,13 @@
 #include <vector>
 
 struct ScenarioCommand {
-    enum class Verb { Wait, Frames, Swipe, Tap, Back, Set, Clock, Restart, Print, Expect };
+    enum class Verb { Wait, Frames, Swipe, Tap, Back, Set, Clock, Restart, Print, Expect, Network, Ad };
     Verb verb;
     int line = 0;
-    std::string expr;   // print/expect expression, tap path, set key
-    std::string op;     // expect operator, set kind, swipe direction
+    std::string expr;   // print/expect expression, tap path, set key, ad network
+    std::string op;     // expect operator, set kind, swipe direction, network mode, ad outcome
     std::string value;  // expect/set value
-    double number = 0;  // wait seconds, frame count, clock seconds
+    double number = 0;  // wait seconds, frame count, clock seconds, ping milliseconds
 };
 
 struct ScenarioScript {

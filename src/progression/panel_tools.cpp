@@ -44,13 +44,12 @@ void SetInteractable(engine::GameObject* object, bool interactable, std::string_
         engine::log("Missing ", what, ": cannot switch it");
         return;
     }
-    if (auto* control = object->getComponent<engine::Selectable>()) {
-        control->setInteractable(interactable);
-    } else if (auto* group = object->getComponent<engine::CanvasGroup>()) {
-        group->interactable = interactable;
-    } else {
-        engine::log(what, " has no control to switch");
-    }
+    // A control may carry both: a video offer switches its group off, the panel re-arms both.
+    auto* control = object->getComponent<engine::Selectable>();
+    auto* group = object->getComponent<engine::CanvasGroup>();
+    if (control) control->setInteractable(interactable);
+    if (group) group->interactable = interactable;
+    if (!control && !group) engine::log(what, " has no control to switch");
 }
 
 void PlayMenuSound(SoundTypeClass::SoundType sound) {

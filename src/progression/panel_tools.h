@@ -21,7 +21,7 @@ void SetLabel(const engine::Ref<engine::Text>& label, int value);
 // (rounded to the nearest whole number, as the effect ends).
 void CountUpLabel(const engine::Ref<engine::Text>& label, float value);
 
-// Makes the control on `object` (a button or slider, else a canvas group) usable or not.
+// Makes the control on `object` (a button or slider) and its canvas group usable or not.
 void SetInteractable(engine::GameObject* object, bool interactable, std::string_view what);
 
 // Plays a sound through the game's sound player, when there is one.

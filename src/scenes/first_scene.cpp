@@ -11,7 +11,6 @@
 #include "scenes/promo_builder.h"
 #include "scenes/scene_kit.h"
 #include "services/ad_services.h"
-#include "services/ad_services.h"
 #include "services/assign_ad_ids_zor.h"
 
 void buildFirstScene(engine::Runtime& runtime, const std::string& assetsFolder) {

@@ -6,6 +6,7 @@
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/animation/animator_controller.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/text.h"
@@ -27,6 +28,8 @@
 #include "scenes/promo_builder.h"
 #include "run/main_character_controller.h"
 #include "run/save_me.h"
+#include "scenes/refresh_after_video.h"
+#include "services/reward_video_ad_caller_zor.h"
 #include "track/coins_particel_effect.h"
 #include "track/magnet_manager.h"
 #include "track/score_boost.h"
@@ -50,6 +53,24 @@ std::function<void()> call(T& component, void (T::*fn)()) {
     return [target, fn] {
         if (T* t = target.get()) (t->*fn)();
     };
+}
+
+// What a rewarded video on a button pays, in the mediation's reward kinds.
+enum class VideoReward { Coins200 = 0, RefreshGoals = 1, DoubleGoalReward = 2, SaveMe = 3, DoubleCoins = 4,
+                         Apples20 = 5, ProgressBar = 6, ClaimUnicorn = 7 };
+
+// Makes `button` ask for a rewarded video that pays `reward` when watched to the end.
+void askForVideo(engine::Button& button, VideoReward reward) {
+    auto& caller = button.gameObject().addComponent<RewardVideoAdCaller_ZOR>();
+    caller.RewardInteger = int(reward);
+    button.onClick.addListener(call(caller, &RewardVideoAdCaller_ZOR::CallRewardedVideo));
+}
+
+// An offer of the game-over progress panel: its video switches the offer's canvas group off once
+// paid, until the panel re-arms it.
+void offerVideo(engine::Button& button, VideoReward reward) {
+    button.gameObject().addComponent<engine::CanvasGroup>();
+    askForVideo(button, reward);
 }
 
 engine::ClipHandle emptyClip(const std::string& name, float length) {
@@ -174,7 +195,9 @@ private:
                                          {1, 0.55f, 0.1f, 1});
         saveMe.textKey = &kit.label("Price", pay.gameObject(), "1", {-60, 0}, {100, 70}, 30);
         kit.label("Caption", pay.gameObject(), "carrots", {50, 0}, {140, 70}, 20);
+        // The countdown stops while the video is asked for; its outcome arrives by the video events.
         engine::Button& video = kit.button("WatchVideo", panel, "", {0, -90}, {260, 80}, call(saveMe, &SaveMe::WaitForVideo), kBlue);
+        askForVideo(video, VideoReward::SaveMe);
         kit.label("Caption", video.gameObject(), "Watch a video", {0, 14}, {240, 40}, 20);
         saveMe.totalTextKeyForReward = &kit.label("VideoPrice", video.gameObject(), "", {0, -18}, {240, 30}, 16);
         saveMe.totalTextKey = &kit.label("Balance", panel, "", {0, -180}, {300, 40}, 20);
@@ -202,8 +225,8 @@ private:
         over.CurrentCoins = &kit.label("CurrentCoins", coins, "0", {0, 50}, {300, 50}, 30);
         engine::Button& claim =
             kit.button("ClaimBTN", coins, "Claim", {-100, -40}, {170, 60}, call(over, &GameOver::ClaimNow), kGreen);
-        engine::Button& doubleIt = kit.button("DoubleIt", coins, "", {100, -40}, {170, 60},
-                                              call(over, &GameOver::DoubleCoinsWatchVideo), kBlue);
+        engine::Button& doubleIt = kit.button("DoubleIt", coins, "", {100, -40}, {170, 60}, nullptr, kBlue);
+        askForVideo(doubleIt, VideoReward::DoubleCoins);
         over.DoubleCoins = &kit.label("DoubleCoins", doubleIt.gameObject(), "x2", {0, 0}, {170, 60}, 22);
         over.DoubleIt = &offerAnimator(doubleIt.gameObject());
         engine::GameObject& icon = kit.panel("VideoIcon", doubleIt.gameObject(), {70, 20}, {24, 24}, {1, 1, 1, 1});
@@ -221,14 +244,18 @@ private:
         unlock.progressPanel = &progress;
         unlock.gameManager = manager;
         unlock.UnicornMat = runner.unicornMaterial;
+        // The runner wears a single coat material: both of its slots dress that one.
         unlock.PlayerMat = runner.unicornMaterial;
+        unlock.PlayerMat1 = runner.unicornMaterial;
         unlock.textures = runner.unicornLooks;
         engine::GameObject& claimData = kit.panel("ClaimData", progress, {0, 80}, {420, 90}, kCard, false);
-        kit.button("ClaimUnicorn", claimData, "Claim it (video)", {-100, 0}, {190, 60}, nullptr, kBlue);
+        offerVideo(kit.button("ClaimUnicorn", claimData, "Claim it (video)", {-100, 0}, {190, 60}, nullptr, kBlue),
+                   VideoReward::ClaimUnicorn);
         kit.button("LoseIt", claimData, "Lose it", {110, 0}, {150, 60}, call(over, &GameOver::LoseIt), kGrey);
         over.ClaimData = &claimData;
         engine::GameObject& upgrade = kit.panel("UpgradeBarData", progress, {0, 80}, {420, 90}, kCard, false);
-        kit.button("WatchVideo", upgrade, "+20% (video)", {0, 0}, {220, 60}, nullptr, kBlue);
+        offerVideo(kit.button("WatchVideo", upgrade, "+20% (video)", {0, 0}, {220, 60}, nullptr, kBlue),
+                   VideoReward::ProgressBar);
         over.UpgradeBarData = &upgrade;
         over.ProgressPanel = &progress;
 
@@ -266,9 +293,11 @@ private:
         engine::GameObject& panel = kit.screen("UnicornSelection", canvas, {0.15f, 0.1f, 0.3f, 0.97f}, false);
         auto& selection = panel.addComponent<CharacterSelection>();
         showBalances(kit, panel, 370, selection);
-        kit.label("Title", panel, "Unicorns", {0, 300}, {400, 60}, 32);
+        // The carousel view gives way to a not-enough panel; the balances stay in sight.
+        engine::GameObject& carousel = kit.screen("Carousel", panel, {0, 0, 0, 0});
+        kit.label("Title", carousel, "Unicorns", {0, 300}, {400, 60}, 32);
         // The strip of unicorn cards moves by one slot per browse.
-        engine::GameObject& strip = kit.panel("Strip", panel, {0, 120}, {300, 260}, {0, 0, 0, 0});
+        engine::GameObject& strip = kit.panel("Strip", carousel, {0, 120}, {300, 260}, {0, 0, 0, 0});
         const AssetNode unicorns = game["unicorns"];
         for (size_t i = 0; i < unicorns.size(); ++i) {
             const AssetNode u = unicorns.at(i);
@@ -284,35 +313,45 @@ private:
         }
         selection.ParentObject = &strip.transform();
         selection.MoveByValue = -CharacterSelection::kSlotWidth;
-        selection.SelectionPanel = &panel;
-        selection.left = &kit.button("Left", panel, "<", {-200, 120}, {60, 80}, call(selection, &CharacterSelection::Left), kGrey);
-        selection.right = &kit.button("Right", panel, ">", {200, 120}, {60, 80}, call(selection, &CharacterSelection::Right), kGrey);
-        engine::Button& coins = kit.button("CoinsPurchase", panel, "", {0, -90}, {260, 70}, call(selection, &CharacterSelection::Buy));
+        selection.SelectionPanel = &carousel;
+        selection.left = &kit.button("Left", carousel, "<", {-200, 120}, {60, 80}, call(selection, &CharacterSelection::Left), kGrey);
+        selection.right = &kit.button("Right", carousel, ">", {200, 120}, {60, 80}, call(selection, &CharacterSelection::Right), kGrey);
+        engine::Button& coins = kit.button("CoinsPurchase", carousel, "", {0, -90}, {260, 70}, call(selection, &CharacterSelection::Buy));
         selection.PurchaseWithCoins = &kit.label("Price", coins.gameObject(), "", {0, 0}, {260, 70}, 22);
-        engine::Button& apples = kit.button("ApplePurchase", panel, "", {0, -90}, {260, 70}, call(selection, &CharacterSelection::Buy),
+        engine::Button& apples = kit.button("ApplePurchase", carousel, "", {0, -90}, {260, 70}, call(selection, &CharacterSelection::Buy),
                                             {0.9f, 0.25f, 0.25f, 1});
         selection.PurchaseWithApple = &kit.label("Price", apples.gameObject(), "", {0, 0}, {260, 70}, 22);
         selection.CoinsPurchase = &coins.gameObject();
         selection.ApplePurchase = &apples.gameObject();
-        selection.Selected = &kit.panel("Selected", panel, {0, -90}, {260, 70}, kGrey, false);
+        selection.Selected = &kit.panel("Selected", carousel, {0, -90}, {260, 70}, kGrey, false);
         kit.label("Text", *selection.Selected, "Riding", {0, 0}, {260, 70}, 22);
-        engine::Button& ride = kit.button("Unlocked", panel, "Ride", {0, -90}, {260, 70},
+        engine::Button& ride = kit.button("Unlocked", carousel, "Ride", {0, -90}, {260, 70},
                                           call(selection, &CharacterSelection::SelectUnicorn), kGreen);
         ride.gameObject().setActive(false);
         selection.Unlocked = &ride.gameObject();
-        kit.button("Back", panel, "Back", {0, -330}, {200, 60}, nullptr, kGrey);
-        selection.DontHaveCoin = &notEnough(panel, "DontHaveCoin", "Not enough coins", selection);
-        selection.DontHaveApple = &notEnough(panel, "DontHaveApple", "Not enough apples", selection);
+        kit.button("Back", carousel, "Back", {0, -330}, {200, 60}, nullptr, kGrey);
+        selection.DontHaveCoin =
+            &notEnough(panel, "DontHaveCoin", "Not enough coins", "200 coins (video)", VideoReward::Coins200, selection);
+        selection.DontHaveApple =
+            &notEnough(panel, "DontHaveApple", "Not enough apples", "20 apples (video)", VideoReward::Apples20, selection);
         addClosingAnimator(panel);
         selectionPanel = &panel;
         manager->UnicornSelection = &panel;
     }
 
     engine::GameObject& notEnough(engine::GameObject& parent, const std::string& name, const std::string& message,
-                                  CharacterSelection& selection) {
+                                  const std::string& caption, VideoReward reward, CharacterSelection& selection) {
         engine::GameObject& box = kit.panel(name, parent, {0, 0}, {380, 240}, kCard, false);
         kit.label("Message", box, message, {0, 60}, {360, 60}, 24);
-        engine::Button& video = kit.button("WatchVideo", box, "Watch a video", {0, -20}, {240, 56}, nullptr, kBlue);
+        engine::Button& video = kit.button("WatchVideo", box, caption, {0, -20}, {240, 56}, nullptr, kBlue);
+        askForVideo(video, reward);
+        // Once paid, the carousel shows the new balance and the unicorn can be bought.
+        engine::Ref<CharacterSelection> target(selection);
+        video.gameObject().addComponent<RefreshAfterVideo>().refresh = [target] {
+            if (!target) return;
+            target->UpdateUI();
+            target->HideDontHave();
+        };
         box.addComponent<DontHaveCoins>().rewarded = &video;
         kit.button("Close", box, "Close", {0, -85}, {160, 50}, call(selection, &CharacterSelection::HideDontHave), kGrey);
         return box;
@@ -347,7 +386,7 @@ private:
         buildDailyReward(mainMenu, menu);
         menu.HeroSelection = selectionPanel;
         selectionPanel->addComponent<ManagePopUps>().menuManager = &menu;
-        engine::Button& back = *selectionPanel->transform().find("Back")->gameObject().getComponent<engine::Button>();
+        engine::Button& back = *selectionPanel->transform().find("Carousel/Back")->gameObject().getComponent<engine::Button>();
         back.onClick.addListener(call(menu, &MenuOperaions::OpenMenu));
         buildAchievements(mainMenu, front, menuButtons);
         buildSettings(mainMenu, front, menuButtons);
@@ -382,9 +421,18 @@ private:
         };
         row("MagnetCard", "Magnet", 150, &ShopOperations::UpgradeMegnet, shop.MagnetText, shop.Magnet, shop.MagnetBTN);
         row("ScoreCard", "Score booster", -30, &ShopOperations::UpgradeScore, shop.ScoreText, shop.Score, shop.ScoreBTN);
-        engine::GameObject& broke = kit.panel("DontHaveCoins", panel, {0, 0}, {380, 200}, kCard, false);
-        kit.label("Message", broke, "Not enough coins", {0, 40}, {360, 60}, 24);
-        kit.button("Close", broke, "Close", {0, -50}, {160, 50}, call(shop, &ShopOperations::CloseDonthaveCoins), kGrey);
+        engine::GameObject& broke = kit.panel("DontHaveCoins", panel, {0, 0}, {380, 240}, kCard, false);
+        kit.label("Message", broke, "Not enough coins", {0, 60}, {360, 60}, 24);
+        engine::Button& video = kit.button("WatchVideo", broke, "200 coins (video)", {0, -20}, {240, 56}, nullptr, kBlue);
+        askForVideo(video, VideoReward::Coins200);
+        engine::Ref<ShopOperations> target(shop);
+        video.gameObject().addComponent<RefreshAfterVideo>().refresh = [target] {
+            if (!target) return;
+            target->UpdateUI();
+            target->CloseDonthaveCoins();
+        };
+        broke.addComponent<DontHaveCoins>().rewarded = &video;
+        kit.button("Close", broke, "Close", {0, -85}, {160, 50}, call(shop, &ShopOperations::CloseDonthaveCoins), kGrey);
         shop.DontHaveCoins = &broke;
         shop.Shop = &panel;
         kit.button("Back", panel, "Back", {0, -330}, {200, 60}, call(menu, &MenuOperaions::OpenMenu), kGrey);
@@ -466,11 +514,12 @@ private:
                                              call(achievements, &AchievementManager::ShowAchiementBox))
                                       .gameObject());
 
-        engine::GameObject& box = kit.screen("AchievmentBox", mainMenu, {0.1f, 0.25f, 0.2f, 0.97f}, false);
-        kit.label("Title", box, "Goals", {0, 330}, {400, 60}, 32);
-        achievements.RefreshTime = &kit.label("RefreshTime", box, "", {0, 280}, {400, 36}, 18);
+        // The offer: three goals to pick from, the time until the next draw, and a video for a new draw.
+        engine::GameObject& offer = kit.screen("BigAchievmentBox", mainMenu, {0.1f, 0.25f, 0.2f, 0.97f}, false);
+        kit.label("Title", offer, "Goals", {0, 330}, {400, 60}, 32);
+        achievements.RefreshTime = &kit.label("RefreshTime", offer, "", {0, 285}, {400, 36}, 18);
         for (int t = 0; t < 3; ++t) {
-            engine::GameObject& tab = kit.panel("Tab" + std::to_string(t), box, {0, 170 - 160 * float(t)}, {440, 140}, kCard);
+            engine::GameObject& tab = kit.panel("Tab" + std::to_string(t), offer, {0, 170 - 150 * float(t)}, {440, 140}, kCard);
             achievements.AchievmentTabs.push_back(achievementCard(tab, false));
             engine::Button& pick = kit.button("Pick", tab, "Pick", {170, 45}, {90, 40}, nullptr, kGreen);
             engine::Ref<AchievementManager> target(achievements);
@@ -478,26 +527,27 @@ private:
                 if (target) target->LoadAchiement(t);
             });
         }
-        engine::Button& video = kit.button("RefreshVideo", box, "New goals (video)", {-110, -330}, {200, 56},
-                                           call(achievements, &AchievementManager::RefreshAfterVideo), kBlue);
-        achievements.VideoAd = &video;
-        engine::GameObject& hand = kit.panel("Hand", box, {170, 170}, {40, 40}, {1, 0.9f, 0.7f, 1}, false);
-        achievements.HandObject = &hand;
-        kit.button("Close", box, "Close", {110, -330}, {180, 56}, [b = engine::Ref<engine::GameObject>(box)] {
+        kit.button("Start", offer, "Start", {0, -240}, {220, 64}, call(achievements, &AchievementManager::StartAchiement), kGreen);
+        askForVideo(kit.button("RefreshVideo", offer, "New goals (video)", {-110, -330}, {200, 56}, nullptr, kBlue),
+                    VideoReward::RefreshGoals);
+        kit.button("Close", offer, "Close", {110, -330}, {180, 56}, [b = engine::Ref<engine::GameObject>(offer)] {
             if (b) b->setActive(false);
         }, kGrey);
-        achievements.AchievmentBox = &box;
+        achievements.BigAchievmentBox = &offer;
 
-        engine::GameObject& big = kit.screen("BigAchievmentBox", mainMenu, kShade, false);
-        engine::GameObject& single = kit.panel("Card", big, {0, 80}, {440, 200}, kCard);
+        // The goal being played, with its progress and time left.
+        engine::GameObject& running = kit.screen("AchievmentBox", mainMenu, kShade, false);
+        kit.label("Title", running, "Current goal", {0, 200}, {400, 60}, 30);
+        engine::GameObject& single = kit.panel("Card", running, {0, 80}, {440, 200}, kCard);
         achievements.SingleBox = achievementCard(single, false);
-        achievements.TimeInBox = &kit.label("TimeInBox", big, "", {0, -40}, {300, 40}, 22);
-        kit.button("Start", big, "Start", {0, -120}, {220, 64}, call(achievements, &AchievementManager::StartAchiement), kGreen);
-        kit.button("Close", big, "Close", {0, -200}, {180, 56}, [b = engine::Ref<engine::GameObject>(big)] {
+        achievements.TimeInBox = &kit.label("TimeInBox", running, "", {0, -40}, {300, 40}, 22);
+        kit.button("Close", running, "Close", {0, -140}, {180, 56}, [b = engine::Ref<engine::GameObject>(running)] {
             if (b) b->setActive(false);
         }, kGrey);
-        achievements.BigAchievmentBox = &big;
+        achievements.AchievmentBox = &running;
         achievements.RemainingTime = &kit.label("RemainingTime", front, "", {120, -30}, {200, 40}, 18);
+        // The hand hint points at the goals button.
+        achievements.HandObject = &kit.panel("Hand", front, {-80, -30}, {40, 40}, {1, 0.9f, 0.7f, 1}, false);
 
         engine::GameObject& claim = kit.screen("ClaimBox", mainMenu, kShade, false);
         engine::GameObject& claimCard = kit.panel("Card", claim, {0, 80}, {440, 220}, kCard);
@@ -505,8 +555,9 @@ private:
         auto& claiming = claim.addComponent<AchievementBoxClaiminig>();
         engine::Button& claimButton = kit.button("Claim", claim, "Claim", {-110, -120}, {190, 64},
                                                  call(achievements, &AchievementManager::ClaimNow), kGreen);
-        engine::Button& doubleButton = kit.button("DoubleReward", claim, "Double (video)", {110, -120}, {190, 64},
-                                                  call(achievements, &AchievementManager::DoubleReward), kBlue);
+        engine::Button& doubleButton = kit.button("DoubleReward", claim, "Double (video)", {110, -120}, {190, 64}, nullptr, kBlue);
+        askForVideo(doubleButton, VideoReward::DoubleGoalReward);
+        achievements.VideoAd = &doubleButton;
         claimButton.onClick.addListener(call(claiming, &AchievementBoxClaiminig::Claimed));
         claiming.ClaimButton = &claimButton.gameObject();
         claiming.DoubleRewardButton = &doubleButton;

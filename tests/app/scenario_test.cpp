@@ -5,6 +5,7 @@
 #include "game_host.h"
 #include "platform/clock/time_stamp.h"
 #include "platform/engine/log.h"
+#include "platform/network/network.h"
 #include "scenario/scenario_runner.h"
 #include "scenes/game_scenes.h"
 
@@ -26,6 +27,10 @@ TEST(ScenarioScript, MalformedLinesAreReportedWithFileAndLine) {
         {"set int X 1.5", "set int needs a whole number"},
         {"expect setting.int.X 1", "expect takes EXPR OP VALUE"},
         {"back now", "back takes nothing"},
+        {"network up", "network takes offline, or online MS"},
+        {"network online fast", "network online needs the ping time in ms"},
+        {"ad Admob maybe", "ad takes close, or Admob|Unity|Applovin fill|nofill|complete|skip"},
+        {"ad IronSource fill", "ad takes close"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -94,6 +99,19 @@ TEST_F(GameBootHost, AFailedExpectationNamesTheLineAndWhatWasRead) {
     EXPECT_EQ(error, "demo:1: the button at 'Canvas/Missing' cannot be pressed");
     EXPECT_FALSE(run("expect state.NoSuchField == 1\n", error));
     EXPECT_EQ(error, "demo:1: the run state has no field 'NoSuchField'");
+}
+
+TEST_F(GameBootHost, TheScriptedNetworkOutlivesARestartAndAdsAnswerTheScript) {
+    std::string error;
+    ScenarioRunner runner(host);
+    auto script = ScenarioScript::parse("demo", "network online 30\nrestart\nframes 1\n", error);
+    ASSERT_TRUE(script && runner.run(*script, error)) << error;
+    EXPECT_TRUE(platform::Network::current().reachable());
+    script = ScenarioScript::parse("demo", "network offline\nexpect ad.showing == none\nad close\n", error);
+    ASSERT_TRUE(script);
+    EXPECT_FALSE(runner.run(*script, error));
+    EXPECT_EQ(error, "demo:3: no ad is on screen to close");
+    EXPECT_FALSE(platform::Network::current().reachable());
 }
 
 }  // namespace
