@@ -29,8 +29,17 @@ GLuint TextureCache::get(const engine::TextureHandle& texture) {
         glBindTexture(GL_TEXTURE_2D, e.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const bool rgba = texture->format() == engine::TextureFormat::RGBA32;
-        glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_RGB8, texture->width(), texture->height(), 0,
-                     rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, texture->rawTextureData().data());
+        const auto* pixels = texture->rawTextureData().data();
+        // A texture that keeps its size and format (a playing video) is refilled in place.
+        if (e.width == texture->width() && e.height == texture->height() && e.format == texture->format()) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, e.width, e.height, rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, pixels);
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_RGB8, texture->width(), texture->height(), 0,
+                         rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, pixels);
+            e.width = texture->width();
+            e.height = texture->height();
+            e.format = texture->format();
+        }
         if (texture->mipmaps()) glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, texture->mipmaps() ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -29,6 +29,8 @@ private:
         std::weak_ptr<engine::Texture2D> source;
         GLuint id = 0;
         uint64_t version = ~uint64_t(0);
+        int width = 0, height = 0;  // of the GL texture's storage; 0 until it has some
+        engine::TextureFormat format = engine::TextureFormat::RGB24;
     };
     std::unordered_map<const engine::Texture2D*, Entry> entries_;
     GLuint white_ = 0;

@@ -1,0 +1,138 @@
+// The promotion in the real scenes: the loading screen loads the promoted apps from a loopback
+// server and the menu's video panel shows one of them; with no addresses (as shipped) the panel
+// shows the maker's own account video and contacts nothing.
+
+#include <gtest/gtest.h>
+
+#include "crosspromo/gif_cross_promotion_handler_zor.h"
+#include "crosspromo/gif_cross_promotion_utils_zor.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/stepping.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/press_button.h"
+#include "platform/engine/ui/raw_image.h"
+#include "platform/engine/ui/text.h"
+#include "platform/video/video_player.h"
+#include "scenes/game_scenes.h"
+#include "services/assign_ad_ids_zor.h"
+#include "support/promoted_game.h"
+
+namespace {
+
+using testing_support::PromotedGame;
+
+constexpr const char* kPanel = "Canvas/MainMenu/Menu/CrossPromo";
+
+struct MenuPanel {
+    GifCrossPromotionHandler_ZOR* handler = nullptr;
+    platform::VideoPlayer* player = nullptr;
+    engine::RawImage* video = nullptr;
+    engine::Text* title = nullptr;
+    engine::Text* account = nullptr;
+    engine::Image* icon = nullptr;
+
+    explicit MenuPanel(engine::Runtime& rt) {
+        engine::GameObject* panel = rt.find(kPanel);
+        if (!panel) return;
+        handler = panel->getComponent<GifCrossPromotionHandler_ZOR>();
+        player = panel->getComponent<platform::VideoPlayer>();
+        auto part = [&](const char* name) { return &panel->transform().find(name)->gameObject(); };
+        video = part("Screen/PromoImage")->getComponent<engine::RawImage>();
+        title = part("GameName")->getComponent<engine::Text>();
+        account = part("AccountName")->getComponent<engine::Text>();
+        icon = part("Icon")->getComponent<engine::Image>();
+    }
+};
+
+TEST(PromoScene, TheMenuPanelPlaysAServedAppsVideoWithItsTitleAndOpensItsStorePage) {
+    engine::Runtime rt;
+    PromotedGame game(rt);
+    game.boot();
+
+    // The picture card of the loading screen shows the served app while the bar fills.
+    engine::seconds(rt, 3, 0.05f);
+    engine::GameObject* picture = rt.find("Canvas/LoadingScreen/SelfPromo/PromoImage");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->activeSelf());
+    ASSERT_TRUE(picture->getComponent<engine::Image>()->sprite);
+    EXPECT_EQ(picture->getComponent<engine::Image>()->sprite->texture()->width(), 40);
+    ASSERT_TRUE(engine::pressButton(rt, "Canvas/LoadingScreen/SelfPromo/PromoImage/OkBtn"));
+    EXPECT_EQ(game.openedUrls(), std::vector<std::string>{PromotedGame::storePage(PromotedGame::kAppId)});
+
+    game.toMenu();
+    ASSERT_EQ(GifCrossPromotionHandler_ZOR::videoLinks.size(), 1u);
+    EXPECT_EQ(GifCrossPromotionHandler_ZOR::videoLinks[0],
+              Pelmo::SelfCrossPromo::GifCrossPromotionUtils_ZOR::GetGifImagePath(0, game.folder));
+    engine::seconds(rt, 0.5f, 0.05f);
+
+    MenuPanel panel(rt);
+    ASSERT_NE(panel.handler, nullptr);
+    ASSERT_NE(panel.player, nullptr);
+    EXPECT_TRUE(panel.player->isPrepared());
+    EXPECT_EQ(panel.player->currentPath(), GifCrossPromotionHandler_ZOR::videoLinks[0]);
+    EXPECT_EQ(panel.player->width(), PromotedGame::kVideoWidth);
+    EXPECT_EQ(panel.title->text, PromotedGame::kAppTitle);
+    EXPECT_EQ(panel.account->text, AssignAdIds_ZOR::instance->accountName);
+    ASSERT_TRUE(panel.icon->sprite);
+    EXPECT_EQ(panel.icon->sprite->texture()->width(), PromotedGame::kVideoWidth);
+
+    // The panel shows the player's texture, and it changes as the video plays.
+    ASSERT_EQ(panel.video->texture, panel.player->targetTexture);
+    const uint64_t version = panel.video->texture->version();
+    const float red = panel.video->texture->getPixel(4, 4).r;
+    engine::seconds(rt, 0.5f, 0.05f);
+    EXPECT_GT(panel.video->texture->version(), version);
+    EXPECT_LT(panel.video->texture->getPixel(4, 4).r, red - 0.1f) << "red fades as the clip plays";
+
+    game.device.clear();
+    ASSERT_TRUE(engine::pressButton(rt, std::string(kPanel) + "/PlayBtn"));
+    EXPECT_EQ(game.openedUrls(), std::vector<std::string>{PromotedGame::storePage(PromotedGame::kAppId)});
+    EXPECT_EQ(game.requests("/promo.json"), 1);
+    EXPECT_EQ(game.requests("/media/skyrace.mp4"), 1);
+}
+
+TEST(PromoScene, ShownAgainAfterARunThePanelGoesOnPlaying) {
+    engine::Runtime rt;
+    PromotedGame game(rt);
+    game.boot();
+    game.toMenu();
+    engine::seconds(rt, 0.5f, 0.05f);
+    MenuPanel panel(rt);
+    ASSERT_NE(panel.player, nullptr);
+    engine::GameObject& menu = *rt.find("Canvas/MainMenu/Menu");
+
+    menu.setActive(false);
+    engine::seconds(rt, 1, 0.05f);
+    EXPECT_FALSE(panel.player->isPlaying());
+    menu.setActive(true);
+    engine::seconds(rt, 0.3f, 0.05f);
+    EXPECT_TRUE(panel.player->isPlaying());
+    EXPECT_EQ(panel.player->currentPath(), GifCrossPromotionHandler_ZOR::videoLinks.at(0));
+    EXPECT_EQ(panel.title->text, PromotedGame::kAppTitle);
+}
+
+TEST(PromoScene, WithNoAddressesThePanelPlaysTheMakersAccountVideoAndContactsNothing) {
+    engine::Runtime rt;
+    PromotedGame game(rt, /*served=*/false);
+    game.boot();
+    game.toMenu();
+    engine::seconds(rt, 0.5f, 0.05f);
+
+    MenuPanel panel(rt);
+    ASSERT_NE(panel.player, nullptr);
+    const AssignAdIds_ZOR& ids = *AssignAdIds_ZOR::instance;
+    EXPECT_FALSE(ids.accountName.empty());
+    EXPECT_TRUE(panel.player->isPrepared()) << ids.videoClipAccount;
+    EXPECT_EQ(panel.player->currentPath(), ids.videoClipAccount);
+    EXPECT_EQ(panel.title->text, ids.accountName);
+    EXPECT_TRUE(panel.icon->sprite) << ids.accountIcon;
+    EXPECT_EQ(panel.video->texture, panel.player->targetTexture);
+    EXPECT_TRUE(GifCrossPromotionHandler_ZOR::videoLinks.empty());
+    EXPECT_FALSE(rt.find("Canvas/LoadingScreen/SelfPromo/PromoImage"));  // the loading scene is gone
+
+    ASSERT_TRUE(engine::pressButton(rt, std::string(kPanel) + "/PlayBtn"));
+    EXPECT_TRUE(game.openedUrls().empty()) << "no page of other games is configured";
+    EXPECT_TRUE(game.server.received().empty());
+}
+
+}  // namespace
