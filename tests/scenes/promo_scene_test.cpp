@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 #include "crosspromo/gif_cross_promotion_handler_zor.h"
 #include "crosspromo/gif_cross_promotion_utils_zor.h"
+#include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/stepping.h"
 #include "platform/engine/ui/image.h"
@@ -13,6 +18,7 @@
 #include "platform/engine/ui/raw_image.h"
 #include "platform/engine/ui/text.h"
 #include "platform/video/video_player.h"
+#include "scenes/asset_reader.h"
 #include "scenes/game_scenes.h"
 #include "services/assign_ad_ids_zor.h"
 #include "support/promoted_game.h"
@@ -133,6 +139,49 @@ TEST(PromoScene, WithNoAddressesThePanelPlaysTheMakersAccountVideoAndContactsNot
     ASSERT_TRUE(engine::pressButton(rt, std::string(kPanel) + "/PlayBtn"));
     EXPECT_TRUE(game.openedUrls().empty()) << "no page of other games is configured";
     EXPECT_TRUE(game.server.received().empty());
+}
+
+// The content folder of the game with promo.json replaced.
+std::string assetsWithPromo(const std::string& folder, const std::string& promoJson) {
+    std::filesystem::create_directories(folder);
+    for (const auto& entry : std::filesystem::directory_iterator(defaultAssetsFolder()))
+        std::filesystem::copy_file(entry.path(), folder + "/" + entry.path().filename().string(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(folder + "/promo.json") << promoJson;
+    return folder;
+}
+
+TEST(PromoScene, BrokenPromotionContentIsNamedOrLoggedAndNeverCrashes) {
+    engine::Runtime rt;
+    PromotedGame game(rt, /*served=*/false);
+    const std::string assets = game.folder + "/assets";
+
+    // A missing field stops the build with the file and the field named.
+    assetsWithPromo(assets, R"({"account": {"name": "A", "video": "promo_account.mp4"},
+        "menuPanel": {"button": "Play"}, "picturePanel": {"install": "Install", "ok": "OK"}, "logOn": false})");
+    try {
+        bootGame(rt, assets);
+        FAIL() << "a promo.json without the account's icon was taken";
+    } catch (const AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("promo.json"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("'icon'"), std::string::npos) << e.what();
+    }
+
+    // A media file that is not there is logged; the panel shows the account without its video.
+    engine::Runtime second;
+    assetsWithPromo(assets, R"({"account": {"name": "A", "video": "gone.mp4", "icon": "gone.png"},
+        "menuPanel": {"button": "Play"}, "picturePanel": {"install": "Install", "ok": "OK"}, "logOn": false})");
+    engine::LogCapture log;
+    second.app().persistentDataPath = game.folder;
+    bootGame(second, assets);
+    for (int i = 0; i < 400 && second.scenes().activeSceneName() != "Gameplay"; ++i) second.step(0.05f);
+    engine::seconds(second, 0.5f, 0.05f);
+    MenuPanel panel(second);
+    ASSERT_NE(panel.player, nullptr);
+    EXPECT_TRUE(panel.player->failed());
+    EXPECT_EQ(panel.title->text, "A");
+    EXPECT_TRUE(std::any_of(log.lines().begin(), log.lines().end(),
+                            [](const std::string& line) { return line.find("gone.mp4 is missing") != std::string::npos; }));
 }
 
 }  // namespace
