@@ -1,39 +1,19 @@
 // A physics step on a track: 1,000 static colliders (ground, solid hurdles, trigger coins and
 // hurdles) below a root that slides every step, and the runner's capsule body standing on the
-// ground and meeting the triggers as they pass. Steady state must allocate nothing, neither through
-// operator new nor through Bullet's own allocator.
+// ground and meeting the triggers as they pass. Steady state must allocate nothing; Bullet takes
+// its memory through operator new, so the counter sees it too.
 
 #include <benchmark/benchmark.h>
 
-#include <LinearMath/btAlignedAllocator.h>
-
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
+#include "allocation_counter.h"
 #include "platform/engine/physics/box_collider.h"
 #include "platform/engine/physics/capsule_collider.h"
 #include "platform/engine/physics/physics_world.h"
 #include "platform/engine/physics/rigidbody.h"
 #include "platform/engine/physics/sphere_collider.h"
 #include "platform/engine/runtime.h"
-
-namespace {
-std::atomic<int64_t> g_allocations{0};
-
-void* countedMalloc(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (void* p = countedMalloc(size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -52,7 +32,6 @@ struct Track {
     int64_t step = 0;
 
     explicit Track(bool movingFrame) {
-        btAlignedAllocSetCustom(countedMalloc, std::free);
         if (movingFrame) world.setMovingFrame(&root.transform());
         runtime.beginCreationBatch();
         for (int p = 0; p < kPatches; ++p) {
@@ -93,10 +72,13 @@ struct Track {
         ++colliders;
     }
 
-    // The pool hides the patch the runner has left and shows it again ahead.
-    void recyclePatch() {
-        Transform& patch = *root.transform().child(size_t(step % kPatches));
+    // The pool hides a patch and shows it again: where it was, or placed anew (its colliders are
+    // re-placed in the broadphase as well).
+    void recyclePatch(bool placeAnew) {
+        const size_t index = size_t(step % kPatches);
+        Transform& patch = *root.transform().child(index);
         patch.gameObject().setActive(false);
+        if (placeAnew) patch.setLocalPosition(vec3(0, 0, float(index) * kPatchLength + (step % 2 ? 0.01f : 0.0f)));
         patch.gameObject().setActive(true);
     }
 
@@ -108,27 +90,36 @@ struct Track {
     }
 };
 
-void run(benchmark::State& state, bool movingFrame, bool recycle = false) {
+enum class Recycle { None, InPlace, PlacedAnew };
+
+void run(benchmark::State& state, bool movingFrame, Recycle recycle = Recycle::None) {
     Track track(movingFrame);
     const int64_t lap = int64_t(float(kPatches - 1) * kPatchLength / kTrackSpeed) + 10;
     for (int64_t i = 0; i < lap; ++i) track.physicsStep();  // one whole lap: every pair has been met
-    const int64_t before = g_allocations.load();
+    // And one lap recycling, so every patch has been off and on once before counting.
+    for (int64_t i = 0; recycle != Recycle::None && i < lap; ++i) {
+        track.recyclePatch(recycle == Recycle::PlacedAnew);
+        track.physicsStep();
+    }
+    const int64_t before = bench::allocations.load();
     for (auto _ : state) {
-        if (recycle) track.recyclePatch();
+        if (recycle != Recycle::None) track.recyclePatch(recycle == Recycle::PlacedAnew);
         track.physicsStep();
     }
     state.counters["allocs/step"] =
-        benchmark::Counter(double(g_allocations.load() - before) / double(state.iterations()));
+        benchmark::Counter(double(bench::allocations.load() - before) / double(state.iterations()));
     state.counters["colliders"] = double(track.colliders);
     state.counters["runner_y"] = double(track.runner->transform().position().y);
 }
 
 void PhysicsStepMovingFrame(benchmark::State& state) { run(state, true); }
 void PhysicsStepWorldFrame(benchmark::State& state) { run(state, false); }
-// Every step one patch of 20 colliders leaves the world and enters it again.
-void PhysicsStepRecyclingAPatch(benchmark::State& state) { run(state, true, true); }
+// Every step one patch of 20 colliders is switched off and on again.
+void PhysicsStepRecyclingAPatch(benchmark::State& state) { run(state, true, Recycle::InPlace); }
+void PhysicsStepRecyclingAPatchPlacedAnew(benchmark::State& state) { run(state, true, Recycle::PlacedAnew); }
 BENCHMARK(PhysicsStepMovingFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PhysicsStepRecyclingAPatch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PhysicsStepRecyclingAPatchPlacedAnew)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PhysicsStepWorldFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

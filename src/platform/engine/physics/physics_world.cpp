@@ -5,6 +5,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics/bullet_math.h"
+#include "platform/engine/physics/bullet_memory.h"
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/physics/rigidbody.h"
 #include "platform/engine/physics/world_impl.h"
@@ -54,6 +55,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     world.setForceUpdateAllAabbs(false);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     colliders.reserve(2048);
+    spareColliders.reserve(256);
     candidates.reserve(256);
     found.reserve(256);
 }
@@ -72,7 +74,15 @@ PhysicsWorld::Impl::~Impl() {
     }
 }
 
-PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime), impl_(std::make_unique<Impl>(*this)) {}
+namespace {
+// Bullet takes its memory from free lists from the first world on.
+std::unique_ptr<PhysicsWorld::Impl> makeImpl(PhysicsWorld& owner) {
+    physics_detail::useBulletFreeLists();
+    return std::make_unique<PhysicsWorld::Impl>(owner);
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime), impl_(makeImpl(*this)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
