@@ -151,7 +151,6 @@ void PhysicsWorld::overlapSphere(vec3 center, float radius, std::vector<Collider
         });
     std::sort(m.found.begin(), m.found.end(),
               [](const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; });
-    out.reserve(m.found.size());  // one step for a list seeing more than ever before
     for (ColliderRecord* r : m.found) out.push_back(r->collider);
 }
 
