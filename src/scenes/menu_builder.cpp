@@ -330,30 +330,33 @@ private:
         ride.gameObject().setActive(false);
         selection.Unlocked = &ride.gameObject();
         kit.button("Back", carousel, "Back", {0, -330}, {200, 60}, nullptr, kGrey);
-        selection.DontHaveCoin =
-            &notEnough(panel, "DontHaveCoin", "Not enough coins", "200 coins (video)", VideoReward::Coins200, selection);
-        selection.DontHaveApple =
-            &notEnough(panel, "DontHaveApple", "Not enough apples", "20 apples (video)", VideoReward::Apples20, selection);
+        selection.DontHaveCoin = &notEnough(panel, "DontHaveCoin", "Not enough coins", "200 coins (video)",
+                                            VideoReward::Coins200, selection, &CharacterSelection::HideDontHave);
+        selection.DontHaveApple = &notEnough(panel, "DontHaveApple", "Not enough apples", "20 apples (video)",
+                                             VideoReward::Apples20, selection, &CharacterSelection::HideDontHave);
         addClosingAnimator(panel);
         selectionPanel = &panel;
         manager->UnicornSelection = &panel;
     }
 
+    // A not-enough panel: its video pays `reward`, then `owner` shows the new balance and closes
+    // the panel with `close`, as its close button does.
+    template <class Owner>
     engine::GameObject& notEnough(engine::GameObject& parent, const std::string& name, const std::string& message,
-                                  const std::string& caption, VideoReward reward, CharacterSelection& selection) {
+                                  const std::string& caption, VideoReward reward, Owner& owner, void (Owner::*close)()) {
         engine::GameObject& box = kit.panel(name, parent, {0, 0}, {380, 240}, kCard, false);
         kit.label("Message", box, message, {0, 60}, {360, 60}, 24);
         engine::Button& video = kit.button("WatchVideo", box, caption, {0, -20}, {240, 56}, nullptr, kBlue);
         askForVideo(video, reward);
-        // Once paid, the carousel shows the new balance and the unicorn can be bought.
-        engine::Ref<CharacterSelection> target(selection);
-        video.gameObject().addComponent<RefreshAfterVideo>().refresh = [target] {
-            if (!target) return;
-            target->UpdateUI();
-            target->HideDontHave();
+        engine::Ref<Owner> target(owner);
+        video.gameObject().addComponent<RefreshAfterVideo>().refresh = [target, close] {
+            if (Owner* o = target.get()) {
+                o->UpdateUI();
+                (o->*close)();
+            }
         };
         box.addComponent<DontHaveCoins>().rewarded = &video;
-        kit.button("Close", box, "Close", {0, -85}, {160, 50}, call(selection, &CharacterSelection::HideDontHave), kGrey);
+        kit.button("Close", box, "Close", {0, -85}, {160, 50}, call(owner, close), kGrey);
         return box;
     }
 
@@ -421,18 +424,8 @@ private:
         };
         row("MagnetCard", "Magnet", 150, &ShopOperations::UpgradeMegnet, shop.MagnetText, shop.Magnet, shop.MagnetBTN);
         row("ScoreCard", "Score booster", -30, &ShopOperations::UpgradeScore, shop.ScoreText, shop.Score, shop.ScoreBTN);
-        engine::GameObject& broke = kit.panel("DontHaveCoins", panel, {0, 0}, {380, 240}, kCard, false);
-        kit.label("Message", broke, "Not enough coins", {0, 60}, {360, 60}, 24);
-        engine::Button& video = kit.button("WatchVideo", broke, "200 coins (video)", {0, -20}, {240, 56}, nullptr, kBlue);
-        askForVideo(video, VideoReward::Coins200);
-        engine::Ref<ShopOperations> target(shop);
-        video.gameObject().addComponent<RefreshAfterVideo>().refresh = [target] {
-            if (!target) return;
-            target->UpdateUI();
-            target->CloseDonthaveCoins();
-        };
-        broke.addComponent<DontHaveCoins>().rewarded = &video;
-        kit.button("Close", broke, "Close", {0, -85}, {160, 50}, call(shop, &ShopOperations::CloseDonthaveCoins), kGrey);
+        engine::GameObject& broke = notEnough(panel, "DontHaveCoins", "Not enough coins", "200 coins (video)",
+                                              VideoReward::Coins200, shop, &ShopOperations::CloseDonthaveCoins);
         shop.DontHaveCoins = &broke;
         shop.Shop = &panel;
         kit.button("Back", panel, "Back", {0, -330}, {200, 60}, call(menu, &MenuOperaions::OpenMenu), kGrey);
