@@ -34,6 +34,7 @@ void notify(Collider& self, Hook&& hook) {
 ContactTracker::ContactTracker() {
     touching_.reserve(256);
     scan_.reserve(256);
+    next_.reserve(256);
     events_.reserve(64);
 }
 
@@ -46,6 +47,7 @@ void ContactTracker::addPoint(ColliderRecord* a, ColliderRecord* b, const btMani
         pair.a = a;
         pair.b = b;
         pair.trigger = a->trigger || b->trigger;
+        pair.missed = 0;
         pair.count = 0;
         scan_.push_back(pair);
     }
@@ -88,20 +90,25 @@ void ContactTracker::scan(btDispatcher& dispatcher, const btVector3& origin) {
     }
     scan_.resize(out);
 
+    // Both lists are sorted by key: walk them together into the next touching list.
+    next_.clear();
     size_t i = 0, j = 0;
     while (i < scan_.size() || j < touching_.size()) {
         if (j == touching_.size() || (i < scan_.size() && scan_[i].key < touching_[j].key)) {
             queue(scan_[i].trigger ? Kind::TriggerEnter : Kind::CollisionEnter, scan_[i], origin);
-            ++i;
+            next_.push_back(scan_[i++]);
         } else if (i == scan_.size() || touching_[j].key < scan_[i].key) {
-            if (touching_[j].trigger) queue(Kind::TriggerExit, touching_[j], origin);
-            ++j;
+            Pair& gone = touching_[j++];
+            if (gone.trigger)
+                queue(Kind::TriggerExit, gone, origin);
+            else if (++gone.missed <= kSeparationSteps)
+                next_.push_back(gone);
         } else {
-            ++i;
+            next_.push_back(scan_[i++]);
             ++j;
         }
     }
-    touching_.swap(scan_);
+    touching_.swap(next_);
 }
 
 void ContactTracker::queue(Kind kind, const Pair& pair, const btVector3& origin) {

@@ -3,6 +3,12 @@
 // of colliders is reported once when it starts touching and, for triggers, once when it stops.
 // Pairs are ordered by the colliders' creation order, so the callbacks come in the same order run
 // after run.
+//
+// A solid pair only stops touching after it has had no contact points for several steps in a row.
+// Bullet finds contacts before it moves the bodies, so a body resting on the ground loses its
+// points for a step whenever it is lifted a little and pushed back down (a capsule growing back
+// after a slide stands a little above the ground and is pushed into it); that is one contact, not
+// a landing. Triggers end as soon as they stop overlapping.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -37,6 +43,7 @@ private:
         ColliderRecord* a;
         ColliderRecord* b;
         bool trigger;
+        int missed;  // steps in a row without contact points (solid pairs kept touching meanwhile)
         int count;
         std::array<PointData, Collision::kMaxContacts> points;
     };
@@ -54,8 +61,12 @@ private:
     void deliver(const Event& e);
     void collisionSide(const Event& e, Collider& self, Collider& other, bool selfIsA);
 
+    // A solid pair is still touching while it has been without points for at most this many steps.
+    static constexpr int kSeparationSteps = 3;
+
     std::vector<Pair> touching_;  // sorted by key
     std::vector<Pair> scan_;
+    std::vector<Pair> next_;
     std::vector<Event> events_;
     bool dispatching_ = false;
 };
