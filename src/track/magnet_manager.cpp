@@ -30,6 +30,10 @@ void MagnetManager::SetupCoins(engine::GameObject& coinSet, engine::GameObject& 
 }
 
 namespace {
+// Colliders within reach of the runner: ground, hurdles and a few coin lines (some twenty at the
+// busiest spots of the track).
+constexpr size_t kNearbyRoom = 64;
+
 // A coin worth pulling: still showing and not already on its way.
 bool pullable(const engine::GameObject& holder) {
     const InformationOfItem* item = holder.getComponent<InformationOfItem>();
@@ -46,6 +50,11 @@ void MagnetManager::PullCoins() {
     for (engine::Collider* collider : nearby)
         if (pullable(collider->gameObject())) SetupCoins(collider->gameObject(), *CoinsTarget);
     nearby.clear();
+}
+
+void MagnetManager::Awake() {
+    // Reserved once, so a pull never grows the list.
+    nearby.reserve(kNearbyRoom);
 }
 
 void MagnetManager::FixedUpdate() {

@@ -26,6 +26,7 @@ public:
     void StopMagnet();
     void SetupCoins(engine::GameObject& coinSet, engine::GameObject& objectFollow);
 
+    void Awake() override;
     void FixedUpdate() override;
 
 private:

@@ -5,6 +5,13 @@
 
 using GCV = GameConstantValues;
 
+namespace {
+// Pickups stacked before the bar runs dry; a run rarely shows more than a few in a row.
+constexpr size_t kStackRoom = 16;
+}  // namespace
+
+void ScoreBoost::Awake() { backTrack.reserve(kStackRoom); }
+
 void ScoreBoost::CallStart() {
     GCV::ScoreBooster += 1;
     backTrack.push_back(int(GCV::ScoreBooster));

@@ -16,6 +16,7 @@ public:
     void CallStart();
     void StopScoreBooster();
 
+    void Awake() override;
     void FixedUpdate() override;
 
 private:

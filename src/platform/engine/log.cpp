@@ -2,25 +2,98 @@
 
 #include <cstdio>
 #include <exception>
+#include <streambuf>
 
 namespace engine {
 namespace {
 std::FILE* g_file = nullptr;
 bool g_stderr = true;
 LogCapture* g_capture = nullptr;
+
+// Room a capture takes up front, so a game's worth of lines lands without growing it.
+constexpr size_t kCaptureText = 16 * 1024;
+constexpr size_t kCaptureLines = 512;
+
+// The whole line in one locked write, so lines from several threads never interleave.
+void writeLine(std::FILE* f, std::string_view line) {
+    flockfile(f);
+    fwrite_unlocked(line.data(), 1, line.size(), f);
+    putc_unlocked('\n', f);
+    funlockfile(f);
+}
+
+// Collects what an ostream prints into a string that keeps its capacity from line to line.
+class TextBuffer : public std::streambuf {
+public:
+    std::string text;
+
+protected:
+    int_type overflow(int_type c) override {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) text.push_back(traits_type::to_char_type(c));
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        text.append(s, size_t(n));
+        return n;
+    }
+};
 }  // namespace
 
-void log(std::string_view line) {
-    if (g_stderr) {
-        std::fwrite(line.data(), 1, line.size(), stderr);
-        std::fputc('\n', stderr);
+namespace {
+// Set once the thread's buffer is destroyed: lines logged later (from the destructor of a static)
+// format into buffers of their own.
+thread_local bool t_bufferGone = false;
+}  // namespace
+
+struct LineFormat::Buffer {
+    TextBuffer text;
+    std::ostream out{&text};
+    bool busy = false;
+    bool reusable;
+
+    explicit Buffer(bool isThreadBuffer = false) : reusable(isThreadBuffer) {}
+    ~Buffer() {
+        if (reusable) t_bufferGone = true;
     }
+};
+
+namespace {
+LineFormat::Buffer* threadBuffer() {
+    if (t_bufferGone) return nullptr;
+    thread_local LineFormat::Buffer buffer(true);
+    return buffer.busy ? nullptr : &buffer;
+}
+}  // namespace
+
+LineFormat::LineFormat() : buffer_(threadBuffer()) {
+    if (!buffer_) {
+        own_ = std::make_unique<Buffer>();
+        buffer_ = own_.get();
+    }
+    buffer_->busy = true;
+    // Each line starts from a plain stream, whatever manipulators the last one used.
+    std::ostream& out = buffer_->out;
+    out.clear();
+    out.flags(std::ios_base::dec | std::ios_base::skipws);
+    out.precision(6);
+    out.width(0);
+    out.fill(' ');
+    buffer_->text.text.clear();
+}
+
+LineFormat::~LineFormat() { buffer_->busy = false; }
+
+std::ostream& LineFormat::stream() { return buffer_->out; }
+
+std::string_view LineFormat::text() const { return buffer_->text.text; }
+
+void log(std::string_view line) {
+    if (g_stderr) writeLine(stderr, line);
     if (g_file) {
-        std::fwrite(line.data(), 1, line.size(), g_file);
-        std::fputc('\n', g_file);
+        writeLine(g_file, line);
         std::fflush(g_file);
     }
-    for (LogCapture* c = g_capture; c; c = c->previous_) c->lines_.emplace_back(line);
+    for (LogCapture* c = g_capture; c; c = c->previous_) c->append(line);
 }
 
 void logCurrentException(std::string_view where) {
@@ -46,7 +119,11 @@ void closeLogFile() {
 
 void setLogToStderr(bool enabled) { g_stderr = enabled; }
 
-LogCapture::LogCapture() : previous_(g_capture) { g_capture = this; }
+LogCapture::LogCapture() : previous_(g_capture) {
+    text_.reserve(kCaptureText);
+    ends_.reserve(kCaptureLines);
+    g_capture = this;
+}
 
 LogCapture::~LogCapture() {
     // Captures nest like scopes; unlink this one wherever it sits.
@@ -55,10 +132,31 @@ LogCapture::~LogCapture() {
     if (*link) *link = previous_;
 }
 
+void LogCapture::append(std::string_view line) {
+    text_.append(line);
+    ends_.push_back(text_.size());
+}
+
+std::string_view LogCapture::line(size_t index) const {
+    const size_t begin = index ? ends_[index - 1] : 0;
+    return std::string_view(text_).substr(begin, ends_[index] - begin);
+}
+
+const std::vector<std::string>& LogCapture::lines() const {
+    for (size_t i = lines_.size(); i < ends_.size(); ++i) lines_.emplace_back(line(i));
+    return lines_;
+}
+
 bool LogCapture::contains(std::string_view fragment) const {
-    for (const auto& l : lines_)
-        if (l.find(fragment) != std::string::npos) return true;
+    for (size_t i = 0; i < ends_.size(); ++i)
+        if (line(i).find(fragment) != std::string_view::npos) return true;
     return false;
+}
+
+void LogCapture::clear() {
+    text_.clear();
+    ends_.clear();
+    lines_.clear();
 }
 
 }  // namespace engine

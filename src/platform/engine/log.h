@@ -1,8 +1,10 @@
 #pragma once
 // The game's log: one line per message, to stderr and (once opened) a file in the data folder.
-// It has no levels. Tests can capture the lines they expect.
+// It has no levels. Tests can capture the lines they expect. An ordinary line allocates nothing:
+// its parts are formatted into a buffer each thread keeps, and captures store lines back to back.
 
-#include <sstream>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,13 +13,33 @@ namespace engine {
 
 void log(std::string_view line);
 
+// Formats the parts of one line. It borrows the calling thread's reusable buffer, or makes its
+// own while that one is busy (a part whose printing logs a line of its own).
+class LineFormat {
+public:
+    LineFormat();
+    ~LineFormat();
+    LineFormat(const LineFormat&) = delete;
+    LineFormat& operator=(const LineFormat&) = delete;
+
+    std::ostream& stream();
+    std::string_view text() const;
+
+    struct Buffer;
+
+private:
+    Buffer* buffer_;
+    std::unique_ptr<Buffer> own_;
+};
+
 // log(a, b, c) streams its parts into one line.
 template <class A, class B, class... Rest>
 void log(const A& a, const B& b, const Rest&... rest) {
-    std::ostringstream out;
+    LineFormat line;
+    std::ostream& out = line.stream();
     out << a << b;
     ((out << rest), ...);
-    log(out.view());
+    log(line.text());
 }
 
 // Logs the exception being handled (call from inside a catch block), naming where it escaped.
@@ -37,13 +59,19 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    const std::vector<std::string>& lines() const { return lines_; }
+    // The lines so far, copied out of the capture when asked for.
+    const std::vector<std::string>& lines() const;
     bool contains(std::string_view fragment) const;
-    void clear() { lines_.clear(); }
+    void clear();
 
 private:
     friend void log(std::string_view);
-    std::vector<std::string> lines_;
+    void append(std::string_view line);
+    std::string_view line(size_t index) const;
+
+    std::string text_;          // every line, back to back
+    std::vector<size_t> ends_;  // where each line ends in text_
+    mutable std::vector<std::string> lines_;
     LogCapture* previous_;
 };
 

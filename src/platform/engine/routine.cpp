@@ -1,5 +1,6 @@
 #include "platform/engine/routine.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 
@@ -29,18 +30,40 @@ uint32_t classFor(std::size_t total) {
         if (total <= size) return c;
     return kHeapClass;
 }
+
+void* newBlock(std::size_t bytes) {
+    void* block = ::operator new(bytes);
+    static_cast<FrameHeader*>(block)->generation = 1;
+    return block;
+}
+
+void pushFree(uint32_t c, FrameHeader* h) {
+    // The generation must survive in the free list, so the link sits after the header fields.
+    auto* b = reinterpret_cast<FreeBlock*>(reinterpret_cast<char*>(h) + sizeof(FrameHeader));
+    b->next = g_free[c];
+    g_free[c] = b;
+}
+
+// A class runs dry: make a few blocks at once. A routine that starts its next round before it ends
+// needs two frames of its class at a time, and gets the second from this batch instead of the heap
+// at some later frame.
+void refill(uint32_t c) {
+    const std::size_t bytes = std::size_t(64) << c;
+    const std::size_t count = std::clamp<std::size_t>(16 * 1024 / bytes, 2, 8);
+    for (std::size_t i = 0; i < count; ++i) pushFree(c, static_cast<FrameHeader*>(newBlock(bytes)));
+}
 }  // namespace
 
 void* allocateFrame(std::size_t size) {
     const uint32_t c = classFor(size + kHeader);
     void* block;
-    if (c != kHeapClass && g_free[c]) {
+    if (c == kHeapClass) {
+        block = newBlock(size + kHeader);
+    } else {
+        if (!g_free[c]) refill(c);
         FreeBlock* b = g_free[c];
         g_free[c] = b->next;
         block = reinterpret_cast<char*>(b) - sizeof(FrameHeader);
-    } else {
-        block = ::operator new(c == kHeapClass ? size + kHeader : (std::size_t(64) << c));
-        static_cast<FrameHeader*>(block)->generation = 1;
     }
     auto* h = static_cast<FrameHeader*>(block);
     h->sizeClass = c;
@@ -54,10 +77,7 @@ void freeFrame(void* frame) noexcept {
     h->promise = nullptr;
     // Oversized frames are never handed back, so stale handles to them stay safe to test.
     if (h->sizeClass == kHeapClass) return;
-    // The generation must survive in the free list, so the link sits after the header fields.
-    auto* b = reinterpret_cast<FreeBlock*>(reinterpret_cast<char*>(h) + sizeof(FrameHeader));
-    b->next = g_free[h->sizeClass];
-    g_free[h->sizeClass] = b;
+    pushFree(h->sizeClass, h);
 }
 
 FrameHeader* headerOf(void* frame) { return reinterpret_cast<FrameHeader*>(static_cast<char*>(frame) - kHeader); }

@@ -5,9 +5,13 @@
 namespace platform {
 namespace {
 using Current = CurrentService<Settings, Settings>;  // an in-memory store until one is opened
-}
 
-Settings::Settings() = default;
+// New keys written during play: a game writes a handful (a finished tutorial, a first purchase).
+constexpr size_t kSpareKeys = 32;
+constexpr size_t kSpareKeyLength = 48;
+}  // namespace
+
+Settings::Settings() { makeRoom(); }
 
 Settings::~Settings() { Current::forget(this); }
 
@@ -37,9 +41,30 @@ std::string Settings::getString(std::string_view key, std::string_view def) cons
 
 bool Settings::hasKey(std::string_view key) const { return find(key) != nullptr; }
 
+void Settings::makeRoom() {
+    spare_.reserve(kSpareKeys);
+    Map maker;
+    while (spare_.size() < kSpareKeys) {
+        std::string key;
+        key.reserve(kSpareKeyLength);
+        maker.emplace(std::move(key), Entry{});
+        spare_.push_back(maker.extract(maker.begin()));
+    }
+    if (const size_t wanted = entries_.size() + kSpareKeys; wanted > entries_.bucket_count() * entries_.max_load_factor())
+        entries_.reserve(2 * wanted);
+}
+
+Settings::Map::iterator Settings::insertKey(std::string_view key) {
+    if (spare_.empty()) return entries_.emplace(std::string(key), Entry{}).first;
+    Map::node_type entry = std::move(spare_.back());
+    spare_.pop_back();
+    entry.key().assign(key);
+    return entries_.insert(std::move(entry)).position;
+}
+
 Settings::Map::iterator Settings::slot(std::string_view key) {
     auto it = entries_.find(key);
-    if (it == entries_.end()) it = entries_.emplace(std::string(key), Entry{}).first;
+    if (it == entries_.end()) it = insertKey(key);
     if (!it->second.present) {
         it->second.present = true;
         ++live_;
@@ -103,6 +128,7 @@ void Settings::reset() {
     changes_.clear();
     live_ = 0;
     wiped_ = false;
+    makeRoom();
 }
 
 void Settings::clearChanges() {
@@ -119,6 +145,7 @@ void Settings::clearChanges() {
 void Settings::load(std::string key, Value value) {
     auto [it, added] = entries_.insert_or_assign(std::move(key), Entry{std::move(value), true, false});
     if (added) ++live_;
+    makeRoom();
 }
 
 }  // namespace platform

@@ -6,7 +6,8 @@
 // of an absent key. Writes are visible to every later read at once.
 //
 // This class keeps the values in memory only and is the store in use until the program opens a
-// persistent one (SqliteSettings). Reads never allocate except for the returned string.
+// persistent one (SqliteSettings). Reads never allocate except for the returned string; writes of
+// a kept key never do, and the first writes of new keys take entries made ahead of time.
 
 #include <cstdint>
 #include <string>
@@ -80,9 +81,13 @@ protected:
 private:
     const Entry* find(std::string_view key) const;
     Map::iterator slot(std::string_view key);
+    Map::iterator insertKey(std::string_view key);
+    // Makes the spare entries and keeps the table large enough to take them without growing.
+    void makeRoom();
     void touch(Map::iterator it);
 
     Map entries_;
+    std::vector<Map::node_type> spare_;  // entries for new keys, with room for their name
     std::vector<Map::value_type*> changes_;  // entries keep their address across rehashes
     size_t live_ = 0;
     bool tracking_ = false;

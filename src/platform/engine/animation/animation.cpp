@@ -31,14 +31,18 @@ void Animation::addClip(ClipHandle clip, std::string name) {
     if (int i = indexOf(name); i >= 0) {
         stopState(states_[size_t(i)]);
         states_[size_t(i)].clip_ = std::move(clip);
-        return;
+    } else {
+        AnimationState s;
+        s.name_ = std::move(name);
+        s.wrapMode = clip->wrapMode() != WrapMode::Default ? clip->wrapMode() : wrapMode_;
+        s.clip_ = std::move(clip);
+        states_.push_back(std::move(s));
+        queue_.reserve(states_.size());
     }
-    AnimationState s;
-    s.name_ = std::move(name);
-    s.wrapMode = clip->wrapMode() != WrapMode::Default ? clip->wrapMode() : wrapMode_;
-    s.clip_ = std::move(clip);
-    states_.push_back(std::move(s));
-    queue_.reserve(states_.size());
+    // Room for the binding now, so a pooled object first shown mid-game binds without allocating.
+    size_t channels = 0;
+    for (const AnimationState& s : states_) channels += s.clip_->channels().size();
+    mixer_.reserve(states_.size(), channels);
 }
 
 void Animation::removeClip(std::string_view name) {

@@ -14,28 +14,46 @@ int PoseMixer::targetFor(Transform& transform, ClipProperty property) {
     return int(targets_.size() - 1);
 }
 
+PoseMixer::PoseMixer(const PoseMixer& other) { *this = other; }
+
+PoseMixer& PoseMixer::operator=(const PoseMixer& other) {
+    if (this == &other) return *this;
+    reserve(other.bindings_.capacity(), other.targetOfChannel_.capacity());
+    targets_.reserve(other.targets_.capacity());
+    targets_ = other.targets_;
+    bindings_ = other.bindings_;
+    targetOfChannel_ = other.targetOfChannel_;
+    return *this;
+}
+
+void PoseMixer::reserve(size_t clips, size_t channels) {
+    bindings_.reserve(clips);
+    targetOfChannel_.reserve(channels);
+    targets_.reserve(channels);
+}
+
 int PoseMixer::bind(Transform& root, const AnimationClip& clip) {
     for (size_t i = 0; i < bindings_.size(); ++i)
         if (bindings_[i].clip == &clip) return int(i);
-    Binding binding{&clip, {}};
-    binding.targetOfChannel.reserve(clip.channels().size());
+    const size_t first = targetOfChannel_.size();
     for (const ClipChannel& channel : clip.channels()) {
         Transform* target = channel.path.empty() ? &root : root.find(channel.path);
         if (!target) {
             log("Animation on '", root.gameObject().name(), "': clip '", clip.name(), "' animates '", channel.path,
                 "', which is not below it; that curve is skipped");
-            binding.targetOfChannel.push_back(-1);
+            targetOfChannel_.push_back(-1);
             continue;
         }
-        binding.targetOfChannel.push_back(targetFor(*target, channel.property));
+        targetOfChannel_.push_back(targetFor(*target, channel.property));
     }
-    bindings_.push_back(std::move(binding));
+    bindings_.push_back({&clip, first, targetOfChannel_.size() - first});
     return int(bindings_.size() - 1);
 }
 
 void PoseMixer::clear() {
     targets_.clear();
     bindings_.clear();
+    targetOfChannel_.clear();
 }
 
 void PoseMixer::begin() {
@@ -51,9 +69,9 @@ void PoseMixer::add(int binding, float time, float weight) {
     const Binding& b = bindings_[size_t(binding)];
     const auto& channels = b.clip->channels();
     // Curves added to the clip after it was bound are not driven.
-    const size_t count = std::min(channels.size(), b.targetOfChannel.size());
+    const size_t count = std::min(channels.size(), b.channelCount);
     for (size_t i = 0; i < count; ++i) {
-        const int index = b.targetOfChannel[i];
+        const int index = targetOfChannel_[b.firstChannel + i];
         if (index < 0) continue;
         Target& t = targets_[size_t(index)];
         const vec3 value = channels[i].sample(time);

@@ -1,6 +1,7 @@
 #pragma once
 // Binds the channels of clips to the transforms under an animated object and blends weighted
-// samples of several clips into them once per frame. Binding allocates; a frame does not.
+// samples of several clips into them once per frame. A frame allocates nothing, and neither does
+// binding the clips the mixer has made room for.
 
 #include <cstdint>
 #include <vector>
@@ -13,6 +14,13 @@ namespace engine {
 
 class PoseMixer {
 public:
+    PoseMixer() = default;
+    // A copy keeps the room the original made, so a copied player binds without allocating too.
+    PoseMixer(const PoseMixer& other);
+    PoseMixer& operator=(const PoseMixer& other);
+
+    // Makes room for binding `clips` clips with `channels` curves in all.
+    void reserve(size_t clips, size_t channels);
     // Resolves the channels of `clip` under `root` and returns the binding's index. A channel
     // whose path names no descendant is logged and left unbound.
     int bind(Transform& root, const AnimationClip& clip);
@@ -34,12 +42,14 @@ private:
     };
     struct Binding {
         const AnimationClip* clip;
-        std::vector<int> targetOfChannel;  // -1: unbound
+        size_t firstChannel;  // in targetOfChannel_
+        size_t channelCount;
     };
     int targetFor(Transform& transform, ClipProperty property);
 
     std::vector<Target> targets_;
     std::vector<Binding> bindings_;
+    std::vector<int> targetOfChannel_;  // per bound curve, -1: unbound
 };
 
 }  // namespace engine
