@@ -2,14 +2,25 @@
 // folder (the tutorial first, then runs). Reports the frame cost percentiles of the frames after
 // the first 30 s, heap allocations in those frames, the wall time of the 600 s and the peak
 // resident memory of the process.
+//
+// Two sources of allocations belong to the game's design: the follower component the magnet adds
+// to every coin it pulls, and the coin images the game-over panel streams. Each allocation of the
+// measured frames is attributed by the functions on its call stack; every other one is reported in
+// other_allocs (which should stay 0) and its stack is printed.
 
 #include <benchmark/benchmark.h>
+#include <cxxabi.h>
+#include <dlfcn.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "allocation_counter.h"
@@ -19,6 +30,35 @@
 #include "scenes/game_scenes.h"
 
 namespace {
+
+// The readable name of the function holding `address` (a return address), or "" when unknown.
+std::string functionAt(void* address) {
+    Dl_info info{};
+    // One byte back: the return address of a call at a function's end belongs to the next one.
+    if (!dladdr(static_cast<char*>(address) - 1, &info) || !info.dli_sname) return {};
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status),
+                                                     &std::free);
+    return status == 0 ? name.get() : info.dli_sname;
+}
+
+enum class Source { MagnetFollower, CoinImage, Other };
+
+Source sourceOf(const bench::AllocationStacks::Stack& stack) {
+    for (int i = 0; i < stack.depth; ++i) {
+        const std::string name = functionAt(stack.frames[i]);
+        if (name.find("addComponent<UnicornTowardsMagnet>") != std::string::npos) return Source::MagnetFollower;
+        if (name.starts_with("CoinsParticelEffect::")) return Source::CoinImage;
+    }
+    return Source::Other;
+}
+
+void printStack(const bench::AllocationStacks::Stack& stack) {
+    std::fprintf(stderr, "allocation in a steady frame:\n");
+    for (int i = 0; i < stack.depth; ++i)
+        if (const std::string name = functionAt(stack.frames[i]); !name.empty())
+            std::fprintf(stderr, "    %s\n", name.c_str());
+}
 
 void GameplayUnderAutoplay(benchmark::State& state) {
     for (auto _ : state) {
@@ -31,12 +71,15 @@ void GameplayUnderAutoplay(benchmark::State& state) {
         std::vector<double> cost;
         cost.reserve(kFrames);
         int64_t allocations = 0;
+        auto stacks = std::make_unique<bench::AllocationStacks>();
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kFrames; ++i) {
             const int64_t before = bench::allocations.load();
+            if (i >= kWarmup) bench::recording = stacks.get();
             const auto t0 = std::chrono::steady_clock::now();
             bot.frame();
             const auto t1 = std::chrono::steady_clock::now();
+            bench::recording = nullptr;
             if (i >= kWarmup) {
                 cost.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
                 allocations += bench::allocations.load() - before;
@@ -44,6 +87,14 @@ void GameplayUnderAutoplay(benchmark::State& state) {
         }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         host.stop();
+        int64_t follower = 0, coinImages = 0;
+        for (int i = 0; i < stacks->count; ++i) {
+            switch (sourceOf(stacks->stacks[i])) {
+            case Source::MagnetFollower: ++follower; break;
+            case Source::CoinImage: ++coinImages; break;
+            case Source::Other: printStack(stacks->stacks[i]); break;
+            }
+        }
         std::filesystem::remove_all(folder);
         std::sort(cost.begin(), cost.end());
         rusage usage{};
@@ -51,6 +102,9 @@ void GameplayUnderAutoplay(benchmark::State& state) {
         state.counters["median_us"] = cost[cost.size() / 2];
         state.counters["p99_us"] = cost[cost.size() * 99 / 100];
         state.counters["steady_allocs"] = double(allocations);
+        state.counters["magnet_follower_allocs"] = double(follower);
+        state.counters["coin_image_allocs"] = double(coinImages);
+        state.counters["other_allocs"] = double(allocations - follower - coinImages);
         state.counters["wall_s_600s"] = wall;
         state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
     }
