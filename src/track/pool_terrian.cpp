@@ -72,30 +72,40 @@ void PoolTerrian::LoadPatches() {
         engine::log("Terrain pool has no set of type ", int(currentType), "; the track is not recycled");
         return;
     }
-    std::vector<engine::GameObject*> objects;
-    for (const auto& patch : set->ObjectsLists)
-        if (patch) objects.push_back(patch.get());
-    if (objects.empty()) {
+    // The set's patches still in the scene are looked at in place, so a new run allocates nothing.
+    int count = 0;
+    engine::GameObject* first = nullptr;
+    for (const auto& patch : set->ObjectsLists) {
+        if (!patch) continue;
+        if (!first) first = patch.get();
+        ++count;
+    }
+    if (count == 0) {
         engine::log("Terrain pool set of type ", int(currentType), " has no patches");
         return;
     }
-    if (int(objects.size()) <= TotalActivePacthes)
+    if (count <= TotalActivePacthes)
         engine::log("Terrain pool set of type ", int(currentType), " has no patch left to recycle with");
 
-    PatchValue += lengthOf(*objects.front());
-    RemainingPatches = int(objects.size());
+    PatchValue += lengthOf(*first);
+    RemainingPatches = count;
     // Room for the largest set, so set changes and recycling never grow the lists.
     size_t largest = 0;
     for (const PatchInfo& each : patches) largest = std::max(largest, each.ObjectsLists.size());
     ActivePatches.reserve(largest + size_t(std::max(TotalActivePacthes, 0)));
     RealPatches.reserve(largest + size_t(std::max(TotalActivePacthes, 0)));
-    size_t i = 0;
-    for (; i < objects.size() && int(i) < TotalActivePacthes; ++i) {
-        ActivePatches.emplace_back(objects[i]);
-        layOut(*objects[i]);
-        ++CurrentPacthCount;
+    int laid = 0;
+    for (const auto& patch : set->ObjectsLists) {
+        if (!patch) continue;
+        if (laid < TotalActivePacthes) {
+            ActivePatches.push_back(patch);
+            layOut(*patch);
+            ++CurrentPacthCount;
+            ++laid;
+        } else {
+            RealPatches.push_back(patch);
+        }
     }
-    for (; i < objects.size(); ++i) RealPatches.emplace_back(objects[i]);
     PatchesLoaded = true;
 }
 

@@ -31,6 +31,13 @@ void Animator::setController(AnimatorControllerHandle controller) {
     controller_ = std::move(controller);
     resolveRoutes();
     rebind();
+    if (!controller_) return;
+    // Room for the binding now, so an object first shown mid-game binds without allocating.
+    size_t channels = 0;
+    for (const AnimatorStateDef& s : controller_->states())
+        if (s.clip) channels += s.clip->channels().size();
+    mixer_.reserve(controller_->states().size(), channels);
+    bindingOfState_.reserve(controller_->states().size());
 }
 
 void Animator::resolveRoutes() {
