@@ -50,8 +50,8 @@ void Settings::makeRoom() {
         maker.emplace(std::move(key), Entry{});
         spare_.push_back(maker.extract(maker.begin()));
     }
-    if (const size_t wanted = entries_.size() + kSpareKeys; wanted > entries_.bucket_count() * entries_.max_load_factor())
-        entries_.reserve(2 * wanted);
+    const size_t wanted = entries_.size() + kSpareKeys;
+    if (float(wanted) > float(entries_.bucket_count()) * entries_.max_load_factor()) entries_.reserve(2 * wanted);
 }
 
 Settings::Map::iterator Settings::insertKey(std::string_view key) {

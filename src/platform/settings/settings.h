@@ -6,8 +6,8 @@
 // of an absent key. Writes are visible to every later read at once.
 //
 // This class keeps the values in memory only and is the store in use until the program opens a
-// persistent one (SqliteSettings). Reads never allocate except for the returned string; writes of
-// a kept key never do, and the first writes of new keys take entries made ahead of time.
+// persistent one (SqliteSettings). Reads never allocate except for the returned string. Writes
+// seldom do: a kept key only to hold a longer string, and new keys take entries made ahead of time.
 
 #include <cstdint>
 #include <string>
