@@ -444,7 +444,13 @@ void Runtime::destroyNow(GameObject& go) {
     CallbackScope scope(*this);
     // Every object of the tree is flagged first so that no callback can bring it back; the
     // tree is walked parent first, children in order, as activation does.
-    std::vector<GameObject*> tree;
+    if (destroyDepth_ == destroyTrees_.size()) destroyTrees_.emplace_back();
+    std::vector<GameObject*>& tree = destroyTrees_[destroyDepth_];
+    struct Level {
+        size_t& depth;
+        ~Level() { --depth; }
+    } level{++destroyDepth_};
+    tree.clear();
     collectTree(go, tree);
     for (GameObject* o : tree) {
         o->destroying_ = true;

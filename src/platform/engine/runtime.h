@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <deque>
 #include <vector>
 
 #include "platform/engine/app_info.h"
@@ -221,6 +222,10 @@ private:
     std::vector<GameObject*> flipping_;  // objects whose activity is changing, see refreshActive
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<Ref<Object>> destroyWork_;
+    // The trees being destroyed, one list per nesting level (an OnDestroy may destroy another
+    // tree), kept for the next destroy.
+    std::deque<std::vector<GameObject*>> destroyTrees_;
+    size_t destroyDepth_ = 0;
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<DelayedCall> delayedCalls_;
     std::vector<std::unique_ptr<RuntimeSystem>> systems_;

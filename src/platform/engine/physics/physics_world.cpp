@@ -53,6 +53,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     world.setGravity(toBt(owner.gravity()));
     // Only what moved has its bounds refreshed; the sync refreshes the static colliders it moves.
     world.setForceUpdateAllAabbs(false);
+    physics_detail::makeRoomForPairs(*broadphase.getOverlappingPairCache(), dispatcher);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     colliders.reserve(2048);
     spareColliders.reserve(256);

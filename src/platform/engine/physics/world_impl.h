@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/engine/physics/bullet_room.h"
 #include "platform/engine/physics/contact_tracker.h"
 #include "platform/engine/physics/physics_world.h"
 #include "platform/engine/physics/world_records.h"
@@ -45,7 +46,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    physics_detail::RoomySolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
     physics_detail::ContactTracker contacts;
