@@ -101,6 +101,29 @@ TEST_F(SimulatedAdsFixture, ClosingARewardedVideoEarlyIsASkip) {
     EXPECT_EQ(seen, (std::vector<std::string>{"closed", "rewarded Carrots 5", "closed"}));
 }
 
+TEST_F(SimulatedAdsFixture, OneAdAtATimeAndTheLogSaysWhyAShowWasRefused) {
+    UnityAds& unity = UnityAds::current();
+    Admob& admob = Admob::current();
+    unity.initialize("game", false);
+    auto& rewarded = admob.rewardBasedVideo();
+    rewarded.loadAd({}, "unit");
+    engine::seconds(runtime, 1.1f);
+    ASSERT_TRUE(unity.isReady(UnityAds::kRewardedPlacement));
+    ASSERT_TRUE(rewarded.isLoaded());
+
+    engine::LogCapture log;
+    std::vector<ShowResult> results;
+    unity.show(UnityAds::kRewardedPlacement, [&](ShowResult r) { results.push_back(r); });
+    rewarded.show();
+    EXPECT_EQ(ads.showing()->network, AdNetwork::Unity);
+    EXPECT_TRUE(log.contains("[ads] Admob rewarded video is not shown: another ad is on screen"));
+    EXPECT_TRUE(rewarded.isLoaded()) << "a refused show keeps the video for later";
+    unity.show("nowhere", [&](ShowResult r) { results.push_back(r); });
+    EXPECT_TRUE(log.contains("[ads] Unity has no placement 'nowhere'"));
+    engine::frames(runtime, 1);
+    EXPECT_EQ(results, std::vector<ShowResult>{ShowResult::Failed});
+}
+
 TEST_F(SimulatedAdsFixture, AdsOffNeverFill) {
     AdsTuning off = ads.tuning();
     off.enabled = false;

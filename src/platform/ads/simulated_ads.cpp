@@ -33,8 +33,8 @@ public:
     void show(ResultCallback callback) override { show(kDefaultPlacement, std::move(callback)); }
     void show(const std::string& placement, ResultCallback callback) override {
         AdSlot* slot = find(placement);
+        if (!slot) engine::log("[ads] Unity has no placement '", placement, "'");
         if (!slot || !ads_.show(*slot)) {
-            engine::log("[ads] Unity placement '", placement, "' is not ready");
             if (callback) ads_.post([callback] { callback(ShowResult::Failed); });
             return;
         }
@@ -110,7 +110,7 @@ public:
     void loadAd(const AdRequest&) override { ads_.load(*slot_); }
     bool isLoaded() override { return slot_->state == AdSlot::State::Ready; }
     void show() override {
-        if (!ads_.show(*slot_)) engine::log("[ads] Admob interstitial is not loaded");
+        ads_.show(*slot_);
     }
 
 private:
@@ -141,7 +141,7 @@ public:
     }
     bool isLoaded() override { return slot_->state == AdSlot::State::Ready; }
     void show() override {
-        if (!ads_.show(*slot_)) engine::log("[ads] Admob rewarded video is not loaded");
+        ads_.show(*slot_);
     }
 
 private:
@@ -275,7 +275,15 @@ void SimulatedAds::load(AdSlot& slot) {
 }
 
 bool SimulatedAds::show(AdSlot& slot) {
-    if (slot.state != AdSlot::State::Ready || showing_) return false;
+    const char* what = slot.kind == AdKind::Rewarded ? " rewarded video" : " interstitial";
+    if (slot.state != AdSlot::State::Ready) {
+        engine::log("[ads] ", networkName(slot.network), what, " is not loaded");
+        return false;
+    }
+    if (showing_) {
+        engine::log("[ads] ", networkName(slot.network), what, " is not shown: another ad is on screen");
+        return false;
+    }
     for (auto& weak : slots_)
         if (auto s = weak.lock(); s.get() == &slot) showing_ = s;
     const NetworkTuning& t = tuning_[slot.network];
@@ -286,9 +294,7 @@ bool SimulatedAds::show(AdSlot& slot) {
     slot.closeAtHalf = !script.empty() && script.front() == ShowOutcome::Skip;
     if (!script.empty()) script.pop_front();
     showingInfo_ = {slot.network, slot.kind, slot.timer, slot.length};
-    engine::log("[ads] ", networkName(slot.network),
-                slot.kind == AdKind::Rewarded ? " rewarded video" : " interstitial", " on screen for ", slot.length,
-                " s");
+    engine::log("[ads] ", networkName(slot.network), what, " on screen for ", slot.length, " s");
     signal(slot, AdSlot::Signal::Opened);
     return true;
 }
