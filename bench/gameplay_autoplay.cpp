@@ -1,7 +1,8 @@
 // The whole game headless under the autoplay bot: 600 s of game time at 60 fps on a fresh data
-// folder (the tutorial first, then runs). Reports the frame cost percentiles of the frames after
-// the first 30 s, heap allocations in those frames, the wall time of the 600 s and the peak
-// resident memory of the process.
+// folder (the tutorial first, then runs), and 1800 s on another seed whose runs end on the
+// game-over panel and start again. Reports the frame cost percentiles of the frames after the
+// first 30 s, heap allocations in those frames, the wall time of the run and the peak resident
+// memory of the process.
 //
 // Two sources of allocations belong to the game's design: the follower component the magnet adds
 // to every coin it pulls, and the coin images the game-over panel streams. Each allocation of the
@@ -64,10 +65,12 @@ void GameplayUnderAutoplay(benchmark::State& state) {
     for (auto _ : state) {
         const auto folder = std::filesystem::temp_directory_path() / ("unicorn-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
-        GameHost host({folder.string(), 60, 1}, [](engine::Runtime& rt) { bootGame(rt, defaultAssetsFolder()); });
+        const auto seconds = int(state.range(0));
+        const auto seed = uint64_t(state.range(1));
+        GameHost host({folder.string(), 60, seed}, [](engine::Runtime& rt) { bootGame(rt, defaultAssetsFolder()); });
         host.start();
         Autoplay bot(host);
-        constexpr int kFrames = 600 * 60, kWarmup = 30 * 60;
+        const int kFrames = seconds * 60, kWarmup = 30 * 60;
         std::vector<double> cost;
         cost.reserve(kFrames);
         int64_t allocations = 0;
@@ -105,11 +108,12 @@ void GameplayUnderAutoplay(benchmark::State& state) {
         state.counters["magnet_follower_allocs"] = double(follower);
         state.counters["coin_image_allocs"] = double(coinImages);
         state.counters["other_allocs"] = double(allocations - follower - coinImages);
-        state.counters["wall_s_600s"] = wall;
+        state.counters["wall_s"] = wall;
         state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
     }
 }
-BENCHMARK(GameplayUnderAutoplay)->Iterations(1)->Unit(benchmark::kSecond);
+// {game seconds, seed}: seed 7 dies three times in 1800 s.
+BENCHMARK(GameplayUnderAutoplay)->Args({600, 1})->Args({1800, 7})->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -154,8 +154,6 @@ private:
         manager->CurrentCoinsCount = &kit.label("Coins", data, "0", {-170, 0}, {140, 50}, 24);
         manager->ScoreCounter = &kit.label("Score", data, "0", {40, 0}, {200, 50}, 26);
         manager->XCounter = &kit.label("X", data, "x1", {190, 0}, {80, 50}, 22);
-        // The flying coins of the game-over claim head for the coin counter.
-        manager->CurrentCoinsCount->gameObject().setTag("CoinTarget");
         manager->MainGameData = &data;
 
         engine::GameObject& play = kit.screen("MainGamePlay", canvas, {0, 0, 0, 0}, false);
@@ -220,6 +218,8 @@ private:
         over.CurrentScore = &kit.label("Score", results, "0", {0, 230}, {400, 60}, 40);
         engine::GameObject& totals = kit.panel("Totals", results, {0, 160}, {460, 50}, kShade);
         over.TotalCoins = &kit.label("TotalCoins", totals, "0", {-110, 0}, {200, 50}, 22);
+        // The flying coins of the claim head for the balance they count up.
+        over.TotalCoins->gameObject().setTag("CoinTarget");
         over.TotalCarrots = &kit.label("TotalCarrots", totals, "0", {110, 0}, {200, 50}, 22);
         engine::GameObject& coins = kit.panel("RunCoins", results, {0, 20}, {420, 170}, kCard);
         over.CurrentCoins = &kit.label("CurrentCoins", coins, "0", {0, 50}, {300, 50}, 30);

@@ -16,6 +16,10 @@ public:
     using Handler = std::function<void(Args...)>;
     using Token = uint64_t;
 
+    // Room for the few subscribers an event has, so that the first ones, which subscribe in the
+    // middle of play when their panel first opens, do not allocate.
+    Event() { slots_.reserve(kRoom); }
+
     Token add(const void* owner, Handler handler) {
         const Token token = ++lastToken_;
         (raising_ > 0 ? pending_ : slots_).push_back({token, owner, std::move(handler), false});
@@ -70,6 +74,7 @@ private:
         pending_.clear();
     }
 
+    static constexpr size_t kRoom = 4;
     std::vector<Slot> slots_;
     std::vector<Slot> pending_;
     Token lastToken_ = 0;
