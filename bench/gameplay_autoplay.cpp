@@ -1,6 +1,6 @@
 // The whole game headless under the autoplay bot: 600 s of game time at 60 fps on a fresh data
-// folder (the tutorial first, then runs), and 1800 s on another seed whose runs end on the
-// game-over panel and start again. Reports the frame cost percentiles of the frames after the
+// folder (the tutorial first, then runs), and 1800 s on another seed with continues, a game over
+// and a second run. Reports the frame cost percentiles of the frames after the
 // first 30 s, heap allocations in those frames, the wall time of the run and the peak resident
 // memory of the process.
 //
@@ -112,7 +112,8 @@ void GameplayUnderAutoplay(benchmark::State& state) {
         state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
     }
 }
-// {game seconds, seed}: seed 7 dies three times in 1800 s.
+// {game seconds, seed}: on seed 7 the bot dies five times in 1800 s, continues four times and
+// claims on the game-over panel once.
 BENCHMARK(GameplayUnderAutoplay)->Args({600, 1})->Args({1800, 7})->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

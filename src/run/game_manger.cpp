@@ -208,6 +208,10 @@ void GameManger::AddApple() {
 
 void GameManger::AddCarrot() {
     ++GCV::TotalCarrots;
+    // Banked at once: the continue panel reloads the balance from the store when it opens, and
+    // every run ends there, so a carrot kept only in the run state would never count.
+    platform::Settings& settings = platform::Settings::current();
+    settings.setInt("TotalCarrots", settings.getInt("TotalCarrots") + 1);
     runcalls::PlaySound(Sound::Apple);
     runcalls::ReportProgress(1, Achievment::AchievmentType::Carrot);
 }

@@ -102,7 +102,7 @@ TEST_F(WholeLoopTest, MenuRunDeathGameOverClaimAndHome) {
     ASSERT_TRUE(scene.gameOver->activeInHierarchy());
     const int best = int(std::floor(GameConstantValues::CurrentScore));
     EXPECT_EQ(store.getInt("BestScore"), best);
-    EXPECT_EQ(store.getInt("TotalCarrots"), 0);  // carrots picked up in a run drop at the continue panel
+    EXPECT_EQ(store.getInt("TotalCarrots"), 1);  // the carrot picked up in the run is kept
     EXPECT_EQ(store.getInt("TotalApples"), 1);
     EXPECT_EQ(GameConstantValues::AppleCount, 0);
     EXPECT_TRUE(gameOver->BestScorePanel->activeSelf());  // any score beats an empty store
@@ -121,7 +121,7 @@ TEST_F(WholeLoopTest, MenuRunDeathGameOverClaimAndHome) {
     EXPECT_TRUE(scene.mainMenu->activeInHierarchy());
     EXPECT_EQ(menu->CoinsText->text, "7");
     EXPECT_EQ(menu->ScoreText->text, std::to_string(best));
-    EXPECT_EQ(menu->CarrotsText->text, "0");
+    EXPECT_EQ(menu->CarrotsText->text, "1");
     EXPECT_EQ(menu->ApplesText->text, "1");
     EXPECT_TRUE(menu->MenuUnicorn->activeSelf());
     EXPECT_FALSE(scene.runner->activeSelf());

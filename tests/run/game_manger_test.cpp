@@ -111,6 +111,20 @@ TEST_F(GameMangerTest, PickupsCountAndReport) {
     EXPECT_EQ(scene.effectsPlayed(), (std::vector<std::string>{"Apple", "Apple"}));
 }
 
+TEST_F(GameMangerTest, APickedUpCarrotIsBankedAtOnceSoTheContinuePanelCanSpendIt) {
+    settings().setInt("TotalCarrots", 0);
+    GCV::TotalCarrots = 0;
+    game().StartGame();
+    InformationOfItem::OnCollectCarrot.raise();
+    EXPECT_EQ(settings().getInt("TotalCarrots"), 1);
+    scene.die();
+    scene.seconds(0.5f);
+    ASSERT_TRUE(scene.saveMeDialogue->activeSelf());
+    EXPECT_EQ(GCV::TotalCarrots, 1);
+    EXPECT_TRUE(scene.payButton->activeSelf());
+    EXPECT_FALSE(scene.videoButton->activeSelf());
+}
+
 TEST_F(GameMangerTest, LeavingAPausedRunBanksItsCoins) {
     for (bool viaHome : {true, false}) {
         settings().setInt("TotalCoins", 100);
