@@ -1,6 +1,7 @@
 // The real game in a window (under Xvfb in CI) with the simulated ad networks: a click on a
 // rewarded-video button covers the screen with the advertisement, which pays when its countdown
-// ends; a click on the advertisement's close button before that is a skip and pays nothing.
+// ends; a click on the advertisement's close button before that is a skip and pays nothing; the
+// continue panel's video carries the run on.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/text.h"
 #include "platform/settings/settings.h"
+#include "run/game_constant_values.h"
 #include "support/promoted_game.h"
 
 namespace {
@@ -56,21 +58,51 @@ struct Step {
     std::function<void()> act;
 };
 
-TEST(RewardedVideoWindow, TheAdCoversTheScreenPaysAtItsEndAndItsCloseButtonSkips) {
+// The real game on a test's runtime, in the menu, with short Admob videos that always fill.
+struct RewardedVideoWindow : ::testing::Test {
+    static constexpr int kHeight = 720;
     engine::Runtime rt;
-    testing_support::PromotedGame game(rt, false);
+    testing_support::PromotedGame game{rt, false};
     platform::Settings& settings = platform::Settings::current();
-    settings.setInt("Tutorial", 1);
-    settings.setInt("TotalCoins", 350);
-    game.boot();
-    platform::ads::makeAdPanel(rt);
     SimulatedAds& ads = SimulatedAds::of(rt);
-    platform::ads::AdsTuning tuning;
-    tuning[AdNetwork::Admob].rewardedLength = 2;
-    tuning[AdNetwork::Admob].loadLatency = 0.2f;
-    ads.configure(tuning);
-    game.toMenu();
+    engine::GameObject* adScreen = nullptr;
 
+    void SetUp() override {
+        settings.setInt("Tutorial", 1);
+        game.boot();
+        platform::ads::makeAdPanel(rt);
+        platform::ads::AdsTuning tuning;
+        tuning[AdNetwork::Admob].rewardedLength = 2;
+        tuning[AdNetwork::Admob].loadLatency = 0.2f;
+        ads.configure(tuning);
+        game.toMenu();
+        adScreen = rt.findAnywhere("AdvertisementCanvas/Advertisement");
+        ASSERT_NE(adScreen, nullptr);
+    }
+
+    // The advertisement is drawn from the frame its panel follows the ad on.
+    bool adOnScreen() const { return ads.showing() && adScreen->activeInHierarchy(); }
+    std::string adTitle() const {
+        return adScreen->transform().find("Network")->gameObject().getComponent<engine::Text>()->text;
+    }
+
+    // Plays `steps` in a window; false when no window could be opened. `next` tells how far it got.
+    bool play(const std::vector<Step>& steps, size_t& next) {
+        next = 0;
+        desktop::DesktopOptions options;
+        options.window.width = 1280;
+        options.window.height = kHeight;
+        options.seconds = rt.time().time + 20;  // a bound; the steps end the run long before
+        options.afterStep = [&] {
+            if (next < steps.size() && steps[next].ready()) steps[next++].act();
+            if (next == steps.size()) rt.quit();
+        };
+        return desktop::runInWindow(rt, options) != desktop::kNoWindow;
+    }
+};
+
+TEST_F(RewardedVideoWindow, TheAdCoversTheScreenPaysAtItsEndAndItsCloseButtonSkips) {
+    settings.setInt("TotalCoins", 350);
     // Up to the not-enough-coins panel of a 500-coin unicorn, headless.
     ASSERT_TRUE(engine::pressButton(rt, "Canvas/MainMenu/Menu/UnicornsButton"));
     rt.step(0.5f);
@@ -79,23 +111,18 @@ TEST(RewardedVideoWindow, TheAdCoversTheScreenPaysAtItsEndAndItsCloseButtonSkips
     ASSERT_TRUE(engine::pressButton(rt, "Canvas/UnicornSelection/Carousel/CoinsPurchase"));
     rt.step(0.1f);
     engine::GameObject* video = rt.find("Canvas/UnicornSelection/DontHaveCoin/WatchVideo");
-    engine::GameObject* adScreen = rt.findAnywhere("AdvertisementCanvas/Advertisement");
     ASSERT_TRUE(video && video->activeInHierarchy());
-    ASSERT_NE(adScreen, nullptr);
 
-    const int height = 720;
     engine::TextureHandle duringAd;
-    std::string adTitle;
+    std::string title;
     int coinsAfterReward = -1, coinsAfterSkip = -1;
     float paidAt = 0;
-    // The advertisement is drawn from the frame its panel follows the ad on.
-    auto adOnScreen = [&] { return ads.showing() && adScreen->activeInHierarchy(); };
     const std::vector<Step> steps = {
-        {[] { return true; }, [&] { click(*video, height); }},
-        {adOnScreen,
+        {[] { return true; }, [&] { click(*video, kHeight); }},
+        {[&] { return adOnScreen(); },
          [&] {
              duringAd = desktop::captureFramebuffer(rt.screen().width, rt.screen().height);
-             adTitle = adScreen->transform().find("Network")->gameObject().getComponent<engine::Text>()->text;
+             title = adTitle();
          }},
         {[&] { return !ads.showing() && settings.getInt("TotalCoins") != 350; },
          [&] {
@@ -108,31 +135,50 @@ TEST(RewardedVideoWindow, TheAdCoversTheScreenPaysAtItsEndAndItsCloseButtonSkips
          [&] { engine::pressButton(rt, "Canvas/UnicornSelection/Carousel/Right"); }},
         {[&] { return engine::pressButton(rt, "Canvas/UnicornSelection/Carousel/CoinsPurchase"); }, [] {}},
         // A frame later the panel has been laid out where the click lands.
-        {[&] { return video->activeInHierarchy(); }, [&] { click(*video, height); }},
-        {adOnScreen,
-         [&] { click(adScreen->transform().find("Close")->gameObject(), height); }},
+        {[&] { return video->activeInHierarchy(); }, [&] { click(*video, kHeight); }},
+        {[&] { return adOnScreen(); }, [&] { click(adScreen->transform().find("Close")->gameObject(), kHeight); }},
         {[&] { return ads.showing() == nullptr; }, [&] { coinsAfterSkip = settings.getInt("TotalCoins"); }},
     };
     size_t next = 0;
-    desktop::DesktopOptions options;
-    options.window.width = 1280;
-    options.window.height = height;
-    options.seconds = rt.time().time + 20;  // a bound; the steps end the run long before
-    options.afterStep = [&] {
-        if (next < steps.size() && steps[next].ready()) steps[next++].act();
-        if (next == steps.size()) rt.quit();
-    };
-    const int rc = desktop::runInWindow(rt, options);
-    ASSERT_NE(rc, desktop::kNoWindow) << "no display: run this test under xvfb-run";
+    ASSERT_TRUE(play(steps, next)) << "no display: run this test under xvfb-run";
 
     ASSERT_EQ(next, steps.size()) << "stopped before step " << next;
-    EXPECT_EQ(adTitle, "Admob rewarded video");
+    EXPECT_EQ(title, "Admob rewarded video");
     ASSERT_TRUE(duringAd);
     EXPECT_GT(shareOf(*duringAd, engine::Color(0.08f, 0.05f, 0.15f, 1)), 0.8f) << "the ad covers the screen";
     EXPECT_EQ(coinsAfterReward, 550);
     EXPECT_EQ(settings.getInt("TotalCoins"), 550);
     EXPECT_EQ(coinsAfterSkip, 550) << "a skipped video pays nothing";
     EXPECT_EQ(rt.find("Canvas/UnicornSelection/Balances/Coins")->getComponent<engine::Text>()->text, "550");
+}
+
+TEST_F(RewardedVideoWindow, TheSaveMeVideoContinuesTheRun) {
+    using GCV = GameConstantValues;
+    settings.setInt("TotalCarrots", 0);
+    settings.setInt("BestScore", 100000);
+    // A run that nobody steers ends on the first hurdle; the continue panel offers the video.
+    ASSERT_TRUE(engine::pressButton(rt, "Canvas/MainMenu/Menu/TapToPlay"));
+    engine::GameObject* video = rt.findAnywhere("Canvas/SaveMe/WatchVideo");
+    ASSERT_NE(video, nullptr);
+    for (int i = 0; i < 60 * 20 && !video->activeInHierarchy(); ++i) rt.step(1.0f / 60);
+    ASSERT_TRUE(video->activeInHierarchy());
+    rt.step(1.0f / 60);
+
+    std::string title;
+    const std::vector<Step> steps = {
+        {[] { return true; }, [&] { click(*video, kHeight); }},
+        {[&] { return adOnScreen(); }, [&] { title = adTitle(); }},
+        {[&] { return !ads.showing(); }, [] {}},
+        {[&] { return GCV::IsGameStarted && !GCV::IsPlayerDead; }, [] {}},
+    };
+    size_t next = 0;
+    ASSERT_TRUE(play(steps, next)) << "no display: run this test under xvfb-run";
+
+    ASSERT_EQ(next, steps.size()) << "stopped before step " << next;
+    EXPECT_EQ(title, "Admob rewarded video");
+    EXPECT_EQ(GCV::SaveMeCount, 1);
+    EXPECT_EQ(settings.getInt("TotalCarrots"), 4) << "5 carrots for the video, 1 for the continue";
+    EXPECT_FALSE(rt.findAnywhere("Canvas/SaveMe")->activeSelf());
 }
 
 }  // namespace
