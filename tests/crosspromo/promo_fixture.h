@@ -1,7 +1,7 @@
 #pragma once
-// A promotion scene on a scripted network and a loopback HTTP server: the ad settings holder and
-// the connectivity check on one object, a fixed clock, a recording device and a data folder of
-// its own. Media are tiny MP4 videos and PNG pictures made by the test.
+// A promotion scene on the test's device services (scripted network, fixed clock, recording
+// device, a data folder of its own) and a loopback HTTP server: the ad settings holder and the
+// connectivity check on one object. Media are tiny MP4 videos and PNG pictures made by the test.
 
 #include <gtest/gtest.h>
 
@@ -12,48 +12,31 @@
 #include <vector>
 
 #include "crosspromo/gif_cross_promotion_handler_zor.h"
-#include "crosspromo/self_cross_promotion_handler.h"
 #include "support/mp4_maker.h"
-#include "support/scratch_folder.h"
-#include "platform/clock/fixed_clock.h"
 #include "platform/config/service_addresses.h"
-#include "platform/device/recording_device.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/render/texture_2d.h"
 #include "platform/engine/stepping.h"
-#include "platform/network/scripted_network.h"
 #include "platform/settings/settings.h"
 #include "services/assign_ad_ids_zor.h"
 #include "services/check_internet_connectivity_zor.h"
+#include "support/device_services.h"
 #include "support/loopback_http_server.h"
+#include "support/promotion_lists.h"
 
 struct PromoFixture : ::testing::Test {
     engine::Runtime runtime;
-    platform::FixedClock clock{platform::DateTime::fromCivil(2025, 3, 10, 21, 0, 0, platform::DateTimeKind::Utc)};
-    platform::ScriptedNetwork network{runtime};
-    platform::RecordingDevice device;
+    testing_support::DeviceServices deviceServices{runtime};
+    platform::FixedClock& clock = deviceServices.clock;
+    platform::ScriptedNetwork& network = deviceServices.network;
+    platform::RecordingDevice& device = deviceServices.device;
+    const std::string& folder = deviceServices.folder;
     testing_support::LoopbackHttpServer& server = runtime.system<testing_support::LoopbackHttpServer>();
-    platform::ServiceAddresses savedAddresses = platform::ServiceAddresses::current();
-    std::string folder;
     AssignAdIds_ZOR* ids = nullptr;
 
     void SetUp() override {
-        platform::Settings::current().deleteAll();
-        platform::Clock::setCurrent(&clock);
-        clock.followRuntime(&runtime);
-        platform::Network::setCurrent(&network);
-        platform::Device::setCurrent(&device);
-        platform::ServiceAddresses::current() = {};
-        platform::ServiceAddresses::current().pingTarget = "192.0.2.1";
         platform::ServiceAddresses::current().storePagePrefix = "http://127.0.0.1:9/store/apps/details?id=";
-        folder = MakeScratchFolder();
-        ASSERT_FALSE(folder.empty());
-        runtime.app().persistentDataPath = folder;
-        network.defaultAnswer = {30, true};
-        GifCrossPromotionHandler_ZOR::imagesList.clear();
-        GifCrossPromotionHandler_ZOR::videoLinks.clear();
-        GifCrossPromotionHandler_ZOR::isLooding = false;
-        SelfCrossPromotionHandler::_updatesChecked = false;
+        testing_support::ResetPromotionLists();
 
         runtime.beginCreationBatch();
         auto& holder = runtime.createObject("AdsManager");
@@ -65,18 +48,7 @@ struct PromoFixture : ::testing::Test {
         ids->loadingScreenLink = server.url("/self.json");
         runtime.endCreationBatch();
     }
-    void TearDown() override {
-        platform::Network::setCurrent(nullptr);
-        platform::Device::setCurrent(nullptr);
-        clock.followRuntime(nullptr);
-        platform::Clock::setCurrent(nullptr);
-        platform::ServiceAddresses::current() = savedAddresses;
-        platform::Settings::current().deleteAll();
-        GifCrossPromotionHandler_ZOR::imagesList.clear();
-        GifCrossPromotionHandler_ZOR::videoLinks.clear();
-        GifCrossPromotionHandler_ZOR::isLooding = false;
-        RemoveScratchFolder(folder);
-    }
+    void TearDown() override { testing_support::ResetPromotionLists(); }
 
     std::string path(const std::string& name) const { return folder + "/" + name; }
     static bool exists(const std::string& p) { return std::filesystem::exists(p); }

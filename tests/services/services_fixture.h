@@ -1,22 +1,16 @@
 #pragma once
-// A scene with the whole ad layer on a scripted network and simulated ad networks, a fixed clock,
-// an empty store, a recording device and a data folder of its own.
+// A scene with the whole ad layer on the test's device services (scripted network, fixed clock,
+// empty store, recording device, a data folder of its own) and simulated ad networks.
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
 #include <string>
 
 #include "platform/ads/simulated_ads.h"
-#include "platform/clock/fixed_clock.h"
-#include "platform/config/service_addresses.h"
-#include "platform/device/recording_device.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/stepping.h"
-#include "platform/network/scripted_network.h"
 #include "platform/remote_config/remote_config.h"
 #include "platform/settings/settings.h"
 #include "services/ad_services.h"
@@ -27,6 +21,7 @@
 #include "services/intiize_lovin_zor.h"
 #include "services/intitialize_admob_ads_zor.h"
 #include "services/watch_rewarded_video_ad_zor.h"
+#include "support/device_services.h"
 
 // Counts the replies that reach its object.
 class ReplyRecorder : public engine::Cloneable<ReplyRecorder> {
@@ -44,43 +39,21 @@ public:
 
 struct ServicesFixture : ::testing::Test {
     engine::Runtime runtime;
-    platform::FixedClock clock{platform::DateTime::fromCivil(2025, 3, 10, 21, 0, 0, platform::DateTimeKind::Utc)};
-    platform::ScriptedNetwork network{runtime};
-    platform::RecordingDevice device;
+    testing_support::DeviceServices deviceServices{runtime};
+    platform::FixedClock& clock = deviceServices.clock;
+    platform::ScriptedNetwork& network = deviceServices.network;
+    platform::RecordingDevice& device = deviceServices.device;
+    const std::filesystem::path dataFolder = deviceServices.folder;
     platform::ads::SimulatedAds& ads = platform::ads::SimulatedAds::of(runtime);
-    platform::ServiceAddresses savedAddresses = platform::ServiceAddresses::current();
-    std::filesystem::path dataFolder;
 
     engine::GameObject* services = nullptr;
     AssignAdIds_ZOR* ids = nullptr;
     AdsCaller_ZOR* adCaller = nullptr;
 
     void SetUp() override {
-        platform::Settings::current().deleteAll();
-        platform::Clock::setCurrent(&clock);
-        clock.followRuntime(&runtime);
-        platform::Network::setCurrent(&network);
-        platform::Device::setCurrent(&device);
-        platform::ServiceAddresses::current() = {};
-        platform::ServiceAddresses::current().pingTarget = "192.0.2.1";
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataFolder = std::filesystem::temp_directory_path() / ("unicorn-services-" + std::to_string(getpid()) + "-" +
-                                                               info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(dataFolder);
-        std::filesystem::create_directories(dataFolder);
-        runtime.app().persistentDataPath = dataFolder.string();
         platform::ads::AdsTuning tuning;
         for (auto& n : tuning.networks) n = {1.0f, 1.0f, 4.0f, 10.0f, 1, "Reward"};
         ads.configure(tuning);
-    }
-    void TearDown() override {
-        platform::Network::setCurrent(nullptr);
-        platform::Device::setCurrent(nullptr);
-        clock.followRuntime(nullptr);
-        platform::Clock::setCurrent(nullptr);
-        platform::ServiceAddresses::current() = savedAddresses;
-        platform::Settings::current().deleteAll();
-        std::filesystem::remove_all(dataFolder);
     }
 
     // The services object as the first scene holds it; `configure` sets scene values first.

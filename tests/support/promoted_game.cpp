@@ -4,8 +4,6 @@
 
 #include <fstream>
 
-#include "crosspromo/gif_cross_promotion_handler_zor.h"
-#include "crosspromo/self_cross_promotion_handler.h"
 #include "platform/config/service_startup.h"
 #include "platform/engine/render/texture_2d.h"
 #include "platform/engine/stepping.h"
@@ -13,20 +11,13 @@
 #include "progression/stored_keys.h"
 #include "scenes/game_scenes.h"
 #include "support/mp4_maker.h"
-#include "support/scratch_folder.h"
+#include "support/promotion_lists.h"
 
 namespace testing_support {
 
 namespace {
 
 constexpr const char* kStorePrefix = "http://127.0.0.1:9/store/apps/details?id=";
-
-void resetPromotionLists() {
-    GifCrossPromotionHandler_ZOR::imagesList.clear();
-    GifCrossPromotionHandler_ZOR::videoLinks.clear();
-    GifCrossPromotionHandler_ZOR::isLooding = false;
-    SelfCrossPromotionHandler::_updatesChecked = false;
-}
 
 std::string picture() {
     engine::Texture2D texture(40, 24, engine::TextureFormat::RGBA32, false);
@@ -45,31 +36,14 @@ void write(const std::string& path, const std::string& text) { std::ofstream(pat
 }  // namespace
 
 PromotedGame::PromotedGame(engine::Runtime& rt, bool served)
-    : runtime(rt),
-      network(rt),
-      server(rt.system<LoopbackHttpServer>()),
-      folder(MakeScratchFolder()),
-      savedAddresses_(platform::ServiceAddresses::current()),
-      served_(served) {
-    EXPECT_FALSE(folder.empty());
-    runtime.app().persistentDataPath = folder;
-    platform::Network::setCurrent(&network);
-    platform::Device::setCurrent(&device);
+    : runtime(rt), services(rt), server(rt.system<LoopbackHttpServer>()), served_(served) {
     auto& settings = platform::Settings::current();
-    settings.deleteAll();
     settings.setInt(StoredKeys::Policy, 1);
     settings.setInt(StoredKeys::PrivacyAccept, 1);
-    resetPromotionLists();
+    ResetPromotionLists();
 }
 
-PromotedGame::~PromotedGame() {
-    platform::Network::setCurrent(nullptr);
-    platform::Device::setCurrent(nullptr);
-    platform::ServiceAddresses::current() = savedAddresses_;
-    platform::Settings::current().deleteAll();
-    resetPromotionLists();
-    RemoveScratchFolder(folder);
-}
+PromotedGame::~PromotedGame() { ResetPromotionLists(); }
 
 void PromotedGame::paintVideoFrame(int index, int width, int height, uint8_t* rgb) {
     const int blue = 255 * index / (kVideoFrames - 1);
@@ -93,7 +67,8 @@ void PromotedGame::boot() {
         server.route("/media/skyrace.mp4", {200, video, "video/mp4"});
         server.route("/self.json", {200, descriptor(server.url("/media/skyrace.png"))});
         server.route("/media/skyrace.png", {200, picture(), "image/png"});
-        write(folder + "/addresses.json", R"({"ping_target": "192.0.2.1", "promo_descriptor": ")" +
+        write(folder + "/addresses.json", std::string(R"({"ping_target": ")") + DeviceServices::kPingTarget +
+                                              R"(", "promo_descriptor": ")" +
                                               server.url("/promo.json") + R"(", "promo_self": ")" +
                                               server.url("/self.json") + R"(", "store_page_prefix": ")" + kStorePrefix +
                                               R"(", "more_games": "http://127.0.0.1:9/more-games"})");

@@ -1,7 +1,8 @@
 #pragma once
-// The real game on a test's runtime with its promotion served by a loopback HTTP server: the
-// addresses file in the data folder names the server's descriptors, media and store page, the
-// network is scripted (reachable, fast ping) and the device records what the game asks of it.
+// The real game on a test's runtime and its device services, with its promotion served by a
+// loopback HTTP server: the addresses file in the data folder names the server's descriptors,
+// media and store page, the network is scripted (reachable, fast ping) and the device records
+// what the game asks of it.
 // Stored values skip the privacy panels, and a remote configuration kept from an earlier start
 // has ads on, so the loading screen's picture card runs too.
 //
@@ -13,10 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/config/service_addresses.h"
-#include "platform/device/recording_device.h"
 #include "platform/engine/runtime.h"
-#include "platform/network/scripted_network.h"
+#include "support/device_services.h"
 #include "support/loopback_http_server.h"
 
 namespace testing_support {
@@ -43,16 +42,16 @@ public:
     static std::string storePage(const std::string& appId);
 
     engine::Runtime& runtime;
-    platform::ScriptedNetwork network;
-    platform::RecordingDevice device;
+    DeviceServices services;
+    platform::ScriptedNetwork& network = services.network;
+    platform::RecordingDevice& device = services.device;
+    const std::string& folder = services.folder;
     LoopbackHttpServer& server;
-    std::string folder;
 
     std::vector<std::string> openedUrls() const;
     int requests(const std::string& path) const;
 
 private:
-    platform::ServiceAddresses savedAddresses_;
     bool served_;
 };
 

@@ -9,7 +9,7 @@
 #include <string>
 
 inline std::string MakeScratchFolder() {
-    std::string pattern = (std::filesystem::path(testing::TempDir()) / "unicorn-promo-XXXXXX").string();
+    std::string pattern = (std::filesystem::path(testing::TempDir()) / "unicorn-test-XXXXXX").string();
     const char* made = mkdtemp(pattern.data());
     return made ? std::string(made) : std::string();
 }
