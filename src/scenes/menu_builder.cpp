@@ -464,19 +464,28 @@ private:
         menu.DailyReward = &panel;
     }
 
-    UIDataForAchievment achievementCard(engine::GameObject& card, bool withDoubled) {
+    // A goal's card: an offer shows what it pays, the goal being played also its progress, and the
+    // claim box also what the video doubles it to.
+    enum class GoalCard { Offer, Running, Claim };
+    UIDataForAchievment achievementCard(engine::GameObject& card, GoalCard kind) {
         UIDataForAchievment ui;
         ui.TitleText = &kit.label("Title", card, "", {0, 45}, {400, 36}, 22);
         ui.DiscriptionText = &kit.label("Details", card, "", {0, 12}, {400, 30}, 16);
-        ui.CoinsText = &kit.label("Coins", card, "", {-120, -20}, {110, 30}, 16);
-        ui.CarrotText = &kit.label("Carrots", card, "", {0, -20}, {110, 30}, 16);
-        ui.AppleText = &kit.label("Apples", card, "", {120, -20}, {110, 30}, 16);
-        ui.ProgressImage = &kit.bar("Progress", card, {0, -50}, {300, 14}, kGreen);
-        ui.ProgressText = &kit.label("ProgressText", card, "", {170, -50}, {80, 24}, 14);
-        if (withDoubled) {
-            ui.DoubleCoinsText = &kit.label("DoubleCoins", card, "", {-120, -75}, {110, 24}, 14);
-            ui.DoubleCarrotText = &kit.label("DoubleCarrots", card, "", {0, -75}, {110, 24}, 14);
-            ui.DoubleAppleText = &kit.label("DoubleApples", card, "", {120, -75}, {110, 24}, 14);
+        ui.CoinsText = &kit.label("Coins", card, "", {-120, -15}, {110, 30}, 18);
+        ui.CarrotText = &kit.label("Carrots", card, "", {0, -15}, {110, 30}, 18);
+        ui.AppleText = &kit.label("Apples", card, "", {120, -15}, {110, 30}, 18);
+        kit.label("CoinsCaption", card, "coins", {-120, -37}, {110, 20}, 12);
+        kit.label("CarrotsCaption", card, "carrots", {0, -37}, {110, 20}, 12);
+        kit.label("ApplesCaption", card, "apples", {120, -37}, {110, 20}, 12);
+        if (kind == GoalCard::Running) {
+            ui.ProgressImage = &kit.bar("Progress", card, {-30, -65}, {300, 14}, kGreen);
+            ui.ProgressText = &kit.label("ProgressText", card, "", {170, -65}, {80, 24}, 14);
+        }
+        if (kind == GoalCard::Claim) {
+            ui.DoubleCoinsText = &kit.label("DoubleCoins", card, "", {-120, -65}, {110, 24}, 16);
+            ui.DoubleCarrotText = &kit.label("DoubleCarrots", card, "", {0, -65}, {110, 24}, 16);
+            ui.DoubleAppleText = &kit.label("DoubleApples", card, "", {120, -65}, {110, 24}, 16);
+            kit.label("DoubledCaption", card, "with the video", {0, -87}, {300, 20}, 12);
         }
         return ui;
     }
@@ -513,7 +522,7 @@ private:
         achievements.RefreshTime = &kit.label("RefreshTime", offer, "", {0, 285}, {400, 36}, 18);
         for (int t = 0; t < 3; ++t) {
             engine::GameObject& tab = kit.panel("Tab" + std::to_string(t), offer, {0, 170 - 150 * float(t)}, {440, 140}, kCard);
-            achievements.AchievmentTabs.push_back(achievementCard(tab, false));
+            achievements.AchievmentTabs.push_back(achievementCard(tab, GoalCard::Offer));
             engine::Button& pick = kit.button("Pick", tab, "Pick", {170, 45}, {90, 40}, nullptr, kGreen);
             engine::Ref<AchievementManager> target(achievements);
             pick.onClick.addListener([target, t] {
@@ -532,7 +541,7 @@ private:
         engine::GameObject& running = kit.screen("AchievmentBox", mainMenu, kShade, false);
         kit.label("Title", running, "Current goal", {0, 200}, {400, 60}, 30);
         engine::GameObject& single = kit.panel("Card", running, {0, 80}, {440, 200}, kCard);
-        achievements.SingleBox = achievementCard(single, false);
+        achievements.SingleBox = achievementCard(single, GoalCard::Running);
         achievements.TimeInBox = &kit.label("TimeInBox", running, "", {0, -40}, {300, 40}, 22);
         kit.button("Close", running, "Close", {0, -140}, {180, 56}, [b = engine::Ref<engine::GameObject>(running)] {
             if (b) b->setActive(false);
@@ -543,8 +552,9 @@ private:
         achievements.HandObject = &kit.panel("Hand", front, {-80, -30}, {40, 40}, {1, 0.9f, 0.7f, 1}, false);
 
         engine::GameObject& claim = kit.screen("ClaimBox", mainMenu, kShade, false);
+        kit.label("Title", claim, "Goal reached!", {0, 230}, {400, 60}, 30);
         engine::GameObject& claimCard = kit.panel("Card", claim, {0, 80}, {440, 220}, kCard);
-        achievements.ClaimBoxData = achievementCard(claimCard, true);
+        achievements.ClaimBoxData = achievementCard(claimCard, GoalCard::Claim);
         auto& claiming = claim.addComponent<AchievementBoxClaiminig>();
         engine::Button& claimButton = kit.button("Claim", claim, "Claim", {-110, -120}, {190, 64},
                                                  call(achievements, &AchievementManager::ClaimNow), kGreen);
