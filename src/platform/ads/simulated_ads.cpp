@@ -27,7 +27,7 @@ public:
     bool isReady() override { return isReady(kDefaultPlacement); }
     bool isReady(const std::string& placement) override {
         AdSlot* slot = find(placement);
-        return slot && slot->state == AdSlot::State::Ready;
+        return slot && slot->ready();
     }
     void show() override { show(kDefaultPlacement, nullptr); }
     void show(ResultCallback callback) override { show(kDefaultPlacement, std::move(callback)); }
@@ -97,56 +97,53 @@ private:
     bool destroyed_ = false;
 };
 
-class SimulatedInterstitial : public InterstitialAd {
+// One of Admob's full-screen ad objects on its slot of the simulated network.
+template <class Interface>
+class SimulatedAdmobAd : public Interface {
 public:
-    explicit SimulatedInterstitial(SimulatedAds& ads) : ads_(ads) {
-        slot_ = ads.makeSlot(AdNetwork::Admob, AdKind::Interstitial, [this](Signal s) {
-            if (s == Signal::Loaded) events.loaded.raise();
-            if (s == Signal::FailedToLoad) events.failedToLoad.raise("No fill");
-            if (s == Signal::Opened) events.opening.raise();
-            if (s == Signal::Closed) events.closed.raise();
-        });
-    }
-    void loadAd(const AdRequest&) override { ads_.load(*slot_); }
-    bool isLoaded() override { return slot_->state == AdSlot::State::Ready; }
-    void show() override {
-        ads_.show(*slot_);
-    }
+    bool isLoaded() override { return slot_->ready(); }
+    void show() override { ads_.show(*slot_); }
 
-private:
+protected:
+    SimulatedAdmobAd(SimulatedAds& ads, AdKind kind, AdSlot::Listener listener)
+        : ads_(ads), slot_(ads.makeSlot(AdNetwork::Admob, kind, std::move(listener))) {}
+
     SimulatedAds& ads_;
     std::shared_ptr<AdSlot> slot_;
 };
 
-class SimulatedRewardBasedVideo : public RewardBasedVideoAd {
+class SimulatedInterstitial : public SimulatedAdmobAd<InterstitialAd> {
 public:
-    explicit SimulatedRewardBasedVideo(SimulatedAds& ads) : ads_(ads) {
-        slot_ = ads.makeSlot(AdNetwork::Admob, AdKind::Rewarded, [this](Signal s) {
-            const NetworkTuning& t = ads_.tuning()[AdNetwork::Admob];
-            switch (s) {
-                case Signal::Loaded: loaded.raise(); break;
-                case Signal::FailedToLoad: failedToLoad.raise("No fill"); break;
-                case Signal::Opened:
-                    opening.raise();
-                    started.raise();
-                    break;
-                case Signal::Completed: rewarded.raise(t.rewardCurrency, double(t.rewardAmount)); break;
-                case Signal::Skipped: break;
-                case Signal::Closed: closed.raise(); break;
-            }
-        });
-    }
+    explicit SimulatedInterstitial(SimulatedAds& ads)
+        : SimulatedAdmobAd(ads, AdKind::Interstitial, [this](Signal s) {
+              if (s == Signal::Loaded) events.loaded.raise();
+              if (s == Signal::FailedToLoad) events.failedToLoad.raise("No fill");
+              if (s == Signal::Opened) events.opening.raise();
+              if (s == Signal::Closed) events.closed.raise();
+          }) {}
+    void loadAd(const AdRequest&) override { ads_.load(*slot_); }
+};
+
+class SimulatedRewardBasedVideo : public SimulatedAdmobAd<RewardBasedVideoAd> {
+public:
+    explicit SimulatedRewardBasedVideo(SimulatedAds& ads)
+        : SimulatedAdmobAd(ads, AdKind::Rewarded, [this](Signal s) {
+              const NetworkTuning& t = ads_.tuning()[AdNetwork::Admob];
+              switch (s) {
+                  case Signal::Loaded: loaded.raise(); break;
+                  case Signal::FailedToLoad: failedToLoad.raise("No fill"); break;
+                  case Signal::Opened:
+                      opening.raise();
+                      started.raise();
+                      break;
+                  case Signal::Completed: rewarded.raise(t.rewardCurrency, double(t.rewardAmount)); break;
+                  case Signal::Skipped: break;
+                  case Signal::Closed: closed.raise(); break;
+              }
+          }) {}
     void loadAd(const AdRequest&, const std::string&) override {
         if (slot_->state != AdSlot::State::Showing) ads_.load(*slot_);
     }
-    bool isLoaded() override { return slot_->state == AdSlot::State::Ready; }
-    void show() override {
-        ads_.show(*slot_);
-    }
-
-private:
-    SimulatedAds& ads_;
-    std::shared_ptr<AdSlot> slot_;
 };
 
 class SimulatedAdmob : public Admob {
@@ -198,12 +195,12 @@ public:
     }
     void setListener(Listener listener) override { listener_ = std::move(listener); }
     void preloadInterstitial() override { loadIfIdle(*inter_, "LOADINTERFAILED"); }
-    bool hasPreloadedInterstitial() override { return inter_->state == AdSlot::State::Ready; }
+    bool hasPreloadedInterstitial() override { return inter_->ready(); }
     void showInterstitial() override {
         if (!ads_.show(*inter_)) ads_.post([this] { emit("DISPLAYFAILEDINTER"); });
     }
     void loadRewardedInterstitial() override { loadIfIdle(*rewarded_, "LOADFAILED"); }
-    bool isIncentInterstitialReady() override { return rewarded_->state == AdSlot::State::Ready; }
+    bool isIncentInterstitialReady() override { return rewarded_->ready(); }
     void showRewardedInterstitial() override {
         if (!ads_.show(*rewarded_)) ads_.post([this] { emit("DISPLAYFAILEDREWARDED"); });
     }
@@ -276,7 +273,7 @@ void SimulatedAds::load(AdSlot& slot) {
 
 bool SimulatedAds::show(AdSlot& slot) {
     const char* what = slot.kind == AdKind::Rewarded ? " rewarded video" : " interstitial";
-    if (slot.state != AdSlot::State::Ready) {
+    if (!slot.ready()) {
         engine::log("[ads] ", networkName(slot.network), what, " is not loaded");
         return false;
     }

@@ -36,6 +36,7 @@ public:
     using Listener = std::function<void(Signal)>;
 
     AdSlot(AdNetwork network, AdKind kind) : network(network), kind(kind) {}
+    bool ready() const { return state == State::Ready; }
 
     const AdNetwork network;
     const AdKind kind;
