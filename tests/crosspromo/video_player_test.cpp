@@ -85,4 +85,37 @@ TEST_F(VideoPlayerTest, ChangingTheFilePreparesAgainFromTheStart) {
     EXPECT_DOUBLE_EQ(player->time(), 0);
 }
 
+// A downloaded stream that changes resolution half way: every frame comes out at the first size,
+// into the texture made for it, whether the later frames are larger or smaller.
+TEST_F(VideoPlayerTest, AStreamThatChangesSizeIsScaledToItsFirstSize) {
+    struct Case {
+        int width, height, laterWidth, laterHeight;
+    };
+    for (const Case c : {Case{32, 16, 128, 96}, Case{64, 48, 16, 16}}) {
+        const std::string bytes = ResizingVideoBytes(folder + "/made.m4v", c.width, c.height, c.laterWidth,
+                                                     c.laterHeight, 5);
+        ASSERT_FALSE(bytes.empty());
+        const std::string path = folder + "/resizing.mp4";
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+
+        engine::LogCapture log;
+        player->source = platform::VideoPlayer::VideoSource::Url;
+        player->url = path;
+        player->Play();
+        ASSERT_TRUE(player->isPrepared()) << c.laterWidth;
+        for (int i = 0; i < 15; ++i) {
+            engine::seconds(runtime, 0.1f, 0.02f);
+            ASSERT_EQ(player->width(), c.width);
+            ASSERT_EQ(player->targetTexture->width(), c.width);
+            ASSERT_EQ(player->targetTexture->height(), c.height);
+        }
+        EXPECT_GE(player->framesShown(), 10) << "the later frames are shown too";
+        EXPECT_TRUE(log.contains("the stream changed from " + std::to_string(c.width) + "x" +
+                                 std::to_string(c.height)));
+        player->Stop();
+    }
+}
+
 }  // namespace

@@ -21,6 +21,7 @@
 #include "scenes/asset_reader.h"
 #include "scenes/game_scenes.h"
 #include "services/assign_ad_ids_zor.h"
+#include "support/mp4_maker.h"
 #include "support/promoted_game.h"
 
 namespace {
@@ -95,6 +96,25 @@ TEST(PromoScene, TheMenuPanelPlaysAServedAppsVideoWithItsTitleAndOpensItsStorePa
     EXPECT_EQ(game.openedUrls(), std::vector<std::string>{PromotedGame::storePage(PromotedGame::kAppId)});
     EXPECT_EQ(game.requests("/promo.json"), 1);
     EXPECT_EQ(game.requests("/media/skyrace.mp4"), 1);
+}
+
+// A served video that switches to a larger resolution half way plays on in the menu at its first
+// size (it used to overflow the frame buffer sized when it was opened).
+TEST(PromoScene, AVideoThatChangesResolutionPlaysOnAtItsFirstSize) {
+    engine::Runtime rt;
+    PromotedGame game(rt);
+    game.video = ResizingVideoBytes(game.folder + "/made.m4v", 32, 16, 320, 240, 10);
+    game.boot();
+    game.toMenu();
+    MenuPanel panel(rt);
+    ASSERT_NE(panel.player, nullptr);
+    engine::LogCapture log;
+    engine::seconds(rt, 20, 0.05f);
+    EXPECT_TRUE(panel.player->isPlaying());
+    EXPECT_EQ(panel.player->currentPath(), GifCrossPromotionHandler_ZOR::videoLinks.at(0));
+    EXPECT_EQ(panel.video->texture->width(), 32);
+    EXPECT_EQ(panel.video->texture->height(), 16);
+    EXPECT_TRUE(log.contains("the stream changed from 32x16 to 320x240"));
 }
 
 TEST(PromoScene, ShownAgainAfterARunThePanelGoesOnPlaying) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 extern "C" {
@@ -57,13 +58,13 @@ std::string readAndRemove(const std::string& path) {
     return bytes;
 }
 
-}  // namespace
-
-bool MakeMp4(const std::string& path, int width, int height, int frames, int fps, const FramePainter& paint) {
+// Encodes into the container `formatName` ("mp4", or "m4v" for a bare stream).
+bool encode(const char* formatName, const std::string& path, int width, int height, int frames, int fps,
+            const FramePainter& paint) {
     const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
     if (!encoder) return false;
     AVFormatContext* format = nullptr;
-    if (avformat_alloc_output_context2(&format, nullptr, "mp4", path.c_str()) < 0) return false;
+    if (avformat_alloc_output_context2(&format, nullptr, formatName, path.c_str()) < 0) return false;
     AVStream* stream = avformat_new_stream(format, nullptr);
     AVCodecContext* codec = avcodec_alloc_context3(encoder);
     AVFrame* frame = av_frame_alloc();
@@ -106,6 +107,12 @@ bool MakeMp4(const std::string& path, int width, int height, int frames, int fps
     return ok;
 }
 
+}  // namespace
+
+bool MakeMp4(const std::string& path, int width, int height, int frames, int fps, const FramePainter& paint) {
+    return encode("mp4", path, width, height, frames, fps, paint);
+}
+
 bool MakeTinyMp4(const std::string& path, int width, int height, int frames, int fps) {
     return MakeMp4(path, width, height, frames, fps, [frames](int i, int w, int h, uint8_t* rgb) {
         // Luma 16 + 200 i / (frames - 1) in the encoder's limited range: black to near white.
@@ -124,4 +131,18 @@ std::string Mp4Bytes(const std::string& scratchPath, int width, int height, int 
                      const FramePainter& paint) {
     if (!MakeMp4(scratchPath, width, height, frames, fps, paint)) return {};
     return readAndRemove(scratchPath);
+}
+
+std::string ResizingVideoBytes(const std::string& scratchPath, int width, int height, int laterWidth, int laterHeight,
+                               int frames) {
+    // Two bare MPEG-4 streams back to back: the second one's header switches the size.
+    auto grey = [](int, int w, int h, uint8_t* rgb) { std::fill(rgb, rgb + size_t(w) * size_t(h) * 3, uint8_t(128)); };
+    std::string bytes;
+    for (auto [w, h] : {std::pair{width, height}, std::pair{laterWidth, laterHeight}}) {
+        if (!encode("m4v", scratchPath, w, h, frames, 10, grey)) return {};
+        const std::string part = readAndRemove(scratchPath);
+        if (part.empty()) return {};
+        bytes += part;
+    }
+    return bytes;
 }

@@ -22,3 +22,8 @@ std::string TinyMp4Bytes(const std::string& scratchPath, int width = 32, int hei
 // A video's file bytes ("" on failure), made in `scratchPath` and removed again.
 std::string Mp4Bytes(const std::string& scratchPath, int width, int height, int frames, int fps,
                      const FramePainter& paint);
+
+// A video that starts at `width` × `height` and after `frames` frames goes on at `laterWidth` ×
+// `laterHeight` for as many more ("" on failure): a bare MPEG-4 stream, as a downloaded file may be.
+std::string ResizingVideoBytes(const std::string& scratchPath, int width, int height, int laterWidth, int laterHeight,
+                               int frames);

@@ -60,8 +60,8 @@ std::string PromotedGame::storePage(const std::string& appId) {
 
 void PromotedGame::boot() {
     if (served_) {
-        const std::string video =
-            Mp4Bytes(folder + "/made.mp4", kVideoWidth, kVideoHeight, kVideoFrames, kVideoFps, paintVideoFrame);
+        if (video.empty())
+            video = Mp4Bytes(folder + "/made.mp4", kVideoWidth, kVideoHeight, kVideoFrames, kVideoFps, paintVideoFrame);
         EXPECT_FALSE(video.empty()) << "no MPEG-4 encoder";
         server.route("/promo.json", {200, descriptor(server.url("/media/skyrace.mp4"))});
         server.route("/media/skyrace.mp4", {200, video, "video/mp4"});

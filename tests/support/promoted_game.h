@@ -47,6 +47,8 @@ public:
     platform::RecordingDevice& device = services.device;
     const std::string& folder = services.folder;
     LoopbackHttpServer& server;
+    // The promoted app's video as served; boot() makes the clip of paintVideoFrame when empty.
+    std::string video;
 
     std::vector<std::string> openedUrls() const;
     int requests(const std::string& path) const;

@@ -36,6 +36,10 @@ struct VideoDecoder::State {
     int stream = -1;
     double frameDuration = 1.0 / 30;
     bool draining = false;
+    // Every frame comes out at the size the stream opened with: the buffers below are made for
+    // it, and a stream that changes resolution half way is scaled back to it.
+    int width = 0, height = 0;
+    bool resized = false;  // said once in the log
     // swscale may write past the end of a row, so it draws into padded rows that are then
     // packed tight.
     std::vector<uint8_t> scaled;
@@ -56,8 +60,8 @@ VideoDecoder::~VideoDecoder() = default;
 
 void VideoDecoder::close() { state_.reset(); }
 bool VideoDecoder::isOpen() const { return state_ != nullptr; }
-int VideoDecoder::width() const { return state_ ? state_->codec->width : 0; }
-int VideoDecoder::height() const { return state_ ? state_->codec->height : 0; }
+int VideoDecoder::width() const { return state_ ? state_->width : 0; }
+int VideoDecoder::height() const { return state_ ? state_->height : 0; }
 double VideoDecoder::frameDuration() const { return state_ ? state_->frameDuration : 1.0 / 30; }
 std::span<const uint8_t> VideoDecoder::rgb() const {
     return state_ ? std::span<const uint8_t>(state_->rgb) : std::span<const uint8_t>();
@@ -99,6 +103,8 @@ bool VideoDecoder::open(const std::string& path) {
     if (rate.num > 0 && rate.den > 0) s->frameDuration = av_q2d(av_inv_q(rate));
     s->packet = av_packet_alloc();
     s->frame = av_frame_alloc();
+    s->width = w;
+    s->height = h;
     s->rgb.assign(size_t(w) * h * 3, 0);
     s->scaledStride = (w * 3 + 63) & ~63;
     s->scaled.assign(size_t(s->scaledStride) * (h + 1) + 64, 0);
@@ -132,12 +138,17 @@ bool VideoDecoder::nextFrame() {
         av_packet_unref(s.packet);
     }
     AVFrame& f = *s.frame;
-    if (f.width != s.codec->width || f.height != s.codec->height) {
+    if (f.width <= 0 || f.height <= 0 || int64_t(f.width) * f.height > kMaxPixels) {
         av_frame_unref(&f);
-        engine::log("video: a frame changed size; playback stops");
+        engine::log("video: a frame has an unusable size ", f.width, "x", f.height, "; playback stops");
         return false;
     }
-    s.scaler = sws_getCachedContext(s.scaler, f.width, f.height, AVPixelFormat(f.format), f.width, f.height,
+    if ((f.width != s.width || f.height != s.height) && !s.resized) {
+        engine::log("video: the stream changed from ", s.width, "x", s.height, " to ", f.width, "x", f.height,
+                    "; its frames are scaled to the first size");
+        s.resized = true;
+    }
+    s.scaler = sws_getCachedContext(s.scaler, f.width, f.height, AVPixelFormat(f.format), s.width, s.height,
                                     AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!s.scaler) {
         av_frame_unref(&f);
@@ -147,8 +158,8 @@ bool VideoDecoder::nextFrame() {
     uint8_t* planes[4] = {s.scaled.data(), nullptr, nullptr, nullptr};
     int strides[4] = {s.scaledStride, 0, 0, 0};
     sws_scale(s.scaler, f.data, f.linesize, 0, f.height, planes, strides);
-    const size_t row = size_t(f.width) * 3;
-    for (int y = 0; y < f.height; ++y)
+    const size_t row = size_t(s.width) * 3;
+    for (int y = 0; y < s.height; ++y)
         std::memcpy(s.rgb.data() + row * size_t(y), s.scaled.data() + size_t(s.scaledStride) * size_t(y), row);
     av_frame_unref(&f);
     return true;
