@@ -4,6 +4,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/log.h"
+#include "platform/files/data_files.h"
+
 namespace {
 
 using json = nlohmann::json;
@@ -107,4 +110,11 @@ std::optional<CrossPromoDescriptor> ParseCrossPromoDescriptor(std::string_view t
         if (item.Id != ownId) desc.Items.push_back(std::move(item));
     }
     return desc;
+}
+
+std::optional<std::string> ReadKeptCrossPromoDescriptor(const std::string& path, std::string_view logPrefix) {
+    std::string problem;
+    auto text = platform::files::readKept(path, CrossPromoDescriptor::kMaxBytes, problem);
+    if (!problem.empty()) engine::log(logPrefix, "the kept descriptor ", path, " ", problem, "; not used");
+    return text;
 }

@@ -35,3 +35,7 @@ struct CrossPromoDescriptor {
 // "IconUrl" and "Id".
 std::optional<CrossPromoDescriptor> ParseCrossPromoDescriptor(std::string_view json, std::string_view ownId,
                                                               std::string* reason = nullptr);
+
+// The text of a descriptor kept in the data folder: nothing when the file is absent, or when it
+// is a folder, empty or too large, which one log line starting with `logPrefix` says.
+std::optional<std::string> ReadKeptCrossPromoDescriptor(const std::string& path, std::string_view logPrefix);

@@ -88,11 +88,8 @@ void GifCrossPromotionHandler_ZOR::LoadGifImagesInList() { startCoroutine(LoadIm
 
 void GifCrossPromotionHandler_ZOR::loadConfig() {
     if (persistancePath.empty()) persistancePath = runtime().app().persistentDataPath;
-    if (GifCrossPromotionUtils_ZOR::ConfigFileExists(persistancePath)) {
-        const auto text = platform::files::read(GifCrossPromotionUtils_ZOR::GetSettingsFilePath(persistancePath),
-                                                CrossPromoDescriptor::kMaxBytes);
-        _currentDesc = text ? parseResponse(*text) : std::nullopt;
-    }
+    const std::string kept = GifCrossPromotionUtils_ZOR::GetSettingsFilePath(persistancePath);
+    if (const auto text = ReadKeptCrossPromoDescriptor(kept, "Gif Ads: ")) _currentDesc = parseResponse(*text, kept);
     checkForUpdates();
 }
 
@@ -152,12 +149,12 @@ engine::Routine<> GifCrossPromotionHandler_ZOR::DownloadJsonDescriptor() {
 }
 
 std::optional<GifCrossPromotionHandler_ZOR::CrossPromoDescriptor> GifCrossPromotionHandler_ZOR::parseResponse(
-    const std::string& json) {
+    const std::string& json, const std::string& source) {
     std::string reason;
     auto desc = ParseCrossPromoDescriptor(json, runtime().app().identifier, &reason);
     if (!desc) {
         engine::log("Gif Ads: Json parse error");
-        engine::log("Gif Ads: the descriptor was refused: ", reason);
+        engine::log("Gif Ads: ", source, " was refused: ", reason);
     }
     return desc;
 }

@@ -70,7 +70,9 @@ public:
     void checkForUpdates();
     void AfterCheckInternet(bool connection, const platform::Ping& ping);
     engine::Routine<> DownloadJsonDescriptor();
-    std::optional<CrossPromoDescriptor> parseResponse(const std::string& json);
+    // `source` names the text in the log line of a refusal.
+    std::optional<CrossPromoDescriptor> parseResponse(const std::string& json,
+                                                      const std::string& source = "the downloaded descriptor");
     engine::Routine<> updateNativeAds(std::string responseJson);
     engine::Routine<> LoadImages(bool forceReplace);
     engine::Routine<bool> downloadImage(int index);

@@ -39,9 +39,9 @@ void SelfCrossPromotionHandler::Start() {
     }
     if (!platform::RemoteConfig::of(runtime()).getBool("showAds", false) && !ids->TestingInEditor) return;
     configFileUrl = ids->loadingScreenLink;
-    if (SelfCrossPromoUtils::ConfigFileExists()) {
-        const auto text = platform::files::read(SelfCrossPromoUtils::GetSettingsFilePath(), CrossPromoDescriptor::kMaxBytes);
-        _currentDesc = text ? parseResponse(*text) : std::nullopt;
+    const std::string kept = SelfCrossPromoUtils::GetSettingsFilePath();
+    if (const auto text = ReadKeptCrossPromoDescriptor(kept, "SelfCrossPromo: ")) {
+        _currentDesc = parseResponse(*text, kept);
         startCoroutine(updateUI(false));
     } else if (networkReachable()) {
         checkForUpdates();
@@ -68,12 +68,12 @@ engine::Routine<> SelfCrossPromotionHandler::DownloadJsonDescriptor() {
 }
 
 std::optional<SelfCrossPromotionHandler::CrossPromoDescriptor> SelfCrossPromotionHandler::parseResponse(
-    const std::string& json) {
+    const std::string& json, const std::string& source) {
     std::string reason;
     auto desc = ParseCrossPromoDescriptor(json, runtime().app().identifier, &reason);
     if (!desc) {
         engine::log("SelfCrossPromo: Json parse error");
-        engine::log("SelfCrossPromo: the descriptor was refused: ", reason);
+        engine::log("SelfCrossPromo: ", source, " was refused: ", reason);
     }
     return desc;
 }

@@ -41,7 +41,9 @@ public:
 
     void checkForUpdates();
     engine::Routine<> DownloadJsonDescriptor();
-    std::optional<CrossPromoDescriptor> parseResponse(const std::string& json);
+    // `source` names the text in the log line of a refusal.
+    std::optional<CrossPromoDescriptor> parseResponse(const std::string& json,
+                                                      const std::string& source = "the downloaded descriptor");
     engine::Routine<> updateMoreAppsPage(std::string responseJson);
     engine::Routine<> updateUI(bool forceReplace);
     engine::Routine<bool> downloadImage(int index);

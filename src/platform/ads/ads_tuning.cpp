@@ -1,9 +1,9 @@
 #include "platform/ads/ads_tuning.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/log.h"
+#include "platform/files/data_files.h"
 
 namespace platform::ads {
 
@@ -31,12 +31,13 @@ void readNumber(const nlohmann::json& j, const char* key, float& out, float low,
 
 AdsTuning AdsTuning::load(const std::string& path) {
     AdsTuning tuning;
-    std::ifstream in(path);
-    if (!in) {
-        engine::log("ads: no tuning file at ", path, "; built-in values used");
+    std::string problem;
+    const auto text = files::readKept(path, kMaxFileBytes, problem);
+    if (!text) {
+        engine::log("ads: the tuning file ", path, " ", problem.empty() ? "is missing" : problem, "; built-in values used");
         return tuning;
     }
-    const auto json = nlohmann::json::parse(in, nullptr, false);
+    const auto json = nlohmann::json::parse(*text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         engine::log("ads: ", path, " is not a JSON object; built-in values used");
         return tuning;

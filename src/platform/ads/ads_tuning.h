@@ -31,6 +31,7 @@ struct AdsTuning {
     NetworkTuning& operator[](AdNetwork n) { return networks[int(n)]; }
     const NetworkTuning& operator[](AdNetwork n) const { return networks[int(n)]; }
 
+    static constexpr size_t kMaxFileBytes = 64 * 1024;
     // Reads a tuning file. A missing or malformed file, or a bad value, is logged and the
     // built-in values are kept for what could not be read.
     static AdsTuning load(const std::string& path);

@@ -1,10 +1,10 @@
 #include "platform/config/service_addresses.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <utility>
 
 #include "platform/engine/log.h"
+#include "platform/files/data_files.h"
 
 namespace platform {
 
@@ -15,9 +15,13 @@ ServiceAddresses& ServiceAddresses::current() {
 
 ServiceAddresses ServiceAddresses::load(const std::string& path) {
     ServiceAddresses out;
-    std::ifstream in(path);
-    if (!in) return out;
-    const auto json = nlohmann::json::parse(in, nullptr, false);
+    std::string problem;
+    const auto text = files::readKept(path, kMaxFileBytes, problem);
+    if (!text) {
+        if (!problem.empty()) engine::log("addresses: ", path, " ", problem, "; no address is set");
+        return out;
+    }
+    const auto json = nlohmann::json::parse(*text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         engine::log("addresses: ", path, " is not a JSON object; no address is set");
         return out;

@@ -7,6 +7,7 @@
 //   { "ping_target": "", "remote_config": "", "analytics": "", "promo_descriptor": "",
 //     "promo_self": "", "store_page_prefix": "", "more_games": "", "privacy_policy": "" }
 
+#include <cstddef>
 #include <string>
 
 namespace platform {
@@ -21,11 +22,14 @@ struct ServiceAddresses {
     std::string moreGames;        // the maker's page of other games
     std::string privacyPolicy;    // the privacy-policy page
 
+    // A longer addresses file is not read.
+    static constexpr size_t kMaxFileBytes = 64 * 1024;
+
     // The addresses in use (all empty until the program loads a file or sets them).
     static ServiceAddresses& current();
 
-    // Reads `path`. A missing file gives the empty defaults; a malformed file or a value of the
-    // wrong kind is logged and leaves those addresses empty. Unknown keys are logged and ignored.
+    // Reads `path`. A missing file gives the empty defaults; a folder, an unreadable, empty, too
+    // large or malformed file, or a value of the wrong kind is logged and leaves those addresses empty. Unknown keys are logged and ignored.
     static ServiceAddresses load(const std::string& path);
 };
 

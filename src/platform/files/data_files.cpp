@@ -42,30 +42,57 @@ bool exists(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::optional<std::string> read(const std::string& path, size_t maxBytes) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) {
-        engine::log("files: cannot read ", path, ": ", error.message());
+std::optional<std::string> readKept(const std::string& path, size_t maxBytes, std::string& problem) {
+    problem.clear();
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno != ENOENT) problem = std::string("cannot be read (") + std::strerror(errno) + ")";
         return std::nullopt;
     }
-    if (size > maxBytes) {
-        engine::log("files: ", path, " is ", size, " bytes, more than the ", maxBytes, " allowed; not read");
+    if (S_ISDIR(info.st_mode)) {
+        problem = "is a folder, not a file";
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        problem = "is not a plain file";
+        return std::nullopt;
+    }
+    if (uint64_t(info.st_size) > maxBytes) {
+        problem = "is " + std::to_string(info.st_size) + " bytes, more than the " + std::to_string(maxBytes) +
+                  " allowed";
         return std::nullopt;
     }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
-        engine::log("files: cannot open ", path, ": ", std::strerror(errno));
+        problem = std::string("cannot be opened (") + std::strerror(errno) + ")";
         return std::nullopt;
     }
-    std::string text(size, '\0');
-    const size_t got = std::fread(text.data(), 1, text.size(), file);
+    // Read up to one byte past the limit, in case the file grew since it was measured.
+    std::string text(size_t(info.st_size), '\0');
+    size_t got = std::fread(text.data(), 1, text.size(), file);
+    for (int c; got < maxBytes + 1 && (c = std::fgetc(file)) != EOF; ++got) text.push_back(char(c));
     const bool failed = std::ferror(file);
     std::fclose(file);
-    if (failed || got != size) {
-        engine::log("files: reading ", path, " stopped short");
+    if (failed) {
+        problem = "could not be read to its end";
         return std::nullopt;
     }
+    if (got > maxBytes) {
+        problem = "grew past the " + std::to_string(maxBytes) + " bytes allowed";
+        return std::nullopt;
+    }
+    text.resize(got);
+    if (text.empty()) {
+        problem = "is empty";
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::optional<std::string> read(const std::string& path, size_t maxBytes) {
+    std::string problem;
+    auto text = readKept(path, maxBytes, problem);
+    if (!text) engine::log("files: ", path, " ", problem.empty() ? "is missing" : problem, "; not read");
     return text;
 }
 

@@ -20,6 +20,11 @@ bool exists(const std::string& path);
 // The whole file; nothing (with a log line) when it cannot be read or is larger than `maxBytes`.
 std::optional<std::string> read(const std::string& path, size_t maxBytes);
 
+// A file the game keeps for itself, which may be absent: nothing when it is absent (`problem`
+// empty), or when it is a folder, unreadable, empty or larger than `maxBytes` (`problem` says
+// which, ready to follow the path in the caller's one log line).
+std::optional<std::string> readKept(const std::string& path, size_t maxBytes, std::string& problem);
+
 // Writes `bytes` to a temporary file beside `path`, flushes it and renames it over `path`. On any
 // failure the log says why, the temporary file is removed and `path` is left as it was.
 bool writeAtomically(const std::string& path, std::span<const uint8_t> bytes);

@@ -7,6 +7,7 @@
 
 #include "platform/clock/clock.h"
 #include "platform/engine/log.h"
+#include "platform/files/data_files.h"
 
 namespace platform {
 
@@ -72,9 +73,16 @@ void Notifications::showDue() {
 void Notifications::load() {
     const std::string path = schedulePath();
     if (path.empty()) return;
-    std::ifstream in(path);
-    if (!in) return;
-    const auto json = nlohmann::json::parse(in, nullptr, false);
+    std::string problem;
+    const auto text = files::readKept(path, kMaxFileBytes, problem);
+    if (!text) {
+        if (!problem.empty()) engine::log("notifications: ", path, " ", problem, "; starting with an empty schedule");
+        // A folder in the way stops every save too: that needs no second line.
+        std::error_code ignored;
+        saveFailing_ = std::filesystem::is_directory(path, ignored);
+        return;
+    }
+    const auto json = nlohmann::json::parse(*text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         engine::log("notifications: ", path, " is unreadable; starting with an empty schedule");
         return;
@@ -114,13 +122,17 @@ void Notifications::save() const {
         std::ofstream out(temporary, std::ios::trunc);
         out << json.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
         if (!out) {
-            engine::log("notifications: could not write ", temporary);
+            if (!saveFailing_) engine::log("notifications: could not write ", temporary);
+            saveFailing_ = true;
             return;
         }
     }
     std::error_code error;
     std::filesystem::rename(temporary, path, error);
-    if (error) engine::log("notifications: could not replace ", path, " (", error.message(), ")");
+    // Said once until saving works again, however often the schedule changes.
+    if (error && !saveFailing_) engine::log("notifications: could not replace ", path, " (", error.message(), ")");
+    saveFailing_ = bool(error);
+    if (error) std::filesystem::remove(temporary, error);
 }
 
 }  // namespace platform

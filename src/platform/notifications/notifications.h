@@ -32,6 +32,8 @@ public:
     // Shows one notification; false when it could not.
     using Presenter = std::function<bool(const LocalNotification&)>;
     static constexpr float kCheckEverySeconds = 1;
+    // A longer schedule file is not read (the game keeps about ten notifications).
+    static constexpr size_t kMaxFileBytes = 256 * 1024;
 
     explicit Notifications(engine::Runtime& runtime);
     static Notifications& of(engine::Runtime& runtime) { return runtime.system<Notifications>(); }
@@ -54,6 +56,7 @@ public:
     void update(float dt) override;
 
 private:
+    mutable bool saveFailing_ = false;  // the last save failed and said so
     void load();
     void save() const;
 

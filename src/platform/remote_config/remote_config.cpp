@@ -4,10 +4,10 @@
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/config/service_addresses.h"
 #include "platform/engine/log.h"
+#include "platform/files/data_files.h"
 #include "platform/network/http_client.h"
 
 namespace platform {
@@ -30,11 +30,14 @@ bool writeWhole(const std::string& path, std::string_view text) {
 RemoteConfig::RemoteConfig(engine::Runtime& runtime) : runtime_(runtime) {
     const std::string path = cachePath();
     if (path.empty()) return;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!apply(text.str())) engine::log("remote configuration: the kept copy ", path, " is unusable; fallbacks in use");
+    // The kept copy is held to the same limit as an answer from the network.
+    std::string problem;
+    const auto text = files::readKept(path, kMaxBytes, problem);
+    if (!text) {
+        if (!problem.empty()) engine::log("remote configuration: the kept copy ", path, " ", problem, "; fallbacks in use");
+        return;
+    }
+    if (!apply(*text)) engine::log("remote configuration: the kept copy ", path, " is unusable; fallbacks in use");
 }
 
 RemoteConfig::~RemoteConfig() = default;
