@@ -1,9 +1,13 @@
 #include "desktop/sdl_audio_backend.h"
 
+#include <SDL_timer.h>
+
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <filesystem>
 
+#include "platform/engine/audio/sound_synth.h"
 #include "platform/engine/component.h"
 #include "platform/engine/log.h"
 
@@ -12,46 +16,19 @@ namespace {
 constexpr int kRate = 44100;
 constexpr int kSourceChannels = 8;  // channels 0..7 belong to sources; one-shots use the rest
 constexpr int kChannels = 32;
-constexpr float kPi = 3.14159265358979f;
-constexpr float kMusicAbove = 4.0f;  // clips longer than this are music loops
-}  // namespace
 
-std::vector<int16_t> synthesizeClip(const std::string& name, float seconds) {
-    const uint64_t seed = engine::hashName(name);
-    seconds = std::clamp(seconds, 0.05f, 30.0f);
-    const bool music = seconds > kMusicAbove;
-    const auto frames = size_t(seconds * kRate);
-    std::vector<int16_t> out(frames * 2);
-    // A pentatonic scale keeps every generated tune pleasant.
-    const float scale[] = {0, 2, 4, 7, 9, 12, 14, 16};
-    const float root = 220.0f * std::pow(2.0f, float(seed % 5) / 12.0f);
-    if (music) {
-        const float beat = 0.25f;
-        for (size_t i = 0; i < frames; ++i) {
-            const float t = float(i) / kRate;
-            const auto step = size_t(t / beat);
-            const float local = t - float(step) * beat;
-            const float note = scale[(seed >> ((step % 16) * 2)) % 8];
-            const float f = root * std::pow(2.0f, note / 12.0f);
-            const float bass = root * 0.5f * std::pow(2.0f, scale[(step / 4) % 4] / 12.0f);
-            const float env = std::exp(-local * 7);
-            const float v = 0.22f * env * std::sin(2 * kPi * f * t) + 0.12f * std::sin(2 * kPi * bass * t);
-            out[2 * i] = out[2 * i + 1] = int16_t(std::clamp(v, -1.0f, 1.0f) * 20000);
-        }
-    } else {
-        const float f0 = root * (1 + float(seed % 3));
-        const float f1 = f0 * ((seed >> 8) % 2 ? 1.5f : 0.75f);
-        for (size_t i = 0; i < frames; ++i) {
-            const float t = float(i) / kRate;
-            const float u = t / seconds;
-            const float f = f0 + (f1 - f0) * u;
-            const float env = (1 - u) * std::min(1.0f, t * 200);
-            const float v = 0.5f * env * std::sin(2 * kPi * f * t) * (0.8f + 0.2f * std::sin(2 * kPi * 7 * t));
-            out[2 * i] = out[2 * i + 1] = int16_t(std::clamp(v, -1.0f, 1.0f) * 22000);
-        }
-    }
-    return out;
+std::string keyOf(const engine::AudioClip& clip, int runStep) {
+    return (clip.path().empty() ? clip.name() : clip.path()) + '#' + std::to_string(runStep);
 }
+
+std::vector<int16_t> renderPcm(const engine::SoundRecipe& recipe, float semitones) {
+    const std::vector<float> synthesized = engine::synthesize(recipe, kRate, semitones);
+    std::vector<int16_t> pcm(synthesized.size());
+    for (size_t i = 0; i < synthesized.size(); ++i)
+        pcm[i] = int16_t(std::lround(std::clamp(synthesized[i], -1.0f, 1.0f) * 32767));
+    return pcm;
+}
+}  // namespace
 
 SdlAudioBackend::SdlAudioBackend() {
     if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
@@ -74,22 +51,54 @@ int SdlAudioBackend::mixVolume(float volume) const {
     return int(std::lround(std::clamp(volume * listenerVolume_, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
-Mix_Chunk* SdlAudioBackend::chunkFor(const engine::AudioClipHandle& clip) {
+void SdlAudioBackend::Chunk::install(std::vector<int16_t> pcm) {
+    samples = std::move(pcm);
+    chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(samples.data()), Uint32(samples.size() * sizeof(int16_t)));
+}
+
+Mix_Chunk* SdlAudioBackend::Chunk::ready() {
+    if (rendering.valid() && rendering.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        install(rendering.get());
+    return chunk;
+}
+
+Mix_Chunk* SdlAudioBackend::chunkFor(const engine::AudioClipHandle& clip, int runStep) {
     if (!ready_ || !clip) return nullptr;
-    const std::string key = clip->path().empty() ? clip->name() : clip->path();
-    auto& slot = chunks_[key];
-    if (slot) return slot->chunk;
+    auto& slot = chunks_[keyOf(*clip, runStep)];
+    if (slot) return slot->ready();
     slot = std::make_unique<Chunk>();
     if (!clip->path().empty() && std::filesystem::exists(clip->path())) {
         slot->chunk = Mix_LoadWAV(clip->path().c_str());
         if (!slot->chunk) engine::log("Sound file '", clip->path(), "' could not be loaded: ", Mix_GetError());
     }
-    if (!slot->chunk) {
-        slot->samples = synthesizeClip(clip->name(), clip->length() > 0 ? clip->length() : 0.3f);
-        slot->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(slot->samples.data()),
-                                        Uint32(slot->samples.size() * sizeof(int16_t)));
+    if (!slot->chunk && clip->recipe()) {
+        const float semitones = engine::runStep(*clip->recipe(), runStep);
+        // A music loop takes a few hundred milliseconds to make: it is made beside the game and
+        // starts once it is there. Effects are short enough to make on the spot.
+        if (clip->recipe()->isMusic) {
+            slot->rendering = std::async(std::launch::async, [clip, semitones] { return renderPcm(*clip->recipe(), semitones); });
+            return nullptr;
+        }
+        slot->install(renderPcm(*clip->recipe(), semitones));
     }
+    if (!slot->chunk) engine::log("Sound '", clip->name(), "' has neither a file nor a recipe: it stays silent");
     return slot->chunk;
+}
+
+bool SdlAudioBackend::stillRendering(const engine::AudioClipHandle& clip) const {
+    const auto it = chunks_.find(keyOf(*clip, 0));
+    return it != chunks_.end() && it->second->rendering.valid();
+}
+
+int SdlAudioBackend::nextRunStep(const engine::AudioClipHandle& clip) {
+    const engine::SoundRecipe* recipe = clip ? clip->recipe() : nullptr;
+    if (!recipe || recipe->runSteps.empty()) return 0;
+    const uint64_t now = SDL_GetTicks64();
+    const bool inRun = lastRunClip_ == clip.get() && now - lastRunTicks_ <= uint64_t(recipe->runWindow * 1000);
+    runReplay_ = inRun ? std::min(runReplay_ + 1, int(recipe->runSteps.size()) - 1) : 0;
+    lastRunClip_ = clip.get();
+    lastRunTicks_ = now;
+    return runReplay_;
 }
 
 int SdlAudioBackend::channelFor(uint32_t source) {
@@ -100,15 +109,22 @@ int SdlAudioBackend::channelFor(uint32_t source) {
 }
 
 void SdlAudioBackend::playOneShot(uint32_t, const engine::AudioClipHandle& clip, float volume) {
-    Mix_Chunk* chunk = chunkFor(clip);
+    Mix_Chunk* chunk = chunkFor(clip, nextRunStep(clip));
     if (!chunk) return;
     const int channel = Mix_PlayChannel(-1, chunk, 0);
     if (channel >= 0) Mix_Volume(channel, mixVolume(volume));
 }
 
 void SdlAudioBackend::play(uint32_t source, const engine::AudioClipHandle& clip, float volume, bool loop) {
-    Mix_Chunk* chunk = chunkFor(clip);
-    if (!chunk) return;
+    pending_.erase(source);
+    Mix_Chunk* chunk = chunkFor(clip, 0);
+    if (!chunk) {
+        if (clip && stillRendering(clip)) {
+            stop(source);
+            pending_[source] = {clip, volume, loop};
+        }
+        return;
+    }
     const int channel = channelFor(source);
     sourceVolumes_[source] = volume;
     Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
@@ -117,11 +133,13 @@ void SdlAudioBackend::play(uint32_t source, const engine::AudioClipHandle& clip,
 }
 
 void SdlAudioBackend::stop(uint32_t source) {
+    pending_.erase(source);
     if (auto it = sourceChannels_.find(source); ready_ && it != sourceChannels_.end()) Mix_HaltChannel(it->second);
 }
 
 void SdlAudioBackend::setVolume(uint32_t source, float volume) {
     sourceVolumes_[source] = volume;
+    if (auto it = pending_.find(source); it != pending_.end()) it->second.volume = volume;
     if (auto it = sourceChannels_.find(source); ready_ && it != sourceChannels_.end())
         Mix_Volume(it->second, mixVolume(volume));
 }
@@ -136,6 +154,18 @@ void SdlAudioBackend::setListener(float volume, bool paused) {
         Mix_Pause(-1);
     else
         Mix_Resume(-1);
+}
+
+void SdlAudioBackend::update() {
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        const auto [source, wanted] = *it;
+        if (!chunkFor(wanted.clip, 0)) {
+            ++it;
+            continue;
+        }
+        it = pending_.erase(it);
+        play(source, wanted.clip, wanted.volume, wanted.loop);
+    }
 }
 
 void SdlAudioBackend::release(uint32_t source) {

@@ -1,11 +1,11 @@
 #pragma once
 // Sound output on SDL2_mixer: one-shots overlap on free channels, each source's own clip (the
 // music) plays on a channel of its own, looping when asked. A clip with a file is loaded from
-// it; every other clip is synthesized once from its name and length, so the game has sound
-// without outside assets.
+// it; a clip with a recipe is synthesized once (and once per pitch step of a run of replays).
 
 #include <SDL_mixer.h>
 
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -27,13 +27,25 @@ public:
     void setVolume(uint32_t source, float volume) override;
     void setListener(float volume, bool paused) override;
     void release(uint32_t source) override;
+    void update() override;
 
 private:
     struct Chunk {
         Mix_Chunk* chunk = nullptr;
         std::vector<int16_t> samples;  // synthesized clips own their samples
+        std::future<std::vector<int16_t>> rendering;  // a music loop being made
+        void install(std::vector<int16_t> pcm);
+        Mix_Chunk* ready();  // the chunk, once made
     };
-    Mix_Chunk* chunkFor(const engine::AudioClipHandle& clip);
+    struct PendingPlay {
+        engine::AudioClipHandle clip;
+        float volume = 1;
+        bool loop = false;
+    };
+    Mix_Chunk* chunkFor(const engine::AudioClipHandle& clip, int runStep);
+    // Which pitch step a one-shot takes: the next one when the same clip sounded moments ago.
+    int nextRunStep(const engine::AudioClipHandle& clip);
+    bool stillRendering(const engine::AudioClipHandle& clip) const;
     int channelFor(uint32_t source);
     int mixVolume(float volume) const;
 
@@ -43,10 +55,11 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Chunk>> chunks_;
     std::unordered_map<uint32_t, int> sourceChannels_;
     std::unordered_map<uint32_t, float> sourceVolumes_;
+    std::unordered_map<uint32_t, PendingPlay> pending_;  // sources waiting for their music
     int nextSourceChannel_ = 0;
+    const engine::AudioClip* lastRunClip_ = nullptr;
+    uint64_t lastRunTicks_ = 0;
+    int runReplay_ = 0;
 };
-
-// Samples of a generated sound: 44.1 kHz, interleaved stereo, 16 bit.
-std::vector<int16_t> synthesizeClip(const std::string& name, float seconds);
 
 }  // namespace desktop

@@ -23,6 +23,7 @@
 #include "run/sound_manager.h"
 #include "run/swipe_operations.h"
 #include "run/unicorn_camera_controller.h"
+#include "scenes/sound_recipe_reader.h"
 #include "track/curve_controlling.h"
 #include "track/effects_manager.h"
 #include "track/magnet_manager.h"
@@ -247,7 +248,11 @@ void buildSounds(SceneKit& kit, const AssetNode& sounds) {
         const AssetNode files = row["clips"];
         for (size_t c = 0; c < files.size(); ++c) {
             const AssetNode file = files.at(c);
-            clips.audioClip.push_back(engine::AudioClip::create(file["name"].asString(), file["length"].asFloat()));
+            const float length = file["length"].asFloat();
+            std::shared_ptr<const engine::SoundRecipe> recipe;
+            if (auto synth = file.find("synth"))
+                recipe = std::make_shared<engine::SoundRecipe>(readSoundRecipe(*synth, length));
+            clips.audioClip.push_back(engine::AudioClip::create(file["name"].asString(), length, {}, std::move(recipe)));
         }
         player.audioClips.push_back(std::move(clips));
     }

@@ -22,6 +22,8 @@ public:
     virtual void setListener(float volume, bool paused) = 0;
     // The source is gone: end whatever it still plays.
     virtual void release(uint32_t source) = 0;
+    // Once a frame: an output that prepares sounds in the background starts the ones now ready.
+    virtual void update() {}
 };
 
 }  // namespace engine

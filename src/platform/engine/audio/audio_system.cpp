@@ -54,6 +54,7 @@ void AudioSystem::removeSource(AudioSource& source) {
 
 void AudioSystem::update(float) {
     if (recorder_) recorder_->setFrame(runtime_.time().frameCount);
+    backend_->update();
     if (listenerPaused_) return;
     const float dt = runtime_.time().unscaledDeltaTime;
     for (AudioSource* source : sources_) source->advance(dt);

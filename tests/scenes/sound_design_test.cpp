@@ -1,0 +1,167 @@
+// Every sound of the built gameplay scene, rendered from its recipe: heard, never clipped, no longer
+// than its clip, each identifier recognisably its own, the music loops without a click.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/engine/audio/audio_clip.h"
+#include "platform/engine/audio/sound_synth.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/stepping.h"
+#include "platform/settings/settings.h"
+#include "run/game_constant_values.h"
+#include "run/sound_manager.h"
+#include "scenes/asset_reader.h"
+#include "scenes/game_scenes.h"
+#include "scenes/sound_recipe_reader.h"
+
+namespace {
+
+constexpr int kRate = 22050;  // enough to tell the sounds apart, quick to render
+
+// A sound's fingerprint: the loudness of each of 12 stretches and how bright each is (the share of
+// sign changes), with the left-right balance; two designed effects never share one.
+struct Fingerprint {
+    std::vector<float> loudness, brightness;
+    float balance = 0;
+};
+
+Fingerprint fingerprintOf(const std::vector<float>& stereo) {
+    Fingerprint f;
+    const size_t frames = stereo.size() / 2, parts = 12;
+    float left = 0, right = 0;
+    for (size_t p = 0; p < parts; ++p) {
+        double energy = 0;
+        size_t crossings = 0;
+        const size_t from = frames * p / parts, to = frames * (p + 1) / parts;
+        for (size_t i = from; i < to; ++i) {
+            const float m = 0.5f * (stereo[2 * i] + stereo[2 * i + 1]);
+            energy += double(m) * m;
+            left += std::fabs(stereo[2 * i]), right += std::fabs(stereo[2 * i + 1]);
+            if (i > from && (m > 0) != (stereo[2 * i - 2] + stereo[2 * i - 1] > 0)) ++crossings;
+        }
+        f.loudness.push_back(float(std::sqrt(energy / double(std::max<size_t>(1, to - from)))));
+        f.brightness.push_back(float(crossings) / float(std::max<size_t>(1, to - from)));
+    }
+    f.balance = (right - left) / std::max(1e-6f, right + left);
+    return f;
+}
+
+float distance(const Fingerprint& a, const Fingerprint& b) {
+    const float peakA = *std::max_element(a.loudness.begin(), a.loudness.end());
+    const float peakB = *std::max_element(b.loudness.begin(), b.loudness.end());
+    float d = std::fabs(a.balance - b.balance);
+    for (size_t i = 0; i < a.loudness.size(); ++i) {
+        d += std::fabs(a.loudness[i] / peakA - b.loudness[i] / peakB) / 12;
+        d += std::fabs(a.brightness[i] - b.brightness[i]) * 2;
+    }
+    return d;
+}
+
+class SoundDesign : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameConstantValues::ResetToInitialValues();
+        platform::Settings::current().deleteAll();
+        platform::Settings::current().setInt("Policy", 1);
+        bootGame(rt, defaultAssetsFolder());
+        rt.scenes().loadScene("Gameplay");
+        engine::frames(rt, 2, 1.f / 60);
+    }
+    void TearDown() override {
+        platform::Settings::current().deleteAll();
+        GameConstantValues::ResetToInitialValues();
+    }
+    std::vector<AudioClips> table() {
+        std::vector<SoundManager*> managers;
+        rt.findObjectsOfType(managers, true);
+        return managers.size() == 1 ? managers.front()->audioClips : std::vector<AudioClips>{};
+    }
+    engine::Runtime rt;
+};
+
+TEST_F(SoundDesign, EverySoundIsHeardUnclippedWithinItsLengthAndItsOwn) {
+    const std::vector<AudioClips> rows = table();
+    ASSERT_EQ(rows.size(), 30u);
+    std::map<int, Fingerprint> first;  // of each effect identifier
+    for (const AudioClips& row : rows) {
+        for (const engine::AudioClipHandle& clip : row.audioClip) {
+            SCOPED_TRACE(clip->name());
+            ASSERT_NE(clip->recipe(), nullptr);
+            const std::vector<float> samples = engine::synthesize(*clip->recipe(), kRate);
+            EXPECT_LE(samples.size(), size_t(clip->length() * kRate) * 2 + 2);
+            float peak = 0;
+            double energy = 0;
+            for (float s : samples) peak = std::max(peak, std::fabs(s)), energy += double(s) * s;
+            EXPECT_LE(peak, engine::kSynthCeiling + 1e-4f);
+            EXPECT_GT(std::sqrt(energy / double(samples.size())), 0.01) << "silent";
+            if (!clip->recipe()->isMusic) first.emplace(int(row.soundType), fingerprintOf(samples));
+        }
+    }
+    for (auto a = first.begin(); a != first.end(); ++a)
+        for (auto b = std::next(a); b != first.end(); ++b)
+            EXPECT_GT(distance(a->second, b->second), 0.15f) << "sounds " << a->first << " and " << b->first << " are alike";
+}
+
+TEST_F(SoundDesign, MusicLoopsWithoutAClick) {
+    int pieces = 0;
+    for (const AudioClips& row : table()) {
+        for (const engine::AudioClipHandle& clip : row.audioClip) {
+            if (!clip->recipe() || !clip->recipe()->isMusic) continue;
+            ++pieces;
+            SCOPED_TRACE(clip->name());
+            const std::vector<float> s = engine::synthesize(*clip->recipe(), kRate);
+            // The step from the last frame back to the first is no bigger than the loop's usual steps.
+            float usual = 0;
+            for (size_t i = 2; i < s.size(); i += 2) usual = std::max(usual, std::fabs(s[i] - s[i - 2]));
+            EXPECT_LE(std::fabs(s[0] - s[s.size() - 2]), usual);
+            EXPECT_GE(clip->length(), 30.0f);
+        }
+    }
+    EXPECT_EQ(pieces, 2);
+}
+
+TEST(SoundRecipe, ALineOfCoinsClimbsAndStopsAtTheTop) {
+    engine::SoundRecipe coin;
+    coin.runSteps = {0, 2, 4};
+    EXPECT_EQ(engine::runStep(coin, 0), 0);
+    EXPECT_EQ(engine::runStep(coin, 2), 4);
+    EXPECT_EQ(engine::runStep(coin, 9), 4);
+    coin.layers.push_back({});
+    const std::vector<float> low = engine::synthesize(coin, kRate), high = engine::synthesize(coin, kRate, 12);
+    EXPECT_GT(fingerprintOf(high).brightness[0], fingerprintOf(low).brightness[0] * 1.8f);
+}
+
+TEST(SoundRecipe, ValuesOutOfRangeNameTheirField) {
+    const std::string folder = ::testing::TempDir();
+    struct Case {
+        const char* synth;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"layers": [{"freq": -5}]})", "synth.layers[0].freq: expected a value from 10"},
+        {R"({"layers": [{"wave": "organ"}]})", "synth.layers[0].wave: expected sine, triangle"},
+        {R"({})", "synth: expected layers or music"},
+        {R"({"music": {"bpm": 100, "chords": [[0]], "parts": []}})", "synth.music.bpm: expected a tempo whose bars"},
+        {R"({"music": {"bpm": 120, "chords": [[]], "parts": []}})", "synth.music.chords[0]: expected at least one"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder + "/synth.json";
+        FILE* f = std::fopen(path.c_str(), "w");
+        std::fprintf(f, R"({"synth": %s})", c.synth);
+        std::fclose(f);
+        std::string error;
+        try {
+            readSoundRecipe(loadAsset(path)["synth"], 2.0f);
+        } catch (const AssetError& e) {
+            error = e.what();
+        }
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+}  // namespace
