@@ -12,6 +12,7 @@ namespace {
 constexpr int kAtlasSize = 2048;
 constexpr int kMaxPixelSize = 200;
 constexpr int kPadding = 1;
+constexpr int kWhiteBlock = 4;  // pixels square, at the atlas's origin
 
 // Decodes UTF-8 into code points; a malformed byte reads as U+FFFD.
 void decodeUtf8(std::string_view s, std::vector<uint32_t>& out) {
@@ -73,12 +74,18 @@ TextRenderer::~TextRenderer() {
     if (TTF_WasInit()) TTF_Quit();
 }
 
+engine::vec2 TextRenderer::whiteUv() const { return engine::vec2(0.5f * kWhiteBlock / kAtlasSize); }
+
 void TextRenderer::clearAtlas() {
-    const std::vector<uint8_t> clear(size_t(kAtlasSize) * kAtlasSize * 4, 0);
+    if (beforeClear_) beforeClear_();
+    std::vector<uint8_t> clear(size_t(kAtlasSize) * kAtlasSize * 4, 0);
+    for (int y = 0; y < kWhiteBlock; ++y) std::fill_n(clear.begin() + y * kAtlasSize * 4, kWhiteBlock * 4, 255);
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
     glyphs_.clear();
-    penX_ = penY_ = shelfHeight_ = 0;
+    penX_ = kWhiteBlock + kPadding;
+    penY_ = 0;
+    shelfHeight_ = kWhiteBlock;
 }
 
 TTF_Font* TextRenderer::font(int pixelSize, bool bold) {

@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 #include <epoxy/gl.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,6 +31,11 @@ public:
 
     bool ready() const { return ready_; }
     GLuint atlas() const { return atlas_; }
+    // A texture coordinate inside a block of opaque white kept in the atlas, so plain quads can
+    // be drawn in the same batch as text.
+    engine::vec2 whiteUv() const;
+    // Called before the atlas is wiped to make room, so quads already queued are drawn first.
+    void setBeforeClear(std::function<void()> hook) { beforeClear_ = std::move(hook); }
 
     // Lays `text` out in the box (x, y lower left, width, height) with the alignment given as
     // column (0 left, 0.5 centre, 1 right) and row (0 top, 0.5 middle, 1 bottom). Writes the
@@ -58,6 +64,7 @@ private:
     int penX_ = 0, penY_ = 0, shelfHeight_ = 0;
     std::vector<uint32_t> codepoints_;
     std::vector<Line> lines_;
+    std::function<void()> beforeClear_;
 };
 
 // Where the DejaVu fonts are: the fonts package's folder unless UNICORN_FONT_DIR says otherwise.

@@ -49,7 +49,8 @@ UiRenderer::UiRenderer(TextureCache& textures) : textures_(textures) {
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(Vertex) * 4096, nullptr, GL_STREAM_DRAW);
+    bufferBytes_ = GLsizeiptr(sizeof(Vertex) * 4096);
+    glBufferData(GL_ARRAY_BUFFER, bufferBytes_, nullptr, GL_STREAM_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
     glEnableVertexAttribArray(1);
@@ -60,6 +61,7 @@ UiRenderer::UiRenderer(TextureCache& textures) : textures_(textures) {
     vertices_.reserve(4096);
     glyphs_.reserve(256);
     canvases_.reserve(16);
+    text_.setBeforeClear([this] { flush(); });
 }
 
 UiRenderer::~UiRenderer() {
@@ -67,20 +69,29 @@ UiRenderer::~UiRenderer() {
     glDeleteVertexArrays(1, &vao_);
 }
 
-void UiRenderer::flush(GLuint texture) {
+void UiRenderer::flush() {
     if (vertices_.empty()) return;
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindTexture(GL_TEXTURE_2D, texture_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const auto bytes = GLsizeiptr(vertices_.size() * sizeof(Vertex));
-    GLint capacity = 0;
-    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &capacity);
-    if (bytes > capacity)
-        glBufferData(GL_ARRAY_BUFFER, bytes, vertices_.data(), GL_STREAM_DRAW);
-    else
-        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
+    if (bytes > bufferBytes_) {
+        bufferBytes_ = std::max(bytes, bufferBytes_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, bufferBytes_, nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
+    ++drawCalls_;
     vertices_.clear();
 }
+
+void UiRenderer::useTexture(GLuint texture) {
+    if (texture != texture_) flush();
+    texture_ = texture;
+}
+
+GLuint UiRenderer::plainTexture() const { return text_.ready() ? text_.atlas() : textures_.white(); }
+
+vec2 UiRenderer::plainUv() const { return text_.ready() ? text_.whiteUv() : vec2(0.5f); }
 
 void UiRenderer::quad(vec2 c[4], vec2 uvMin, vec2 uvMax, Color k) {
     // Corners: bottom left, top left, top right, bottom right.
@@ -106,8 +117,8 @@ void UiRenderer::drawImage(const engine::Image& image, Color tint) {
     vec2 c[4];
     Color color;
     if (!placeGraphic(image, tint, c, color)) return;
-    vec2 uvMin(0), uvMax(1);
-    GLuint texture = textures_.white();
+    vec2 uvMin = plainUv(), uvMax = plainUv();
+    GLuint texture = plainTexture();
     if (image.sprite && image.sprite->texture()) {
         const auto& t = image.sprite->texture();
         const engine::Rect r = image.sprite->rect();
@@ -117,6 +128,7 @@ void UiRenderer::drawImage(const engine::Image& image, Color tint) {
     }
     const float fill = image.type == engine::ImageType::Filled ? image.fillAmount() : 1.0f;
     if (fill <= 0) return;
+    useTexture(texture);
     if (fill >= 1 || image.fillMethod == engine::FillMethod::Horizontal ||
         image.fillMethod == engine::FillMethod::Vertical) {
         const bool horizontal = image.fillMethod == engine::FillMethod::Horizontal;
@@ -168,7 +180,6 @@ void UiRenderer::drawImage(const engine::Image& image, Color tint) {
             vertices_.push_back(vertex(edge(a1)));
         }
     }
-    flush(texture);
 }
 
 void UiRenderer::drawRawImage(const engine::RawImage& image, Color tint) {
@@ -176,8 +187,8 @@ void UiRenderer::drawRawImage(const engine::RawImage& image, Color tint) {
     Color color;
     if (!placeGraphic(image, tint, c, color)) return;
     const engine::Rect uv = image.uvRect;
+    useTexture(textures_.get(image.texture));
     quad(c, uv.min(), uv.max(), color);
-    flush(textures_.get(image.texture));
 }
 
 void UiRenderer::drawText(const engine::Text& text, Color tint) {
@@ -196,12 +207,12 @@ void UiRenderer::drawText(const engine::Text& text, Color tint) {
 }
 
 void UiRenderer::emitGlyphs(Color color) {
+    useTexture(text_.atlas());
     for (const GlyphQuad& g : glyphs_) {
         vec2 c[4] = {g.min, {g.min.x, g.max.y}, g.max, {g.max.x, g.min.y}};
         // Glyph rows run top-down in the atlas.
         quad(c, vec2(g.uvMin.x, g.uvMax.y), vec2(g.uvMax.x, g.uvMin.y), color);
     }
-    flush(text_.atlas());
 }
 
 void UiRenderer::drawObject(engine::GameObject& go, const engine::Button* pressed) {
@@ -241,8 +252,8 @@ void UiRenderer::drawToasts(const std::vector<Toast>& toasts, int width) {
         }
         vec2 back[4] = {{x - 16, y - 10}, {x - 16, y + size.y + 10}, {x + size.x + 16, y + size.y + 10},
                         {x + size.x + 16, y - 10}};
-        quad(back, vec2(0), vec2(1), Color(0.1f, 0.1f, 0.12f, 0.82f * alpha));
-        flush(textures_.white());
+        useTexture(plainTexture());
+        quad(back, plainUv(), plainUv(), Color(0.1f, 0.1f, 0.12f, 0.82f * alpha));
         emitGlyphs(Color(1, 1, 1, alpha));
         y += size.y + 28;
     }
@@ -250,6 +261,7 @@ void UiRenderer::drawToasts(const std::vector<Toast>& toasts, int width) {
 
 void UiRenderer::draw(engine::Runtime& runtime, int width, int height, const engine::Button* pressed,
                       const std::vector<Toast>& toasts) {
+    drawCalls_ = 0;
     if (!ready_) return;
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -279,6 +291,7 @@ void UiRenderer::draw(engine::Runtime& runtime, int width, int height, const eng
         drawObject(canvas->gameObject(), pressed);
     }
     drawToasts(toasts, width);
+    flush();
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }

@@ -2,6 +2,8 @@
 // Draws the canvases over the scene in screen space: images (with their fill amounts), raw
 // images (videos, downloaded pictures), texts,
 // and the pressed and disabled looks of buttons; then the device's toast messages.
+// Quads are queued in drawing order and drawn in one call per run of quads sharing a texture;
+// plain images sample a white block of the glyph atlas, so they share a run with the text.
 
 #include <vector>
 
@@ -32,6 +34,8 @@ public:
     // `pressed` is the button the pointer holds down, if any.
     void draw(engine::Runtime& runtime, int width, int height, const engine::Button* pressed,
               const std::vector<Toast>& toasts);
+    // Draw calls of the last frame.
+    int lastDrawCalls() const { return drawCalls_; }
 
 private:
     struct Vertex {
@@ -47,16 +51,24 @@ private:
     void drawToasts(const std::vector<Toast>& toasts, int width);
     void emitGlyphs(engine::Color color);
     void quad(engine::vec2 corners[4], engine::vec2 uvMin, engine::vec2 uvMax, engine::Color color);
-    void flush(GLuint texture);
+    // Quads queued from here on sample `texture`; a change of texture draws what was queued.
+    void useTexture(GLuint texture);
+    // The texture and texture coordinate of an untextured quad.
+    GLuint plainTexture() const;
+    engine::vec2 plainUv() const;
+    void flush();
 
     TextureCache& textures_;
     TextRenderer text_;
     GlShader shader_;
     GLuint vao_ = 0, vbo_ = 0;
+    GLsizeiptr bufferBytes_ = 0;  // the vertex buffer's storage
+    GLuint texture_ = 0;          // of the queued quads
     std::vector<Vertex> vertices_;
     std::vector<engine::Canvas*> canvases_;
     std::vector<GlyphQuad> glyphs_;
     bool ready_ = false;
+    int drawCalls_ = 0;
 };
 
 }  // namespace desktop
