@@ -136,6 +136,11 @@ bool ScenarioRunner::evaluate(const std::string& expr, std::string& value, std::
         if (go && !b) error = "'" + rest + "' has no button";
         if (!b) return false;
         value = text(b->isInteractable());
+    } else if (startsWith(expr, "position.", rest) && rest.size() > 2 && rest[1] == '.' &&
+               (rest[0] == 'x' || rest[0] == 'y' || rest[0] == 'z')) {
+        engine::GameObject* go = object(rest.substr(2));
+        if (!go) return false;
+        value = text(double(go->transform().position()[rest[0] - 'x']));
     } else if (startsWith(expr, "log.count.", rest)) {
         value = text(double(host_.logCount(rest)));
     } else if (expr == "ad.showing") {

@@ -9,7 +9,9 @@
 namespace desktop {
 namespace {
 constexpr float kTapDistance = 20;  // a press that moved less than this is a tap
-constexpr float kKeySwipeLength = 0.25f;  // of the window's shorter side
+// The game's swipe thresholds are shares of the screen's width and height, so a key's swipe runs a
+// share of the axis it moves along: one move at any window shape.
+constexpr float kKeySwipeShare = 0.25f;
 
 bool looksLikePause(const std::string& name) {
     std::string lower(name);
@@ -110,7 +112,7 @@ bool InputMapper::handle(const SDL_Event& e, int w, int h) {
 void InputMapper::beginFrame(int w, int h) {
     // One keyboard swipe at a time, from the lower middle of the window.
     if (!swipe_.active() && !keySwipes_.empty()) {
-        const float length = float(std::min(w, h)) * kKeySwipeLength;
+        const engine::vec2 length = engine::vec2(float(w), float(h)) * kKeySwipeShare;
         swipe_.start(engine::vec2(float(w) * 0.5f, float(h) * 0.4f), keySwipes_.front() * length);
         keySwipes_.erase(keySwipes_.begin());
     }

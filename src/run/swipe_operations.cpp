@@ -29,6 +29,11 @@ void SwipeOperations::Update() {
         return;
     }
     if (Hero->IsPlayerDead) return;
+    // A run that is paused, rewinding or not going yet takes no moves; a touch made then is spent.
+    if (!GameConstantValues::IsGameStarted) {
+        firstSwipe = false;
+        return;
+    }
     switch (input.touch(0).phase) {
     case engine::TouchPhase::Began: InputButtonDown(); break;
     case engine::TouchPhase::Moved: InputButtonStay(); break;
