@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "run/game_constant_values.h"
 #include "run/runner_fixture.h"
 
 using Dir = SwipeOperations::Direction;
@@ -15,7 +16,10 @@ struct SwipeTest : ::testing::Test {
     SwipeOperations& swipes() { return *scene.swipes; }
     MainCharacterController& hero() { return *scene.hero; }
 
-    void SetUp() override { scene.startRun(); }
+    void SetUp() override {
+        scene.startRun();
+        GameConstantValues::IsGameStarted = true;  // as the run manager has it while a run goes on
+    }
     void down(vec2 p) {
         input().fingerDown(0, p);
         scene.frames(1);
