@@ -23,7 +23,8 @@ GameHost::~GameHost() {
 bool GameHost::start() {
     folder_ = platform::prepareDataFolder(options_.dataDir);
     if (folder_.empty()) return false;
-    engine::openLogFile(folder_ + "/unicorn-run.log");
+    if (!engine::openLogFile(folder_ + "/unicorn-run.log"))
+        engine::log("The log file ", folder_, "/unicorn-run.log cannot be written; logging to stderr only");
     runtime_ = std::make_unique<engine::Runtime>();
     runtime_->app().persistentDataPath = folder_;
     runtime_->random().setSeed(options_.seed);
@@ -47,6 +48,9 @@ void GameHost::stop() {
     clock_.set(now);
     runtime_.reset();
     platform::Settings::setCurrent(nullptr);
+    store_->save();
+    unsaved_ = store_->hasUnsavedChanges();
+    if (unsaved_) engine::log("Stored settings: progress could not be saved: the last commit to ", store_->path(), " failed");
     store_.reset();
     engine::closeLogFile();
 }

@@ -49,6 +49,8 @@ public:
     // Frames and game time over every start of this program, whoever stepped them.
     int64_t framesRun() const;
     double gameSeconds() const;
+    // The last stop left writes of stored settings that could not be saved.
+    bool progressUnsaved() const { return unsaved_; }
     // Lines logged since the program started that contain `text`.
     int64_t logCount(std::string_view text) const;
 
@@ -63,4 +65,5 @@ private:
     std::unique_ptr<platform::SqliteSettings> store_;
     int64_t framesBefore_ = 0;  // of the runtimes already stopped
     double secondsBefore_ = 0;
+    bool unsaved_ = false;
 };

@@ -20,6 +20,10 @@
 
 namespace {
 
+// Exit statuses: 1 a scenario's expectation failed, 2 a bad option, script or content file,
+// 3 the progress of this session could not be saved.
+constexpr int kExitUnsaved = 3;
+
 bool displayAvailable() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -136,6 +140,8 @@ int play(GameHost& host, const CommandLine& options, const std::optional<Scenari
     host.setAfterFrame(nullptr);
     host.stop();
     printSummary(host, seed, wall, runs);
+    // The player's progress of this session is not on disk: say so with the exit status too.
+    if (host.progressUnsaved() && rc == 0) rc = kExitUnsaved;
     return rc;
 }
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,6 +94,33 @@ int countLines(const std::string& text, const std::string& fragment) {
     int n = 0;
     for (std::string line; std::getline(in, line);) n += line.find(fragment) != std::string::npos;
     return n;
+}
+
+SmallDisk::SmallDisk(const std::string& name, int kilobytes)
+    : path((std::filesystem::temp_directory_path() / ("unicorn-disk-" + name + "-" + std::to_string(getpid()))).string()) {
+    std::filesystem::create_directories(path);
+    const std::string options = "size=" + std::to_string(kilobytes) + "k";
+    mounted = ::mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+SmallDisk::~SmallDisk() {
+    if (mounted) ::umount2(path.c_str(), MNT_DETACH);
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+void SmallDisk::fill() {
+    const int fd = ::open((path + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const std::string block(4096, 'f');
+    while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
+    }
+    if (fd >= 0) ::close(fd);
+}
+
+void SmallDisk::unfill() { std::filesystem::remove(path + "/filler"); }
+
+bool SmallDisk::remountReadOnly() {
+    return ::mount("tmpfs", path.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 }
 
 }  // namespace program_test

@@ -34,3 +34,22 @@ struct ScratchDir {
 int countLines(const std::string& text, const std::string& fragment);
 
 }  // namespace program_test
+
+namespace program_test {
+
+// A small tmpfs mounted at a fresh folder, for a real full disk or a real read-only folder. Needs
+// the right to mount (root in a container); `mounted` is false without it and tests skip.
+struct SmallDisk {
+    SmallDisk(const std::string& name, int kilobytes);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    // Fills what is left with a file `filler` (the disk is then full); removes it again.
+    void fill();
+    void unfill();
+    bool remountReadOnly();
+    bool mounted = false;
+    std::string path;
+};
+
+}  // namespace program_test
