@@ -81,3 +81,10 @@ int64_t GameHost::logCount(std::string_view text) const {
         if (line.find(text) != std::string::npos) ++n;
     return n;
 }
+
+std::vector<std::string> GameHost::logLines(std::string_view text) const {
+    std::vector<std::string> out;
+    for (const auto& line : log_.lines())
+        if (line.find(text) != std::string::npos) out.push_back(line);
+    return out;
+}

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock/fixed_clock.h"
 #include "platform/engine/log.h"
@@ -53,6 +54,7 @@ public:
     bool progressUnsaved() const { return unsaved_; }
     // Lines logged since the program started that contain `text`.
     int64_t logCount(std::string_view text) const;
+    std::vector<std::string> logLines(std::string_view text) const;
 
 private:
     HostOptions options_;

@@ -9,10 +9,10 @@
 
 #include "autoplay.h"
 #include "command_line.h"
-#include "platform/config/service_startup.h"
 #include "run_stats.h"
 #include "desktop/desktop_app.h"
 #include "game_host.h"
+#include "program_boot.h"
 #include "platform/engine/log.h"
 #include "scenario/scenario_runner.h"
 #include "scenes/asset_reader.h"
@@ -67,13 +67,7 @@ int main(int argc, char** argv) {
         uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) & 0xffffffffULL);
     const std::string assets = defaultAssetsFolder();
     const bool window = !options->headless && options->script.empty() && displayAvailable();
-    const bool adsOff = options->adsOff;
-    GameHost host({options->dataDir, options->fps, seed}, [assets, adsOff, window](engine::Runtime& rt) {
-        // Addresses live in the data folder; with none configured the game contacts nothing.
-        platform::startServices(rt, {rt.app().persistentDataPath + "/addresses.json", assets + "/ads.json", adsOff,
-                                     window});
-        bootGame(rt, assets);
-    });
+    GameHost host({options->dataDir, options->fps, seed}, programBoot({assets, options->adsOff, window}));
     try {
         return play(host, *options, script, seed);
     } catch (const AssetError& e) {

@@ -101,7 +101,7 @@ void MenuOperaions::OpenShop() {
     NoPopup = true;
     PlayCloseAnimation();
     if (AssignAdIds_ZOR::instance) AssignAdIds_ZOR::instance->CallInterstitialAd(Adspref::JustStatic, false);
-    startCoroutine(OpenObject(Shop));
+    OpenSoon(Shop);
 }
 
 void MenuOperaions::OpenReward() {
@@ -109,7 +109,7 @@ void MenuOperaions::OpenReward() {
     Banner(true);
     NoPopup = true;
     PlayCloseAnimation();
-    startCoroutine(OpenObject(DailyReward));
+    OpenSoon(DailyReward);
 }
 
 void MenuOperaions::OpenMenu() {
@@ -117,14 +117,22 @@ void MenuOperaions::OpenMenu() {
     Banner(false);
     UpdateUI();
     PlayCloseAnimation();
-    startCoroutine(OpenObject(Menu));
+    OpenSoon(Menu);
 }
 
 void MenuOperaions::OpenHero() {
     PlayMenuSound(Sound::Click);
     Banner(true);
     PlayCloseAnimation();
-    startCoroutine(OpenObject(HeroSelection));
+    OpenSoon(HeroSelection);
+}
+
+void MenuOperaions::OpenSoon(engine::Ref<engine::GameObject>& panel) {
+    if (!gameObject().activeSelf()) {
+        engine::log("Menu switched on to open ", panel ? panel->name() : std::string("a missing panel"));
+        gameObject().setActive(true);
+    }
+    startCoroutine(OpenObject(panel));
 }
 
 engine::Routine<> MenuOperaions::OpenObject(engine::Ref<engine::GameObject> obj) {
@@ -181,6 +189,11 @@ void MenuOperaions::ResetMainMenu() {
 void MenuOperaions::ResetShop() {
     ResetMainMenu();
     OpenShop();
+}
+
+void MenuOperaions::ResetHero() {
+    ResetMainMenu();
+    OpenHero();
 }
 
 void MenuOperaions::AddReward(int coins, int Carrots, int Apples) {

@@ -46,6 +46,7 @@ public:
     // Called by the run manager and the pop-up helper.
     void ResetMainMenu();
     void ResetShop();
+    void ResetHero();
     void ShowRendomPopUps();
     void UpdateUI();
     void AddReward(int coins, int Carrots, int Apples);
@@ -58,6 +59,9 @@ public:
 private:
     void PapulateData();
     void PlayCloseAnimation();
+    // Starts OpenObject on a live menu: a panel opened while the menu is switched off (from the
+    // game over) switches the menu on first.
+    void OpenSoon(engine::Ref<engine::GameObject>& panel);
     void ShowRendom();
 
     uint64_t rewardToken_ = 0;

@@ -97,6 +97,10 @@ void GameManger::LoadMainMenu() {
         engine::log("Run manager has no terrain pool");
     show(GameOverManager, false, "game-over panel");
     show(MainGamePlay, false, "run interface");
+    // Whatever the last run left open goes with it: the menu shows its own balances.
+    show(MainGameData, false, "gameplay display");
+    show(PauseDialogue, false, "pause dialogue");
+    show(SaveMeDialogue, false, "continue panel");
     show(UnicornSelection, false, "unicorn selection");
     show(MainMenu, true, "main menu");
     runcalls::PlayMusic(Sound::Menu);
@@ -131,6 +135,7 @@ void GameManger::ResetData() {
     GCV::SaveMeCount = 0;
     show(MainMenu, false, "main menu");
     show(MainGamePlay, true, "run interface");
+    show(MainGameData, true, "gameplay display");
 }
 
 void GameManger::ResetDialogues() {
@@ -227,6 +232,8 @@ void GameManger::PlayerDead() {
 
 engine::Routine<> GameManger::LoadSaveMe() {
     co_await engine::WaitForSecondsRealtime(0.3f);
+    // A player who left the run meanwhile (home from the pause) has no run to continue.
+    if (!MainGamePlay || !MainGamePlay->activeSelf()) co_return;
     show(SaveMeDialogue, true, "continue panel");
     ResetPowerUps();
 }
@@ -279,6 +286,9 @@ engine::Routine<> GameManger::ShowControls() {
 }
 
 void GameManger::ShowGameOver() {
+    // The run is over: a pause dialogue still open goes, and its coins are the claim's to bank.
+    IsPaused = false;
+    show(PauseDialogue, false, "pause dialogue");
     show(MainGameData, false, "gameplay display");
     show(MainGamePlay, false, "run interface");
     show(GameOverManager, true, "game-over panel");
@@ -368,20 +378,18 @@ void GameManger::Shop() {
 }
 
 void GameManger::ShowSelection() {
-    if (AssignAdIds_ZOR* holder = adHolder()) holder->ShowBanner();
-    if (menuManager)
+    // The unicorns are one of the menu's panels: the menu is set up beneath them, as for the shop,
+    // so that the panel's Back leads to a live menu.
+    LoadMainMenu();
+    if (menuManager) {
+        menuManager->ResetHero();
         menuManager->NoPopup = true;
-    else
-        engine::log("Run manager has no menu controller");
-    show(MainGamePlay, false, "run interface");
-    show(GameOverManager, false, "game-over panel");
-    if (UnicornPoolTerrian)
-        UnicornPoolTerrian->ReloadData();
-    else
-        engine::log("Run manager has no terrain pool");
+    } else {
+        engine::log("Run manager has no menu controller: the unicorns open over the menu");
+        show(UnicornSelection, true, "unicorn selection");
+    }
+    if (AssignAdIds_ZOR* holder = adHolder()) holder->ShowBanner();
     runcalls::PlaySound(Sound::Click);
-    show(MainMenu, false, "main menu");
-    show(UnicornSelection, true, "unicorn selection");
 }
 
 // ---- Tutorial ----

@@ -221,7 +221,8 @@ TEST_F(GameMangerTest, TheShopAndTheSelectionSwitchScreens) {
     game().ShowGameOver();
     game().ShowSelection();
     EXPECT_TRUE(scene.selection->activeSelf());
-    EXPECT_FALSE(scene.mainMenu->activeSelf());
+    // The unicorns are a panel of the menu: the menu is live beneath them for their Back.
+    EXPECT_TRUE(scene.mainMenu->activeSelf());
     EXPECT_FALSE(scene.gameOver->activeSelf());
     game().Shop();
     EXPECT_TRUE(scene.mainMenu->activeSelf());

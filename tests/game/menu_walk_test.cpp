@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include "support/menu_walk.h"
+
+namespace {
+
+using testing_support::MenuWalk;
+using testing_support::RealGame;
+
+void walk(std::function<void(platform::Settings&)> stored) {
+    MenuWalk walk({.game = {.stored = std::move(stored)}});
+    walk.run();
+    EXPECT_TRUE(walk.faults().empty()) << walk.report();
+    EXPECT_GT(walk.pressesMade(), 10u) << walk.report();
+}
+
+// A new player (consent not given, tutorial ahead), a returning one with nothing to spend, and
+// one who can buy and continue everything see different screens.
+TEST(MenuWalk, NewPlayer) { walk(nullptr); }
+TEST(MenuWalk, ReturningPlayer) { walk(RealGame::returningPlayer); }
+TEST(MenuWalk, PlayerWhoCanBuyEverything) {
+    walk([](platform::Settings& s) {
+        RealGame::returningPlayer(s);
+        s.setInt("TotalCoins", 100000);
+        s.setInt("TotalApples", 5000);
+        s.setInt("TotalCarrots", 60);
+    });
+}
+
+}  // namespace
