@@ -143,6 +143,20 @@ bool ScenarioRunner::evaluate(const std::string& expr, std::string& value, std::
         value = text(double(go->transform().position()[rest[0] - 'x']));
     } else if (startsWith(expr, "log.count.", rest)) {
         value = text(double(host_.logCount(rest)));
+    } else if (startsWith(expr, "since.", rest)) {
+        auto kept = remembered_.find(rest);
+        if (kept == remembered_.end()) {
+            error = "'" + rest + "' was not remembered";
+            return false;
+        }
+        std::string now;
+        double v;
+        if (!evaluate(rest, now, error)) return false;
+        if (!toNumber(now, v)) {
+            error = "'" + rest + "' is not a number: " + now;
+            return false;
+        }
+        value = text(v - kept->second);
     } else if (expr == "ad.showing") {
         const platform::ads::ShowingAd* ad = platform::ads::SimulatedAds::of(rt).showing();
         value = ad ? platform::ads::networkName(ad->network) : "none";
@@ -150,6 +164,21 @@ bool ScenarioRunner::evaluate(const std::string& expr, std::string& value, std::
         error = "unknown expression '" + expr + "'";
         return false;
     }
+    return true;
+}
+
+bool ScenarioRunner::expectedValue(const std::string& value, std::string& expected, std::string& error) {
+    std::string rest;
+    if (!startsWith(value, "remembered.", rest)) {
+        expected = value;
+        return true;
+    }
+    auto kept = remembered_.find(rest);
+    if (kept == remembered_.end()) {
+        error = "'" + rest + "' was not remembered";
+        return false;
+    }
+    expected = text(kept->second);
     return true;
 }
 
@@ -248,14 +277,38 @@ bool ScenarioRunner::execute(const ScenarioCommand& c, std::string& error) {
             engine::log(c.expr, " = ", value);
             return true;
         }
-        case Verb::Expect: {
+        case Verb::Remember: {
             std::string value;
+            double v;
             if (!evaluate(c.expr, value, error)) return false;
-            if (!compare(value, c.op, c.value)) {
+            if (!toNumber(value, v)) {
+                error = "'" + c.expr + "' is not a number: " + value;
+                return false;
+            }
+            remembered_[c.expr] = v;
+            return true;
+        }
+        case Verb::Expect: {
+            std::string value, expected;
+            if (!evaluate(c.expr, value, error) || !expectedValue(c.value, expected, error)) return false;
+            if (!compare(value, c.op, expected)) {
                 error = "expected " + c.expr + " " + c.op + " " + c.value + ", got " + value;
                 return false;
             }
             return true;
+        }
+        case Verb::Until: {
+            const double limit = host_.gameSeconds() + c.number;
+            std::string value, expected;
+            if (!expectedValue(c.value, expected, error)) return false;
+            while (true) {
+                if (!evaluate(c.expr, value, error)) return false;
+                if (compare(value, c.op, expected)) return true;
+                if (host_.gameSeconds() >= limit) break;
+                host_.frame();
+            }
+            error = "expected " + c.expr + " " + c.op + " " + c.value + " within " + text(c.number) + " s, got " + value;
+            return false;
         }
     }
     return false;

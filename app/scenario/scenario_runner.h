@@ -4,12 +4,15 @@
 //
 // Expressions: setting.int.KEY, setting.float.KEY, setting.string.KEY, setting.has.KEY,
 // state.FIELD (the run state), active.PATH, text.PATH, fill.PATH, interactable.PATH,
-// log.count.TEXT and ad.showing (the network whose ad is on screen, or "none"). Booleans read as
-// 1 and 0 (and compare equal to true and false).
+// log.count.TEXT and ad.showing (the network whose ad is on screen, or "none"), and since.EXPR:
+// how much a numeric EXPR has changed since `remember EXPR` (whose kept value an expectation
+// names as remembered.EXPR). Booleans read as 1 and 0 (and
+// compare equal to true and false).
 //
 // A `network` command replaces the device's network with a scripted one for the rest of the
 // scenario (restarts included): nothing is sent anywhere and every answer is the script's.
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -31,6 +34,8 @@ public:
 
 private:
     bool execute(const ScenarioCommand& c, std::string& error);
+    // The VALUE of an expect or until: as written, or remembered.EXPR for a remembered value.
+    bool expectedValue(const std::string& value, std::string& expected, std::string& error);
     void swipe(const std::string& direction);
     bool ad(const ScenarioCommand& c, std::string& error);
     // Puts the scripted network in place on the running game (after each restart, too).
@@ -40,4 +45,5 @@ private:
     std::unique_ptr<platform::ScriptedNetwork> network_;
     bool online_ = false;
     int pingMilliseconds_ = 30;
+    std::map<std::string, double> remembered_;
 };

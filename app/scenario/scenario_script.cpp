@@ -69,19 +69,25 @@ std::string parseLine(const std::vector<std::string>& w, ScenarioCommand& c) {
         double v;
         if (c.op != "string" && !number(c.value, v)) return "set " + c.op + " needs a number, got '" + c.value + "'";
         if (c.op == "int" && v != std::floor(v)) return "set int needs a whole number, got '" + c.value + "'";
-    } else if (verb == "print") {
-        if (n < 2) return "print takes an expression";
-        c.verb = Verb::Print;
+    } else if (verb == "print" || verb == "remember") {
+        if (n < 2) return verb + " takes an expression";
+        c.verb = verb == "print" ? Verb::Print : Verb::Remember;
         c.expr = join(w, 1, n);
-    } else if (verb == "expect") {
+    } else if (verb == "expect" || verb == "until") {
+        size_t end = n;
+        if (verb == "until") {
+            if (n < 6 || w[n - 2] != "within" || !number(w[n - 1], c.number) || c.number <= 0)
+                return "until takes EXPR OP VALUE within SECONDS";
+            end = n - 2;
+        }
         size_t at = 0;
-        for (size_t i = 2; i < n && !at; ++i)
+        for (size_t i = 2; i < end && !at; ++i)
             if (isOperator(w[i])) at = i;
-        if (!at || at + 1 >= n) return "expect takes EXPR OP VALUE with OP one of == != < <= > >=";
-        c.verb = Verb::Expect;
+        if (!at || at + 1 >= end) return verb + " takes EXPR OP VALUE with OP one of == != < <= > >=";
+        c.verb = verb == "expect" ? Verb::Expect : Verb::Until;
         c.expr = join(w, 1, at);
         c.op = w[at];
-        c.value = join(w, at + 1, n);
+        c.value = join(w, at + 1, end);
     } else if (verb == "network") {
         if (n == 2 && w[1] == "offline") {
             c.op = "offline";

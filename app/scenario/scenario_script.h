@@ -4,6 +4,8 @@
 //   wait SECONDS | frames N | swipe left|right|up|down | tap PATH | back
 //   set int|float|string KEY VALUE | clock +SECONDS | restart
 //   print EXPR | expect EXPR OP VALUE     (OP: == != < <= > >=)
+//   until EXPR OP VALUE within SECONDS    (frames until the check holds; a failure after SECONDS)
+//   remember EXPR                         (keeps the value: since.EXPR is then the change from it)
 //   network offline | network online MS   (the device's network from here on: no way out, or
 //                                          every ping answered after MS milliseconds)
 //   ad close | ad Admob|Unity|Applovin fill|nofill|complete|skip
@@ -18,13 +20,13 @@
 #include <vector>
 
 struct ScenarioCommand {
-    enum class Verb { Wait, Frames, Swipe, Tap, Back, Set, Clock, Restart, Print, Expect, Network, Ad };
+    enum class Verb { Wait, Frames, Swipe, Tap, Back, Set, Clock, Restart, Print, Expect, Until, Remember, Network, Ad };
     Verb verb;
     int line = 0;
     std::string expr;   // print/expect expression, tap path, set key, ad network
     std::string op;     // expect operator, set kind, swipe direction, network mode, ad outcome
     std::string value;  // expect/set value
-    double number = 0;  // wait seconds, frame count, clock seconds, ping milliseconds
+    double number = 0;  // wait seconds, frame count, clock seconds, ping milliseconds, until's limit
 };
 
 struct ScenarioScript {

@@ -55,4 +55,5 @@ void GameConstantValues::ResetToInitialValues() {
     TotalCarrots = 0;
     BestScore = 1000;
     AppleCount = 0;
+    RunOnHold = false;
 }

@@ -34,6 +34,9 @@ public:
     static inline int TotalCarrots = 0;
     static inline int BestScore = 1000;
     static inline int AppleCount = 0;
+    // The pause holds the run, from the pause button until its resume countdown ends: nothing
+    // that sets the run going (a continue, the tutorial's retry) does so meanwhile.
+    static inline bool RunOnHold = false;
 
     // Carrots the next continue of this run costs: 1, then 2, 4, 6, ...
     static int CarrotRequired();

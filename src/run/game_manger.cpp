@@ -139,6 +139,7 @@ void GameManger::ResetData() {
 }
 
 void GameManger::ResetDialogues() {
+    show(PauseButton, true, "pause button");
     show(PauseDialogue, false, "pause dialogue");
     show(SaveMeDialogue, false, "continue panel");
     if (platform::Settings::current().getInt("Tutorial") == 1) show(Controls, true, "controls");
@@ -155,20 +156,26 @@ void GameManger::ResetCoinsCounter() {
 
 // ---- Score and speed ----
 
-void GameManger::StartScoreRoutine() { scoreRoutine = startCoroutine(ScoreCalculator()); }
+// One chain of ticks at any time: starting the score again replaces a chain still running.
+void GameManger::StartScoreRoutine() {
+    StopScoreRoutine();
+    scoreRoutine = startCoroutine(ScoreCalculator());
+}
 
 void GameManger::StopScoreRoutine() {
     if (scoreRoutine) stopCoroutine(scoreRoutine);
 }
 
+// One tick per pass, at most one per frame, until the run stops being live.
 engine::Routine<> GameManger::ScoreCalculator() {
-    co_await engine::WaitForSecondsRealtime(runtime().time().fixedDeltaTime * 0.5f);
-    if (!GCV::IsGameStarted || GCV::IsPlayerDead) co_return;
-    GCV::CurrentScore += GCV::GameSpeed * SpeedHandler * GCV::ScoreBooster;
-    setText(ScoreCounter, std::to_string(int64_t(std::floor(GCV::CurrentScore))), "score");
-    setText(XCounter, "x" + std::to_string(int64_t(std::floor(GCV::ScoreBooster))), "multiplier");
-    CheckHighScore();
-    StartScoreRoutine();
+    while (true) {
+        co_await engine::WaitForSecondsRealtime(runtime().time().fixedDeltaTime * 0.5f);
+        if (!GCV::IsGameStarted || GCV::IsPlayerDead) co_return;
+        GCV::CurrentScore += GCV::GameSpeed * SpeedHandler * GCV::ScoreBooster;
+        setText(ScoreCounter, std::to_string(int64_t(std::floor(GCV::CurrentScore))), "score");
+        setText(XCounter, "x" + std::to_string(int64_t(std::floor(GCV::ScoreBooster))), "multiplier");
+        CheckHighScore();
+    }
 }
 
 void GameManger::CheckHighScore() {
@@ -225,9 +232,10 @@ void GameManger::AddCarrot() {
 
 void GameManger::PlayerDead() {
     show(Controls, false, "controls");
+    show(PauseButton, false, "pause button");
     GCV::CurrentScore -= 1;
     StopScoreRoutine();
-    startCoroutine(LoadSaveMe());
+    saveMeRoutine = startCoroutine(LoadSaveMe());
 }
 
 engine::Routine<> GameManger::LoadSaveMe() {
@@ -252,7 +260,8 @@ void GameManger::RebornPlayer() {
     else
         engine::log("Run manager has no terrain pool");
     runcalls::PlaySound(Sound::reborn);
-    startCoroutine(Reborn());
+    show(PauseButton, true, "pause button");
+    rebornRoutine = startCoroutine(Reborn());
 }
 
 engine::Routine<> GameManger::Reborn() {
@@ -269,6 +278,8 @@ engine::Routine<> GameManger::Reborn() {
     UnicornController->HandleGravity(true);
     UnicornController->RebornPlayerNow();
     co_await engine::WaitForSecondsRealtime(0.2f);
+    // Paused meanwhile: the run goes on only once Resume has counted down.
+    co_await engine::WaitWhile([] { return GCV::RunOnHold; });
     if (!runner || !UnicornController) co_return;
     ++GCV::SaveMeCount;
     GCV::IsGameStarted = true;
@@ -277,7 +288,7 @@ engine::Routine<> GameManger::Reborn() {
     runner->transform().setPosition(vec3(0));
     UnicornController->StartMoving();
     StartScoreRoutine();
-    startCoroutine(ShowControls());
+    controlsRoutine = startCoroutine(ShowControls());
 }
 
 engine::Routine<> GameManger::ShowControls() {
@@ -297,13 +308,37 @@ void GameManger::ShowGameOver() {
 
 // ---- Pause and leaving a run ----
 
-void GameManger::GamePause() {
+bool GameManger::CanPause() const {
+    if (IsPaused || !MainGamePlay || !MainGamePlay->activeInHierarchy()) return false;
+    // Down, the continue panel decides; once a continue is paid for, its sequence may be paused.
+    return !GCV::IsPlayerDead || rebornRoutine.running();
+}
+
+void GameManger::PauseRun() {
+    // Paused again during the resume countdown: the run stays as it was before the first pause.
+    if (resumeRoutine.running()) {
+        stopCoroutine(resumeRoutine);
+        showCountdown(false);
+    } else {
+        liveBeforePause = GCV::IsGameStarted;
+        controlsBeforePause = Controls && Controls->activeSelf();
+    }
     IsPaused = true;
+    GCV::RunOnHold = true;
     GCV::IsGameStarted = false;
-    runcalls::PlaySound(Sound::Click);
+    StopScoreRoutine();
     if (UnicornController && UnicornController->AnimController) UnicornController->AnimController->PauseAnimation();
     show(Controls, false, "controls");
     show(PauseDialogue, true, "pause dialogue");
+}
+
+void GameManger::GamePause() {
+    if (!CanPause()) {
+        engine::log("No pause now: no run is going on");
+        return;
+    }
+    PauseRun();
+    runcalls::PlaySound(Sound::Click);
     if (AssignAdIds_ZOR* holder = adHolder()) {
         if (holder->adCaller)
             holder->adCaller->CallingAdsThroughAssignIds(Adspref::GamePause, false);
@@ -312,12 +347,33 @@ void GameManger::GamePause() {
     }
 }
 
+void GameManger::OnApplicationPause(bool paused) {
+    if (paused && CanPause()) PauseRun();
+}
+
 void GameManger::ResumeGame() {
-    show(Controls, true, "controls");
+    if (!IsPaused) return;
+    IsPaused = false;
     runcalls::PlaySound(Sound::Click);
     show(PauseDialogue, false, "pause dialogue");
+    resumeRoutine = startCoroutine(CountDownToResume());
+}
+
+// 3, 2, 1, then the run goes on as it was when paused.
+engine::Routine<> GameManger::CountDownToResume() {
+    showCountdown(true);
+    for (int n = 3; n > 0; --n) {
+        setText(ResumeCountdown, std::to_string(n), "resume countdown");
+        co_await engine::WaitForSecondsRealtime(ResumeStepSeconds);
+    }
+    showCountdown(false);
+    GCV::RunOnHold = false;
+    if (controlsBeforePause) show(Controls, true, "controls");
     if (UnicornController && UnicornController->AnimController) UnicornController->AnimController->ResumeAnimation();
-    GCV::IsGameStarted = true;
+    if (liveBeforePause) {
+        GCV::IsGameStarted = true;
+        StartScoreRoutine();
+    }
 }
 
 void GameManger::BankPausedRunCoins() {
@@ -327,8 +383,31 @@ void GameManger::BankPausedRunCoins() {
     settings.setInt("TotalCoins", settings.getInt("TotalCoins") + GCV::CurrentCoinsCount);
 }
 
+void GameManger::CloseRunPanels() {
+    for (engine::RoutineHandle* routine : {&saveMeRoutine, &controlsRoutine, &resumeRoutine})
+        if (routine->running()) stopCoroutine(*routine);
+    // A continue cut short leaves the runner as the continue found it: give it back its tag and weight.
+    if (rebornRoutine.running()) {
+        stopCoroutine(rebornRoutine);
+        if (player) player->setTag("Player");
+        if (UnicornController) UnicornController->HandleGravity(true);
+    }
+    GCV::RunOnHold = false;
+    if (PauseDialogue) PauseDialogue->setActive(false);
+    if (SaveMeDialogue) SaveMeDialogue->setActive(false);
+    showCountdown(false);
+}
+
+void GameManger::showCountdown(bool shown) {
+    if (ResumeCountdown)
+        ResumeCountdown->gameObject().setActive(shown);
+    else if (shown)
+        engine::log("Run manager has no resume countdown: the run goes on after the wait");
+}
+
 void GameManger::Home() {
     BankPausedRunCoins();
+    CloseRunPanels();
     show(Loading, true, "loading overlay");
     if (AssignAdIds_ZOR* holder = adHolder()) holder->DestoryBanner();
     LoadMainMenu();
@@ -350,6 +429,7 @@ void GameManger::Home() {
 
 void GameManger::PlayAgain() {
     BankPausedRunCoins();
+    CloseRunPanels();
     if (PlayerCam)
         PlayerCam->transform().setPosition(vec3(0, 4, -5));
     else

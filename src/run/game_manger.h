@@ -36,11 +36,18 @@ public:
     engine::Ref<engine::GameObject> UnicornSelection;
     engine::Ref<engine::GameObject> Loading;
     engine::Ref<engine::GameObject> MainGameData;
+    // The run screen's pause button, not offered while the runner is down.
+    engine::Ref<engine::GameObject> PauseButton;
+    // The 3-2-1 shown after Resume before the run moves again.
+    engine::Ref<engine::Text> ResumeCountdown;
+    float ResumeStepSeconds = 0.6f;
     bool IsPaused = false;
 
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
+    // A full-screen ad (or anything else that takes the app away) pauses a live run.
+    void OnApplicationPause(bool paused) override;
 
     void StartGame();
     void RebornPlayer();
@@ -65,6 +72,7 @@ public:
     engine::Routine<> LoadSaveMe();
     engine::Routine<> Reborn();
     engine::Routine<> ShowControls();
+    engine::Routine<> CountDownToResume();
 
     MainCharacterController* unicornController() const { return UnicornController.get(); }
     bool speedRampStarted() const { return isTimerStarted; }
@@ -80,8 +88,21 @@ private:
     void StartScoreRoutine();
     void StopScoreRoutine();
     void BankPausedRunCoins();
+    // Whether the pause button may act now: a run on screen, not paused, the runner not down
+    // (a continue being carried out may be paused).
+    bool CanPause() const;
+    void PauseRun();
+    // Leaving the run: every panel of the run closes and every routine of the run ends.
+    void CloseRunPanels();
+    void showCountdown(bool shown);
 
     bool isTimerStarted = false;
     engine::Ref<MainCharacterController> UnicornController;
     engine::RoutineHandle scoreRoutine;
+    engine::RoutineHandle saveMeRoutine;
+    engine::RoutineHandle rebornRoutine;
+    engine::RoutineHandle controlsRoutine;
+    engine::RoutineHandle resumeRoutine;
+    bool liveBeforePause = false;
+    bool controlsBeforePause = false;
 };

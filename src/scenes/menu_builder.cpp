@@ -8,6 +8,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/text.h"
 #include "progression/achievement_box_claiminig.h"
@@ -157,7 +158,15 @@ private:
         manager->MainGameData = &data;
 
         engine::GameObject& play = kit.screen("MainGamePlay", canvas, {0, 0, 0, 0}, false);
-        kit.button("PauseButton", play, "II", {200, 300}, {60, 60}, call(*manager, &GameManger::GamePause), kGrey);
+        // The pause button sits in the top right corner, under the score bar.
+        engine::GameObject& pause =
+            kit.button("PauseButton", play, "II", {0, 0}, {60, 60}, call(*manager, &GameManger::GamePause), kGrey).gameObject();
+        auto* corner = pause.getComponent<engine::RectTransform>();
+        corner->anchorMin = corner->anchorMax = corner->pivot = {1, 1};
+        corner->setAnchoredPosition({-12, -72});
+        manager->PauseButton = &pause;
+        manager->ResumeCountdown = &kit.label("ResumeCountdown", play, "3", {0, 60}, {200, 160}, 96);
+        manager->ResumeCountdown->gameObject().setActive(false);
         engine::GameObject& controls = kit.panel("Controls", play, {0, -300}, {440, 60}, kShade, false);
         kit.label("Hint", controls, "Swipe to change lane, jump and slide", {0, 0}, {440, 60}, 18);
         engine::GameObject& high = kit.panel("HighScore", play, {0, 250}, {300, 50}, kShade, false);

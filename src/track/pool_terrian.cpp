@@ -194,6 +194,8 @@ engine::Routine<> PoolTerrian::MoveBackTo(float dist, float /*delay*/) {
         root.setPosition(engine::vec3(0, 0, root.position().z + 1));
         co_await engine::WaitForSecondsRealtime(runtime().time().fixedDeltaTime);
     }
+    // A pause during the rewind holds the retry until the run resumes.
+    co_await engine::WaitWhile([] { return GameConstantValues::RunOnHold; });
     engine::Transform* player = GameConstantValues::PlayerTrans.get();
     MainCharacterController* runner = player ? player->gameObject().getComponent<MainCharacterController>() : nullptr;
     if (runner)

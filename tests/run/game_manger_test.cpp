@@ -168,10 +168,19 @@ TEST_F(GameMangerTest, PauseAndResumeFreezeAndRestartTheRun) {
     EXPECT_FLOAT_EQ(GCV::CurrentScore, score);
     EXPECT_FALSE(scene.player->enabled());
     game().ResumeGame();
+    EXPECT_FALSE(scene.pauseDialogue->activeSelf());
+    EXPECT_FALSE(game().IsPaused);
+    // The run waits out its 3-2-1 first, then goes on and the score counts again.
+    scene.seconds(3 * game().ResumeStepSeconds - 0.05f);
+    EXPECT_FALSE(GCV::IsGameStarted);
+    EXPECT_FLOAT_EQ(GCV::CurrentScore, score);
+    scene.seconds(0.1f);
     EXPECT_TRUE(GCV::IsGameStarted);
     EXPECT_TRUE(scene.player->enabled());
     EXPECT_TRUE(scene.controls->activeSelf());
-    EXPECT_FALSE(scene.pauseDialogue->activeSelf());
+    const float live = GCV::CurrentScore;
+    scene.frames(10);
+    EXPECT_NEAR(GCV::CurrentScore, live + 10 * 0.2f, 0.21f);
 }
 
 TEST_F(GameMangerTest, AContinueRunsTheSequenceAndCountsOnlyAtItsEnd) {
@@ -236,8 +245,8 @@ TEST_F(GameMangerTest, TheTutorialEndStartsTheScoreAndShowsTheControls) {
     HurdleCrossed::OnTutorialEnded.raise();
     EXPECT_TRUE(scene.controls->activeSelf());
     scene.frames(10);
-    // Two chains of ticks now run side by side.
-    EXPECT_NEAR(GCV::CurrentScore, 10 * 0.4f, 0.21f);
+    // The tutorial's end restarts the one chain of ticks: the rate stays a fifth per tick.
+    EXPECT_NEAR(GCV::CurrentScore, 10 * 0.2f, 0.21f);
 }
 
 TEST(GameMangerMissingReferences, OperationsLogAndDoNothing) {
