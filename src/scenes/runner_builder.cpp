@@ -23,6 +23,7 @@
 #include "run/sound_manager.h"
 #include "run/swipe_operations.h"
 #include "run/unicorn_camera_controller.h"
+#include "scenes/models/unicorn_model.h"
 #include "scenes/sound_recipe_reader.h"
 #include "track/curve_controlling.h"
 #include "track/effects_manager.h"
@@ -37,16 +38,19 @@ namespace {
 
 constexpr int kHeroLayer = 8;
 
-// The runner's clips move its model (the child "Model"): a bob while running, a lean for the lane
-// changes, a tuck for the jump, a crouch for the slide and a tumble for the crash.
+// The runner's clips move its model (the child "Model"): a bob and a gallop while running, a lean
+// for the lane changes, a tuck for the jump, a crouch with the legs stretched out for the slide and a
+// tumble for the crash.
 void addRunnerClips(engine::Animation& player) {
     auto run = std::make_shared<engine::AnimationClip>("run", 0.4f, engine::WrapMode::Loop);
     run->position({{0, vec3(0)}, {0.2f, vec3(0, 0.08f, 0)}, {0.4f, vec3(0)}}, "Model");
+    addGait(*run, Gait::Gallop);
     player.addClip(run);
     for (const char* side : {"left", "right"}) {
         const float lean = std::string(side) == "left" ? 15.f : -15.f;
         auto c = std::make_shared<engine::AnimationClip>(side, 0.25f);
         c->rotation({{0, vec3(0)}, {0.12f, vec3(0, 0, lean)}, {0.25f, vec3(0)}}, "Model");
+        addGait(*c, Gait::Gallop);
         player.addClip(c);
     }
     for (const char* name : {"jump1", "jump2", "roll"}) {
@@ -54,35 +58,20 @@ void addRunnerClips(engine::Animation& player) {
         c->rotation({{0, vec3(0)}, {0.3f, vec3(std::string(name) == "roll" ? 180.f : -20.f, 0, 0)},
                      {0.6f, vec3(std::string(name) == "roll" ? 360.f : 0.f, 0, 0)}},
                     "Model");
+        addGait(*c, Gait::Tuck);
         player.addClip(c);
     }
     for (const char* name : {"slide1", "slide2"}) {
         auto c = std::make_shared<engine::AnimationClip>(name, 0.8f);
         c->scale({{0, vec3(1)}, {0.1f, vec3(1.1f, 0.55f, 1.1f)}, {0.7f, vec3(1.1f, 0.55f, 1.1f)}, {0.8f, vec3(1)}},
                  "Model");
+        addGait(*c, Gait::Stretch);
         player.addClip(c);
     }
     auto crash = std::make_shared<engine::AnimationClip>("crash", 1.0f);
     crash->rotation({{0, vec3(0)}, {0.4f, vec3(0, 0, 80)}, {1, vec3(0, 0, 90)}}, "Model");
+    addGait(*crash, Gait::Sprawl);
     player.addClip(crash);
-}
-
-// A unicorn from boxes, a cone horn and a mane; the body takes the chosen unicorn's look.
-void buildModel(SceneKit& kit, engine::GameObject& parent, const engine::MaterialHandle& coat) {
-    engine::GameObject& model = kit.object("Model", parent);
-    engine::Transform* m = &model.transform();
-    auto coated = [&](const std::string& name, vec3 at, vec3 size) {
-        engine::GameObject& part = kit.shape(name, m, PrimitiveShape::Box, engine::Color::white(), at, size);
-        part.getComponent<engine::MeshRenderer>()->material = coat;
-    };
-    coated("Body", vec3(0, 0.5f, 0), vec3(0.45f, 0.35f, 0.8f));
-    coated("Neck", vec3(0, 0.75f, 0.35f), vec3(0.22f, 0.35f, 0.22f));
-    coated("Head", vec3(0, 0.92f, 0.52f), vec3(0.26f, 0.24f, 0.38f));
-    for (float x : {-0.14f, 0.14f})
-        for (float z : {-0.28f, 0.28f}) coated("Leg", vec3(x, 0.17f, z), vec3(0.1f, 0.34f, 0.1f));
-    kit.shape("Horn", m, PrimitiveShape::Cone, {1, 0.85f, 0.3f, 1}, vec3(0, 1.15f, 0.6f), vec3(0.08f, 0.22f, 0.08f));
-    kit.shape("Mane", m, PrimitiveShape::Box, {0.95f, 0.45f, 0.8f, 1}, vec3(0, 0.95f, 0.3f), vec3(0.08f, 0.3f, 0.3f));
-    kit.shape("Tail", m, PrimitiveShape::Box, {0.6f, 0.5f, 0.95f, 1}, vec3(0, 0.55f, -0.5f), vec3(0.08f, 0.3f, 0.2f));
 }
 
 engine::GameObject& burstPool(SceneKit& kit, engine::GameObject& parent, const std::string& name, engine::Color color) {
@@ -104,15 +93,10 @@ BuiltRunner buildRunner(SceneKit& kit, const AssetNode& game, PoolTerrian& pool)
     const AssetNode tuning = game["runner"];
     engine::Layers::setLayerName(kHeroLayer, "TKR-Hero");
 
-    // The chosen unicorn's coat: one flat colour per unicorn.
+    // The chosen unicorn's look: the palette its whole model is coloured from.
     built.unicornMaterial = engine::Material::create("UnicornCoat");
     const AssetNode unicorns = game["unicorns"];
-    for (size_t i = 0; i < unicorns.size(); ++i) {
-        auto look = engine::Texture2D::create(1, 1, engine::TextureFormat::RGBA32, false);
-        look->setName(unicorns.at(i)["name"].asString());
-        look->fill(unicorns.at(i)["color"].asColor());
-        built.unicornLooks.push_back(look);
-    }
+    for (size_t i = 0; i < unicorns.size(); ++i) built.unicornLooks.push_back(unicornLook(unicorns.at(i)));
     if (!built.unicornLooks.empty()) built.unicornMaterial->setMainTexture(built.unicornLooks.front());
 
     engine::GameObject& r = kit.object("Unicorn", nullptr);
@@ -124,7 +108,7 @@ BuiltRunner buildRunner(SceneKit& kit, const AssetNode& game, PoolTerrian& pool)
     capsule.setCenter(vec3(0, 0.35f, 0));
     capsule.setHeight(0.7f);
     capsule.setRadius(0.3f);
-    buildModel(kit, r, built.unicornMaterial);
+    buildUnicornModel(kit, r, built.unicornMaterial);
     engine::GameObject& rayPoint = kit.object("RayPoint", r, vec3(0, 0.5f, 0));
     engine::GameObject& reborn = kit.object("RebornParticle", r);
     auto& burst = reborn.addComponent<engine::ParticleSystem>();
@@ -175,9 +159,10 @@ BuiltRunner buildRunner(SceneKit& kit, const AssetNode& game, PoolTerrian& pool)
 
     // The unicorn shown on the main menu, hopping in place until the run starts.
     engine::GameObject& menu = kit.object("MenuUnicorn", nullptr, vec3(0, 0, 0));
-    buildModel(kit, menu, built.unicornMaterial);
+    buildUnicornModel(kit, menu, built.unicornMaterial);
     auto hop = std::make_shared<engine::AnimationClip>("hop", 0.8f, engine::WrapMode::Loop);
     hop->position({{0, vec3(0)}, {0.4f, vec3(0, 0.15f, 0)}, {0.8f, vec3(0)}}, "Model");
+    addGait(*hop, Gait::Gallop);
     auto menuController = std::make_shared<engine::AnimatorController>("MenuUnicorn");
     menuController->addState({"Hop", hop, 1, true, engine::StateEndAction::None});
     menu.addComponent<engine::Animator>().setController(menuController);

@@ -1,0 +1,78 @@
+// The unicorn of the built scene: every clip of the runner moves all four legs, the mane and the
+// tail (a clip that left them out would freeze them in the last pose), and the twelve unicorns'
+// looks are told apart at a glance.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "platform/engine/animation/animation.h"
+#include "platform/engine/render/material.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/stepping.h"
+#include "platform/settings/settings.h"
+#include "progression/active_picked_unicorn.h"
+#include "run/game_constant_values.h"
+#include "scenes/game_scenes.h"
+
+namespace {
+
+class UnicornModel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameConstantValues::ResetToInitialValues();
+        platform::Settings::current().deleteAll();
+        platform::Settings::current().setInt("Policy", 1);
+        bootGame(rt, defaultAssetsFolder());
+        rt.scenes().loadScene("Gameplay");
+        engine::frames(rt, 2, 1.f / 60);
+    }
+    void TearDown() override {
+        platform::Settings::current().deleteAll();
+        GameConstantValues::ResetToInitialValues();
+    }
+    engine::Runtime rt;
+};
+
+TEST_F(UnicornModel, EveryRunnerClipMovesTheLegsManeAndTail) {
+    engine::GameObject* runner = rt.findWithTag("Player");
+    ASSERT_NE(runner, nullptr);
+    auto* player = runner->getComponent<engine::Animation>();
+    ASSERT_NE(player, nullptr);
+    const std::set<std::string> parts = {"Model/LegFrontLeft", "Model/LegFrontRight", "Model/LegBackLeft",
+                                         "Model/LegBackRight", "Model/Mane", "Model/Tail"};
+    for (const char* name : {"run", "left", "right", "jump1", "jump2", "roll", "slide1", "slide2", "crash"}) {
+        SCOPED_TRACE(name);
+        engine::AnimationState* state = player->state(name);
+        ASSERT_NE(state, nullptr);
+        std::set<std::string> moved;
+        for (const engine::ClipChannel& c : state->clip()->channels())
+            if (parts.count(c.path)) {
+                ASSERT_NE(runner->transform().find(c.path), nullptr);
+                moved.insert(c.path);
+            }
+        EXPECT_EQ(moved, parts);
+    }
+}
+
+TEST_F(UnicornModel, TheTwelveLooksDifferInCoatManeOrHorn) {
+    std::vector<ActivePickedUnicorn*> dressers;
+    rt.findObjectsOfType(dressers, true);
+    ASSERT_EQ(dressers.size(), 1u);
+    const auto& looks = dressers.front()->textures;
+    ASSERT_EQ(looks.size(), 12u);
+    auto differ = [](const engine::TextureHandle& a, const engine::TextureHandle& b) {
+        float d = 0;
+        for (int cell = 0; cell < 4; ++cell) {  // coat, mane, mane tip, horn
+            const engine::Color x = a->getPixel(cell, 0), y = b->getPixel(cell, 0);
+            d += std::fabs(x.r - y.r) + std::fabs(x.g - y.g) + std::fabs(x.b - y.b);
+        }
+        return d;
+    };
+    for (size_t i = 0; i < looks.size(); ++i)
+        for (size_t j = i + 1; j < looks.size(); ++j)
+            EXPECT_GT(differ(looks[i], looks[j]), 0.5f) << looks[i]->name() << " and " << looks[j]->name();
+}
+
+}  // namespace
