@@ -13,6 +13,7 @@
 #include "platform/engine/ui/text.h"
 #include "platform/settings/settings.h"
 #include "run/game_constant_values.h"
+#include "run/main_character_controller.h"
 
 namespace {
 using Verb = ScenarioCommand::Verb;
@@ -20,24 +21,28 @@ constexpr int kSwipeFrames = 4;
 constexpr float kSwipeLength = 0.3f;  // of the screen's shorter side
 
 std::string text(double v) {
+    // Whole numbers in full, so an exact compare sees every digit.
+    if (v == std::floor(v) && std::abs(v) < 1e15) return std::to_string(int64_t(v));
     std::ostringstream out;
     out << v;
     return out.str();
 }
 std::string text(bool v) { return v ? "1" : "0"; }
+// Whole numbers in full, so a compare sees every digit.
+std::string whole(int64_t v) { return std::to_string(v); }
 
 // The run state's scalar fields by name.
 const std::map<std::string, std::function<std::string()>>& stateFields() {
     using G = GameConstantValues;
     static const std::map<std::string, std::function<std::string()>> fields = {
-        {"PlayerID", [] { return text(double(G::PlayerID)); }},
+        {"PlayerID", [] { return whole(G::PlayerID); }},
         {"GameSpeed", [] { return text(double(G::GameSpeed)); }},
         {"StartGameSpeed", [] { return text(double(G::StartGameSpeed)); }},
         {"GameSpeedIncreamentInterval", [] { return text(double(G::GameSpeedIncreamentInterval)); }},
         {"GameSpeedIncreamentValue", [] { return text(double(G::GameSpeedIncreamentValue)); }},
         {"IsGameStarted", [] { return text(G::IsGameStarted); }},
         {"IsPlayerDead", [] { return text(G::IsPlayerDead); }},
-        {"CurrentCoinsCount", [] { return text(double(G::CurrentCoinsCount)); }},
+        {"CurrentCoinsCount", [] { return whole(G::CurrentCoinsCount); }},
         {"IsToturial", [] { return text(G::IsToturial); }},
         {"MagnetPowerTime", [] { return text(double(G::MagnetPowerTime)); }},
         {"MaxMagnetPowerTime", [] { return text(double(G::MaxMagnetPowerTime)); }},
@@ -45,10 +50,26 @@ const std::map<std::string, std::function<std::string()>>& stateFields() {
         {"ScoreBoosterTime", [] { return text(double(G::ScoreBoosterTime)); }},
         {"MaxScoreBoosterTime", [] { return text(double(G::MaxScoreBoosterTime)); }},
         {"CurrentScore", [] { return text(double(G::CurrentScore)); }},
-        {"SaveMeCount", [] { return text(double(G::SaveMeCount)); }},
-        {"TotalCarrots", [] { return text(double(G::TotalCarrots)); }},
-        {"BestScore", [] { return text(double(G::BestScore)); }},
-        {"AppleCount", [] { return text(double(G::AppleCount)); }},
+        {"SaveMeCount", [] { return whole(G::SaveMeCount); }},
+        {"TotalCarrots", [] { return whole(G::TotalCarrots); }},
+        {"BestScore", [] { return whole(G::BestScore); }},
+        {"AppleCount", [] { return whole(G::AppleCount); }},
+    };
+    return fields;
+}
+
+// The runner's movement state by name.
+const std::map<std::string, std::function<std::string(const MainCharacterController&)>>& runnerFields() {
+    using R = MainCharacterController;
+    static const std::map<std::string, std::function<std::string(const R&)>> fields = {
+        {"lane", [](const R& r) { return whole(r.LaneNoOld); }},
+        {"targetLane", [](const R& r) { return whole(r.LaneNoNew); }},
+        {"sliding", [](const R& r) { return text(r.sliding()); }},
+        {"jumping", [](const R& r) { return text(!r.jumpDone()); }},
+        {"queued", [](const R& r) { return whole(r.queuedMove()); }},
+        {"dead", [](const R& r) { return text(r.IsPlayerDead); }},
+        {"allowMove", [](const R& r) { return text(r.allowMove); }},
+        {"rewinding", [](const R& r) { return text(r.InProcess); }},
     };
     return fields;
 }
@@ -71,10 +92,12 @@ bool toNumber(std::string v, double& out) {
     }
 }
 
+// Whole numbers (settings, balances, counts) compare exactly; others within a small tolerance.
 bool compare(const std::string& actual, const std::string& op, const std::string& expected) {
     double a, b;
     if (toNumber(actual, a) && toNumber(expected, b)) {
-        const double eps = 1e-4 * std::max(1.0, std::abs(b));
+        const bool whole = a == std::floor(a) && b == std::floor(b);
+        const double eps = whole ? 0 : 1e-4 * std::max(1.0, std::abs(b));
         if (op == "==") return std::abs(a - b) <= eps;
         if (op == "!=") return std::abs(a - b) > eps;
         if (op == "<") return a < b;
@@ -101,7 +124,7 @@ bool ScenarioRunner::evaluate(const std::string& expr, std::string& value, std::
         return go;
     };
     if (startsWith(expr, "setting.int.", rest)) {
-        value = text(double(s.getInt(rest)));
+        value = whole(s.getInt(rest));
     } else if (startsWith(expr, "setting.float.", rest)) {
         value = text(double(s.getFloat(rest)));
     } else if (startsWith(expr, "setting.string.", rest)) {
@@ -115,6 +138,14 @@ bool ScenarioRunner::evaluate(const std::string& expr, std::string& value, std::
             return false;
         }
         value = it->second();
+    } else if (startsWith(expr, "runner.", rest)) {
+        auto it = runnerFields().find(rest);
+        const auto* runner = rt.findObjectOfType<MainCharacterController>(true);
+        if (it == runnerFields().end() || !runner) {
+            error = runner ? "the runner has no field '" + rest + "'" : "there is no runner";
+            return false;
+        }
+        value = it->second(*runner);
     } else if (startsWith(expr, "active.", rest)) {
         engine::GameObject* go = rt.findAnywhere(rest);
         value = text(go && go->activeInHierarchy());
@@ -142,7 +173,7 @@ bool ScenarioRunner::evaluate(const std::string& expr, std::string& value, std::
         if (!go) return false;
         value = text(double(go->transform().position()[rest[0] - 'x']));
     } else if (startsWith(expr, "log.count.", rest)) {
-        value = text(double(host_.logCount(rest)));
+        value = whole(host_.logCount(rest));
     } else if (startsWith(expr, "since.", rest)) {
         auto kept = remembered_.find(rest);
         if (kept == remembered_.end()) {

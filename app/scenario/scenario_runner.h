@@ -4,10 +4,12 @@
 //
 // Expressions: setting.int.KEY, setting.float.KEY, setting.string.KEY, setting.has.KEY,
 // state.FIELD (the run state), active.PATH, text.PATH, fill.PATH, interactable.PATH,
-// log.count.TEXT and ad.showing (the network whose ad is on screen, or "none"), and since.EXPR:
-// how much a numeric EXPR has changed since `remember EXPR` (whose kept value an expectation
-// names as remembered.EXPR). Booleans read as 1 and 0 (and
-// compare equal to true and false).
+// log.count.TEXT, ad.showing (the network whose ad is on screen, or "none"), position.x|y|z.PATH
+// (an object's world position), runner.FIELD (lane, targetLane, sliding, jumping, queued, dead,
+// allowMove, rewinding), and since.EXPR: how much a numeric EXPR has changed since
+// `remember EXPR` (whose kept value an expectation names as remembered.EXPR). Booleans read as 1
+// and 0 (and compare equal to true and false). Whole numbers compare exactly, other numbers
+// within a relative 1e-4.
 //
 // A `network` command replaces the device's network with a scripted one for the rest of the
 // scenario (restarts included): nothing is sent anywhere and every answer is the script's.

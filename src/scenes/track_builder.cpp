@@ -313,6 +313,12 @@ void TrackBuilder::buildTutorial(const AssetNode& tutorial, engine::GameObject& 
         crossed.IsFinal = last;
         buildGround(patch, tutorial["rows"], length, look);
         buildScenery(patch, length, look);
+        if (i == 0) {
+            // A missed first move rewinds the runner past the tutorial's start: ground is there.
+            engine::GameObject& runUp = kit_.object("RunUp", patch, vec3(0, 0, -length));
+            buildGround(runUp, tutorial["rows"], length, look);
+            buildScenery(runUp, length, look);
+        }
         patch.setActive(false);
         manager.Patches.emplace_back(&patch);
     }

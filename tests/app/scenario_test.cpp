@@ -101,6 +101,30 @@ TEST_F(GameBootHost, AFailedExpectationNamesTheLineAndWhatWasRead) {
     EXPECT_EQ(error, "demo:1: the run state has no field 'NoSuchField'");
 }
 
+TEST_F(GameBootHost, WholeNumbersCompareExactlyAndFractionsWithinATolerance) {
+    struct Case {
+        const char* check;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"expect setting.int.Coins == 63551", true},
+        {"expect setting.int.Coins == 63550", false},
+        {"expect setting.int.Coins != 63550", true},
+        {"expect setting.int.Coins <= 63550", false},
+        {"expect setting.int.Coins >= 63552", false},
+        {"expect setting.int.Big == 123456789", true},
+        {"expect setting.int.Big == 123456788", false},
+        {"expect text.Canvas/LoadingScreen/Title != Unicorn Run", false},
+        {"expect setting.float.Bend == 0.12345", true},
+        {"expect setting.float.Bend == 0.123456", true},
+        {"expect setting.float.Bend == 0.1236", false},
+        {"expect state.GameSpeedIncreamentValue == 0.01", true},
+    };
+    std::string error;
+    ASSERT_TRUE(run("frames 1\nset int Coins 63551\nset int Big 123456789\nset float Bend 0.12345\n", error)) << error;
+    for (const Case& c : cases) EXPECT_EQ(run(c.check, error), c.holds) << c.check << ": " << error;
+}
+
 TEST_F(GameBootHost, TheScriptedNetworkOutlivesARestartAndAdsAnswerTheScript) {
     std::string error;
     ScenarioRunner runner(host);
