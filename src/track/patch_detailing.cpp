@@ -27,3 +27,28 @@ void PatchDetailing::CoinsStatus(bool flag) {
     else
         engine::log("Patch ", gameObject().name(), " has no collectibles object");
 }
+
+void PatchDetailing::Awake() {
+    content_.clear();
+    for (engine::Transform* child : transform().children()) record(*child);
+}
+
+void PatchDetailing::record(engine::Transform& node) {
+    engine::GameObject& o = node.gameObject();
+    content_.push_back({engine::Ref<engine::GameObject>(o), engine::Ref<engine::Transform>(node.parent()),
+                        o.activeSelf(), node.localPosition(), node.localRotation()});
+    for (engine::Transform* child : node.children()) record(*child);
+}
+
+void PatchDetailing::RestoreContent() {
+    if (gameObject().activeInHierarchy()) engine::log("Patch ", gameObject().name(), " is restored while laid out");
+    for (const Piece& piece : content_) {
+        engine::GameObject* o = piece.object.get();
+        // A coin the magnet is still pulling has left the patch; it comes back on arrival.
+        if (!o || o->transform().parent() != piece.parent.get()) continue;
+        engine::Transform& t = o->transform();
+        if (t.localPosition() != piece.position) t.setLocalPosition(piece.position);
+        if (t.localRotation() != piece.rotation) t.setLocalRotation(piece.rotation);
+        if (o->activeSelf() != piece.active) o->setActive(piece.active);
+    }
+}

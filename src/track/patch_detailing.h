@@ -3,9 +3,11 @@
 // collectibles and the filler shown once the hurdles are cleared after a continue.
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/math.h"
 #include "platform/engine/object.h"
 
 class PatchDetailing : public engine::Cloneable<PatchDetailing> {
@@ -22,4 +24,25 @@ public:
     void CallStart();
     void HurdlesStatus(bool flag);
     void CoinsStatus(bool flag);
+
+    // Puts every object of the patch back as it was before its first layout: active or not, and
+    // where it sat. A pass switches things off at any depth (a mover behind the runner, a taken
+    // pickup) and moves others (a collapsed road section); the pool calls this on the inactive
+    // patch before laying it out again, so each pass starts as the first one did.
+    void RestoreContent();
+
+    // Records the content as built, before anything in it has run.
+    void Awake() override;
+
+private:
+    struct Piece {
+        engine::Ref<engine::GameObject> object;
+        engine::Ref<engine::Transform> parent;
+        bool active;
+        engine::vec3 position;
+        engine::quat rotation;
+    };
+    void record(engine::Transform& node);
+
+    std::vector<Piece> content_;
 };

@@ -55,6 +55,7 @@ float PoolTerrian::lengthOf(engine::GameObject& patch) {
 
 float PoolTerrian::layOut(engine::GameObject& patch) {
     patch.transform().setLocalPosition(engine::vec3(0, 0, NextPatchZValue));
+    if (PatchDetailing* details = patch.getComponent<PatchDetailing>()) details->RestoreContent();
     patch.setActive(true);
     const float length = lengthOf(patch);
     NextPatchZValue += length;
