@@ -1,16 +1,21 @@
 #include "command_line.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 const char* const kVersion = "unicorn-run 0.1";
 const char* const kUsage =
     "usage: unicorn-run [options]\n"
     "  --headless          run without a window (the default when there is no display)\n"
-    "  --fps N             virtual frames per second when headless (default 60)\n"
-    "  --seconds N         game time to run (default: 60 headless, until closed in a window)\n"
-    "  --seed N            seeds the game's random source (default: from the clock)\n"
+    "  --fps N             virtual frames per second when headless, 1 to 1000 (default 60)\n"
+    "  --seconds N         game time to run, above 0 up to 100000 (default: 60 headless, until\n"
+    "                      closed in a window)\n"
+    "  --seed N            seeds the game's random source, 0 to 2^64-1 (default: from the clock)\n"
     "  --data-dir DIR      stored settings, log and caches (default: ~/.local/share/unicorn-run)\n"
     "  --script FILE       runs a scenario script headless\n"
     "  --autoplay          a bot plays through swipes and button presses\n"
@@ -22,10 +27,33 @@ const char* const kUsage =
     "  --help, --version";
 
 namespace {
-bool positive(const char* text, double& out) {
+// A decimal number in [low, high]; false for anything else (words, NaN, out of range).
+bool numberIn(const char* text, double low, double high, double& out) {
     char* end = nullptr;
+    errno = 0;
     out = std::strtod(text, &end);
-    return end && *end == '\0' && end != text && std::isfinite(out) && out > 0;
+    return end && *end == '\0' && end != text && errno == 0 && std::isfinite(out) && out >= low && out <= high;
+}
+
+// A whole decimal number of 0 or more that fits in 64 bits.
+bool unsigned64(const char* text, uint64_t& out) {
+    if (!std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long v = std::strtoull(text, &end, 10);
+    if (!end || *end || errno == ERANGE) return false;
+    out = uint64_t(v);
+    return true;
+}
+
+// A whole decimal number in [low, high], read from text[0, length).
+bool wholeIn(std::string_view text, long low, long high, int& out) {
+    if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        return false;
+    const long v = std::stol(std::string(text));
+    if (v < low || v > high) return false;
+    out = int(v);
+    return true;
 }
 }  // namespace
 
@@ -66,21 +94,22 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
         } else if (arg == "--fps" || arg == "--seconds") {
             const char* v = value();
             if (!v) return std::nullopt;
-            if (!positive(v, n) || (arg == "--fps" && n > 1000)) {
-                error = arg + " needs a positive number" + (arg == "--fps" ? " up to 1000" : "") + ", got '" + v + "'";
+            const bool fps = arg == "--fps";
+            if (!numberIn(v, fps ? kMinFps : 0, fps ? kMaxFps : kMaxSeconds, n) || (!fps && n <= 0)) {
+                error = arg + (fps ? " needs a number from 1 to 1000" : " needs a number above 0 up to 100000") +
+                        ", got '" + v + "'";
                 return std::nullopt;
             }
-            (arg == "--fps" ? c.fps : c.seconds) = float(n);
+            (fps ? c.fps : c.seconds) = float(n);
         } else if (arg == "--seed") {
             const char* v = value();
             if (!v) return std::nullopt;
-            char* end = nullptr;
-            const unsigned long long s = std::strtoull(v, &end, 10);
-            if (!end || *end || end == v || v[0] == '-') {
-                error = "--seed needs a whole number of 0 or more, got '" + std::string(v) + "'";
+            uint64_t seed = 0;
+            if (!unsigned64(v, seed)) {
+                error = "--seed needs a whole number from 0 to 18446744073709551615, got '" + std::string(v) + "'";
                 return std::nullopt;
             }
-            c.seed = uint64_t(s);
+            c.seed = seed;
         } else if (arg == "--data-dir" || arg == "--script" || arg == "--screenshot") {
             const char* v = value();
             if (!v) return std::nullopt;
@@ -92,9 +121,11 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
         } else if (arg == "--size") {
             const char* v = value();
             if (!v) return std::nullopt;
+            const std::string_view size(v);
+            const size_t x = size.find('x');
             int w = 0, h = 0;
-            char tail = 0;
-            if (std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2 || w < 160 || h < 120 || w > 8192 || h > 8192) {
+            if (x == std::string_view::npos || !wholeIn(size.substr(0, x), 160, 8192, w) ||
+                !wholeIn(size.substr(x + 1), 120, 8192, h)) {
                 error = "--size needs WxH between 160x120 and 8192x8192, got '" + std::string(v) + "'";
                 return std::nullopt;
             }

@@ -6,6 +6,10 @@
 #include <string>
 
 struct CommandLine {
+    // The ranges of the numbers an option takes.
+    static constexpr double kMinFps = 1, kMaxFps = 1000;
+    static constexpr double kMaxSeconds = 100000;
+
     bool headless = false;
     float fps = 60;
     float seconds = 0;  // 0: the mode's default

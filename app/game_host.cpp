@@ -1,5 +1,6 @@
 #include "game_host.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/clock/system_clock.h"
@@ -8,6 +9,10 @@
 #include "run/game_constant_values.h"
 
 GameHost::GameHost(HostOptions options, Boot boot) : options_(std::move(options)), boot_(std::move(boot)) {
+    if (!(options_.fps >= 1 && options_.fps <= 1000)) {
+        engine::log("Game host: ", options_.fps, " frames per second is outside 1 to 1000; using 60");
+        options_.fps = 60;
+    }
     // The device clock starts at the real time and then moves only with the game's frames.
     platform::SystemClock system;
     clock_.set(system.utcNow());
@@ -73,7 +78,11 @@ void GameHost::frames(int64_t count) {
     for (int64_t i = 0; i < count; ++i) frame();
 }
 
-void GameHost::seconds(double s) { frames(int64_t(std::ceil(s * double(options_.fps) - 1e-6))); }
+void GameHost::seconds(double s) {
+    // NaN and negative times run nothing; the frame count is taken only once it is known to fit.
+    const double count = std::ceil(std::clamp(s, 0.0, kMaxSeconds) * double(options_.fps) - 1e-6);
+    if (count > 0) frames(int64_t(count));
+}
 
 int64_t GameHost::logCount(std::string_view text) const {
     int64_t n = 0;

@@ -40,7 +40,8 @@ public:
     // Runs after every frame stepped through this host, whoever steps it.
     void setAfterFrame(std::function<void()> hook) { afterFrame_ = std::move(hook); }
     void frames(int64_t count);
-    // Whole frames until `seconds` of game time have passed.
+    // Whole frames until `seconds` of game time have passed (0 to kMaxSeconds; beyond is cut).
+    static constexpr double kMaxSeconds = 1e7;
     void seconds(double seconds);
 
     engine::Runtime& runtime() { return *runtime_; }

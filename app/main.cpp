@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
     if (!options->script.empty()) {
         script = ScenarioScript::load(options->script, error);
         if (!script) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 1;
+            std::fprintf(stderr, "unicorn-run: %s\n", error.c_str());
+            return 2;
         }
     }
 

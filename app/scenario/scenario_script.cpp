@@ -1,6 +1,9 @@
 #include "scenario/scenario_script.h"
 
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -31,6 +34,12 @@ bool number(const std::string& text, double& out) {
     return used == text.size() && std::isfinite(out);
 }
 
+// A number in [low, high] (`what` names the range in the error).
+std::string numberIn(const std::string& text, double low, double high, double& out, const std::string& what) {
+    if (!number(text, out) || out < low || out > high) return what + ", got '" + text + "'";
+    return "";
+}
+
 bool isOperator(const std::string& w) { return w == "==" || w == "!=" || w == "<" || w == "<=" || w == ">" || w == ">="; }
 
 // Fills `c` from the words of one line; returns what is wrong, or "" when the line is good.
@@ -44,8 +53,12 @@ std::string parseLine(const std::vector<std::string>& w, ScenarioCommand& c) {
             if (arg.empty() || arg[0] != '+') return "clock takes +SECONDS";
             arg = arg.substr(1);
         }
-        if (!number(arg, c.number) || c.number < 0) return verb + " needs a number of 0 or more, got '" + w[1] + "'";
-        if (verb == "frames" && c.number != std::floor(c.number)) return "frames needs a whole number";
+        const double high = verb == "wait" ? kMaxWaitSeconds : verb == "frames" ? kMaxFrames : kMaxClockSeconds;
+        std::ostringstream range;
+        range << verb << " needs a " << (verb == "frames" ? "whole " : "") << "number from 0 to " << high;
+        if (!number(arg, c.number) || c.number < 0 || c.number > high ||
+            (verb == "frames" && c.number != std::floor(c.number)))
+            return range.str() + ", got '" + w[1] + "'";
         c.verb = verb == "wait" ? Verb::Wait : verb == "frames" ? Verb::Frames : Verb::Clock;
     } else if (verb == "swipe") {
         if (n != 2 || (w[1] != "left" && w[1] != "right" && w[1] != "up" && w[1] != "down"))
@@ -66,9 +79,11 @@ std::string parseLine(const std::vector<std::string>& w, ScenarioCommand& c) {
         c.op = w[1];
         c.expr = w[2];
         c.value = join(w, 3, n);
-        double v;
-        if (c.op != "string" && !number(c.value, v)) return "set " + c.op + " needs a number, got '" + c.value + "'";
-        if (c.op == "int" && v != std::floor(v)) return "set int needs a whole number, got '" + c.value + "'";
+        double v = 0;
+        if (c.op == "int" && (!number(c.value, v) || v != std::floor(v) || v < double(INT32_MIN) || v > double(INT32_MAX)))
+            return "set int needs a whole number from -2147483648 to 2147483647, got '" + c.value + "'";
+        if (c.op == "float" && (!number(c.value, v) || std::abs(v) > double(FLT_MAX)))
+            return "set float needs a number a 32-bit float holds, got '" + c.value + "'";
     } else if (verb == "print" || verb == "remember") {
         if (n < 2) return verb + " takes an expression";
         c.verb = verb == "print" ? Verb::Print : Verb::Remember;
@@ -76,8 +91,9 @@ std::string parseLine(const std::vector<std::string>& w, ScenarioCommand& c) {
     } else if (verb == "expect" || verb == "until") {
         size_t end = n;
         if (verb == "until") {
-            if (n < 6 || w[n - 2] != "within" || !number(w[n - 1], c.number) || c.number <= 0)
-                return "until takes EXPR OP VALUE within SECONDS";
+            if (n < 6 || w[n - 2] != "within" || !number(w[n - 1], c.number) || c.number <= 0 ||
+                c.number > kMaxWaitSeconds)
+                return "until takes EXPR OP VALUE within SECONDS (above 0 up to 86400)";
             end = n - 2;
         }
         size_t at = 0;
@@ -93,7 +109,9 @@ std::string parseLine(const std::vector<std::string>& w, ScenarioCommand& c) {
             c.op = "offline";
         } else if (n == 3 && w[1] == "online") {
             c.op = "online";
-            if (!number(w[2], c.number) || c.number < 0) return "network online needs the ping time in ms, got '" + w[2] + "'";
+            const std::string problem =
+                numberIn(w[2], 0, kMaxPingMilliseconds, c.number, "network online needs the ping time in ms, 0 to 60000");
+            if (!problem.empty()) return problem;
         } else {
             return "network takes offline, or online MS";
         }
@@ -138,6 +156,12 @@ std::optional<ScenarioScript> ScenarioScript::parse(const std::string& file, con
 }
 
 std::optional<ScenarioScript> ScenarioScript::load(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = path + (std::filesystem::is_directory(path, ec) ? ": is a folder, not a scenario file"
+                                                                : ": no such scenario file");
+        return std::nullopt;
+    }
     std::ifstream in(path);
     if (!in) {
         error = path + ": cannot be read";

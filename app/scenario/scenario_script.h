@@ -12,6 +12,10 @@
 //                                         (close the ad on screen; decide a network's next load
 //                                          or next shown ad instead of its dice)
 //
+// Numbers have bounded ranges: wait and until's limit 0 to 86400 seconds, frames 0 to 10000000, clock +0 to
+// +3153600000 seconds (a hundred years), network online 0 to 60000 ms, set int a 32-bit integer,
+// set float a value a 32-bit float holds.
+//
 // Parsing checks every line before anything runs; a malformed line is reported as
 // "FILE:LINE: what is wrong".
 
@@ -28,6 +32,11 @@ struct ScenarioCommand {
     std::string value;  // expect/set value
     double number = 0;  // wait seconds, frame count, clock seconds, ping milliseconds, until's limit
 };
+
+inline constexpr double kMaxWaitSeconds = 86400;
+inline constexpr double kMaxFrames = 10000000;
+inline constexpr double kMaxClockSeconds = 3153600000;
+inline constexpr double kMaxPingMilliseconds = 60000;
 
 struct ScenarioScript {
     std::string file;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/clock/fixed_clock.h"
 #include "platform/clock/system_clock.h"
 #include "platform/engine/stepping.h"
@@ -45,6 +47,18 @@ TEST(Clock, FixedClockSetsAdvancesAndChangesZone) {
     EXPECT_EQ(clock.utcNow(), DateTime::fromCivil(2022, 1, 1, 7, 0, 0, DateTimeKind::Utc));
     EXPECT_EQ(clock.toUtc(clock.localNow()), clock.utcNow());
     EXPECT_EQ(clock.toLocal(clock.utcNow()), clock.localNow());
+}
+
+TEST(Clock, FixedClockMovesStopAtTheEndsOfTheCalendar) {
+    FixedClock clock;
+    clock.advance(INT64_MAX);
+    EXPECT_EQ(clock.utcNow().year(), 9999);
+    clock.advance(1);
+    EXPECT_EQ(clock.utcNow().year(), 9999);
+    clock.advance(INT64_MIN);
+    EXPECT_EQ(clock.utcNow().year(), 1);
+    clock.advanceTicks(INT64_MIN);
+    EXPECT_EQ(clock.utcNow().year(), 1);
 }
 
 TEST(Clock, FixedClockCanFollowTheRuntime) {

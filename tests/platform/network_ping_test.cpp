@@ -45,8 +45,8 @@ TEST(ScriptedNetwork, AnswersAfterFrameTime) {
     platform::ScriptedNetwork network(runtime);
     network.queueAnswer({150, true});
     network.queueAnswer({0, false});
-    auto slow = network.ping("10.0.0.1");
-    auto silent = network.ping("10.0.0.2");
+    auto slow = network.ping("192.0.2.1");
+    auto silent = network.ping("192.0.2.2");
     engine::frames(runtime, 7, 0.02f);
     EXPECT_FALSE(slow->isDone());
     EXPECT_EQ(slow->time(), -1);
@@ -55,7 +55,7 @@ TEST(ScriptedNetwork, AnswersAfterFrameTime) {
     EXPECT_EQ(slow->time(), 150);
     engine::frames(runtime, 500, 0.02f);
     EXPECT_FALSE(silent->isDone());
-    EXPECT_EQ(network.pinged(), (std::vector<std::string>{"10.0.0.1", "10.0.0.2"}));
+    EXPECT_EQ(network.pinged(), (std::vector<std::string>{"192.0.2.1", "192.0.2.2"}));
 }
 
 }  // namespace

@@ -21,8 +21,9 @@ public:
 
     // Sets now: a Local or Unspecified moment is taken as local wall-clock time.
     void set(const DateTime& moment);
-    void advance(int64_t seconds) { advanceTicks(seconds * kTicksPerSecond); }
-    void advanceTicks(int64_t ticks) { utc_ += ticks; }
+    // Moves the clock on (or back); a move past the ends of the calendar stops at them.
+    void advance(int64_t seconds);
+    void advanceTicks(int64_t ticks);
     void setZoneOffsetMinutes(int minutes) { offset_ = minutes * kTicksPerMinute; }
 
     // From now on, the clock also moves with `runtime`'s real time (nullptr stops following).
