@@ -145,6 +145,8 @@ void MenuOperaions::TabToPlay() {
     EnableAnimator(runtime().findWithTag("MainCamera"), true, "the main camera");
     PlayMenuSound(Sound::TapToPlay);
     NoPopup = true;
+    // The run is on its way: the front page answers no further tap.
+    SetInteractable(Menu.get(), false, "menu front page");
     startCoroutine(LoadMainCharacter());
 }
 
@@ -155,6 +157,8 @@ engine::Routine<> MenuOperaions::LoadMainCharacter() {
     ShowObject(MenuUnicorn, false, "menu unicorn");
     engine::log("Start Game Here");
     ShowObject(Menu, false, "menu panel");
+    // Hidden now: it answers again when it is next shown.
+    SetInteractable(Menu.get(), true, "menu front page");
     EnableAnimator(runtime().findWithTag("MainCamera"), false, "the main camera");
     if (gameManager)
         gameManager->StartGame();

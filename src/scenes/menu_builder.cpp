@@ -61,7 +61,9 @@ enum class VideoReward { Coins200 = 0, RefreshGoals = 1, DoubleGoalReward = 2, S
                          Apples20 = 5, ProgressBar = 6, ClaimUnicorn = 7 };
 
 // Makes `button` ask for a rewarded video that pays `reward` when watched to the end.
+// A video may not come (no network, a skip): asking for one leaves the panel answering.
 void askForVideo(engine::Button& button, VideoReward reward) {
+    button.spendsAnswer = false;
     auto& caller = button.gameObject().addComponent<RewardVideoAdCaller_ZOR>();
     caller.RewardInteger = int(reward);
     button.onClick.addListener(call(caller, &RewardVideoAdCaller_ZOR::CallRewardedVideo));
@@ -72,6 +74,12 @@ void askForVideo(engine::Button& button, VideoReward reward) {
 void offerVideo(engine::Button& button, VideoReward reward) {
     button.gameObject().addComponent<engine::CanvasGroup>();
     askForVideo(button, reward);
+}
+
+// A panel whose buttons lead away from it: its first press is its answer (see CanvasGroup).
+engine::GameObject& answersOnce(engine::GameObject& panel) {
+    panel.addComponent<engine::CanvasGroup>().answersOnce = true;
+    return panel;
 }
 
 engine::ClipHandle emptyClip(const std::string& name, float length) {
@@ -186,7 +194,7 @@ private:
     }
 
     void buildPause(engine::GameObject& canvas) {
-        engine::GameObject& pause = kit.screen("PauseDialogue", canvas, kShade, false);
+        engine::GameObject& pause = answersOnce(kit.screen("PauseDialogue", canvas, kShade, false));
         kit.label("Title", pause, "Paused", {0, 150}, {300, 60}, 34);
         kit.button("Resume", pause, "Resume", {0, 40}, {220, 70}, call(*manager, &GameManger::ResumeGame), kGreen);
         kit.button("Home", pause, "Home", {0, -60}, {220, 70}, call(*manager, &GameManger::Home));
@@ -194,7 +202,7 @@ private:
     }
 
     void buildSaveMe(engine::GameObject& canvas) {
-        engine::GameObject& panel = kit.screen("SaveMe", canvas, kShade, false);
+        engine::GameObject& panel = answersOnce(kit.screen("SaveMe", canvas, kShade, false));
         kit.label("Title", panel, "Continue?", {0, 200}, {300, 60}, 34);
         engine::Image& cooldown = kit.bar("Cooldown", panel, {0, 120}, {300, 24}, kGreen);
         SaveMe& saveMe = panel.addComponent<SaveMe>();
@@ -268,7 +276,8 @@ private:
         over.UpgradeBarData = &upgrade;
         over.ProgressPanel = &progress;
 
-        engine::GameObject& buttons = kit.panel("MainGameBTNs", progress, {0, -150}, {460, 160}, {0, 0, 0, 0}, false);
+        engine::GameObject& buttons =
+            answersOnce(kit.panel("MainGameBTNs", progress, {0, -150}, {460, 160}, {0, 0, 0, 0}, false));
         kit.button("PlayAgain", buttons, "Play again", {0, 40}, {260, 70}, call(*manager, &GameManger::PlayAgain), kGreen);
         kit.button("Home", buttons, "Home", {-150, -45}, {130, 60}, call(*manager, &GameManger::Home));
         kit.button("Shop", buttons, "Shop", {0, -45}, {130, 60}, call(*manager, &GameManger::Shop));
@@ -278,7 +287,7 @@ private:
         reveal.ObjectToShow = &buttons;
         reveal.delayInterval = game["gameOverButtonsDelay"].asFloat();
 
-        engine::GameObject& best = kit.screen("BestScorePanel", panel, {0.3f, 0.1f, 0.4f, 0.97f}, false);
+        engine::GameObject& best = answersOnce(kit.screen("BestScorePanel", panel, {0.3f, 0.1f, 0.4f, 0.97f}, false));
         auto& celebrate = best.addComponent<BestScoreManagement>();
         kit.label("Title", best, "New best score!", {0, 200}, {440, 60}, 32);
         celebrate.BestScoreText = &kit.label("BestScore", best, "0", {0, 100}, {400, 70}, 44);
@@ -381,6 +390,8 @@ private:
         manager->menuManager = &menu;
 
         engine::GameObject& front = kit.screen("Menu", mainMenu, {0, 0, 0, 0});
+        // Tap to play switches the front page's buttons off while the run starts.
+        front.addComponent<engine::CanvasGroup>();
         showBalances(kit, front, 310, menu);
         kit.label("Title", front, "Unicorn Run", {0, 230}, {440, 80}, 44);
         kit.button("TapToPlay", front, "Tap to play", {0, -180}, {300, 90}, call(menu, &MenuOperaions::TabToPlay), kGreen);
@@ -560,7 +571,7 @@ private:
         // The hand hint points at the goals button.
         achievements.HandObject = &kit.panel("Hand", front, {-80, -30}, {40, 40}, {1, 0.9f, 0.7f, 1}, false);
 
-        engine::GameObject& claim = kit.screen("ClaimBox", mainMenu, kShade, false);
+        engine::GameObject& claim = answersOnce(kit.screen("ClaimBox", mainMenu, kShade, false));
         kit.label("Title", claim, "Goal reached!", {0, 230}, {400, 60}, 30);
         engine::GameObject& claimCard = kit.panel("Card", claim, {0, 80}, {440, 220}, kCard);
         achievements.ClaimBoxData = achievementCard(claimCard, GoalCard::Claim);

@@ -84,6 +84,28 @@ TEST_F(ButtonScene, CanvasGroupsCountUntilOneIgnoresItsParents) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(ButtonScene, AnAnswerOnceGroupTakesOnePressUntilItIsShownAgain) {
+    auto& group = menu.addComponent<CanvasGroup>();
+    group.answersOnce = true;
+    GameObject& video = runtime.createObject("Video", &menu.transform());
+    auto& asks = video.addComponent<Button>();
+    asks.spendsAnswer = false;
+    int asked = 0;
+    asks.onClick.addListener([&] { ++asked; });
+
+    // A button that only asks leaves the group answering; one that acts spends it.
+    EXPECT_TRUE(asks.press());
+    EXPECT_TRUE(button->press());
+    EXPECT_FALSE(button->press());
+    EXPECT_FALSE(asks.press());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(asked, 1);
+    menu.setActive(false);
+    menu.setActive(true);
+    EXPECT_TRUE(button->press());
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(ButtonScene, MissingPathsAndButtonsAreLogged) {
     LogCapture capture;
     EXPECT_FALSE(pressButton(runtime, "Canvas/Menu/Nothing"));

@@ -10,6 +10,9 @@ namespace engine {
 class Button : public Cloneable<Button, Selectable> {
 public:
     UiEvent<> onClick;
+    // Whether a press spends the answer-once group above (see CanvasGroup::answersOnce); a button
+    // that only asks for something that may not come (a video) leaves the group answering.
+    bool spendsAnswer = true;
 
     // A press from the pointer, a script or a test; false (and nothing runs) when not pressable.
     bool press();

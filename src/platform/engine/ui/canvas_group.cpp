@@ -22,6 +22,20 @@ void walkGroups(const GameObject& object, Visit visit) {
 
 }  // namespace
 
+void CanvasGroup::OnEnable() {
+    if (answersOnce) interactable = true;
+}
+
+void CanvasGroup::spendAnswer(const GameObject& object) {
+    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        auto* group = t->gameObject().getComponent<CanvasGroup>();
+        if (group && group->enabled() && group->answersOnce) {
+            group->interactable = false;
+            return;
+        }
+    }
+}
+
 void CanvasGroup::setAlpha(float alpha) { alpha_ = std::isnan(alpha) ? alpha_ : std::clamp(alpha, 0.0f, 1.0f); }
 
 bool CanvasGroup::allowsInteraction(const GameObject& object) {

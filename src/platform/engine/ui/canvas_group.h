@@ -11,6 +11,11 @@ public:
     bool interactable = true;
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;  // groups above this one do not count
+    // One tap, one answer: once a button below has acted, the group takes no further press (it
+    // stops being interactable) until its object is shown again.
+    bool answersOnce = false;
+
+    void OnEnable() override;
 
     float alpha() const { return alpha_; }
     void setAlpha(float alpha);  // clamped to 0..1
@@ -20,6 +25,8 @@ public:
     static bool allowsInteraction(const GameObject& object);
     static bool allowsRaycasts(const GameObject& object);
     static float groupAlpha(const GameObject& object);
+    // A button below `object` has acted: the nearest answer-once group above it is spent.
+    static void spendAnswer(const GameObject& object);
 
 private:
     float alpha_ = 1;
