@@ -23,7 +23,11 @@ const char* const kUsage =
     "  --fullscreen        window: fill the screen\n"
     "  --size WxH          window: size in pixels (default 1280x720)\n"
     "  --screenshot FILE   window: write the last frame as PNG when stopping\n"
-    "  --fps-report        window: print frame-time percentiles at exit\n"
+    "  --fps-report        window: print the frame times of the run, the menus and the loading screen\n"
+    "                      apart, with draw calls and CPU time per second, at exit\n"
+    "  --vsync on|off      window: wait for the display's vertical sync (default on)\n"
+    "  --max-fps N         window: frames per second at most, 0 for no limit (default: the display's\n"
+    "                      refresh rate, 60 when unknown, where vsync does not hold the rate)\n"
     "  --help, --version";
 
 namespace {
@@ -77,14 +81,28 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
             return c;
         } else if (arg == "--headless") {
             c.headless = true;
-        } else if (arg == "--ads") {
+        } else if (arg == "--ads" || arg == "--vsync") {
             const char* v = value();
             if (!v) return std::nullopt;
             if (std::string(v) != "on" && std::string(v) != "off") {
-                error = "--ads takes on or off, got '" + std::string(v) + "'";
+                error = arg + " takes on or off, got '" + std::string(v) + "'";
                 return std::nullopt;
             }
-            c.adsOff = std::string(v) == "off";
+            const bool on = std::string(v) == "on";
+            if (arg == "--ads")
+                c.adsOff = !on;
+            else
+                c.vsync = on;
+        } else if (arg == "--max-fps") {
+            const char* v = value();
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            const long fps = std::strtol(v, &end, 10);
+            if (!end || *end || end == v || fps < 0 || fps > 1000) {
+                error = "--max-fps needs a whole number from 0 (no limit) to 1000, got '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            c.maxFps = int(fps);
         } else if (arg == "--autoplay") {
             c.autoplay = true;
         } else if (arg == "--fullscreen") {

@@ -23,6 +23,8 @@ struct CommandLine {
     int width = 1280, height = 720;
     std::string screenshot;
     bool fpsReport = false;
+    bool vsync = true;
+    std::optional<int> maxFps;  // unset: the display's rate where vsync does not hold
 
     // Parses argv; on a bad option or value returns nullopt with a one-line `error`.
     // `--help` and `--version` set `exitNow` with the text to print.

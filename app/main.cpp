@@ -11,6 +11,7 @@
 #include "command_line.h"
 #include "run_stats.h"
 #include "desktop/desktop_app.h"
+#include "frame_kind.h"
 #include "game_host.h"
 #include "program_boot.h"
 #include "platform/engine/log.h"
@@ -100,6 +101,9 @@ int play(GameHost& host, const CommandLine& options, const std::optional<Scenari
         d.seconds = options.seconds;
         d.screenshot = options.screenshot;
         d.fpsReport = options.fpsReport;
+        d.window.vsync = options.vsync;
+        if (options.maxFps) d.maxFps = double(*options.maxFps);
+        d.frameKind = [&host] { return frameKindOf(host.runtime()); };
         std::optional<Autoplay> bot;
         if (options.autoplay) {
             bot.emplace(host);

@@ -1,10 +1,10 @@
 #include "desktop/desktop_app.h"
 
-#include <algorithm>
+#include <chrono>
 #include <functional>
-#include <vector>
 
 #include "desktop/desktop_device.h"
+#include "desktop/frame_limiter.h"
 #include "desktop/input_mapper.h"
 #include "desktop/scene_renderer.h"
 #include "desktop/screen_capture.h"
@@ -27,16 +27,6 @@ public:
     }
     std::function<void()> draw;
 };
-
-void reportFrameTimes(std::vector<float>& ms) {
-    if (ms.empty()) return;
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) { return ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))]; };
-    double sum = 0;
-    for (float m : ms) sum += m;
-    engine::log("Frame times over ", ms.size(), " frames: median ", at(0.5), " ms, p90 ", at(0.9), " ms, p99 ",
-                at(0.99), " ms, max ", ms.back(), " ms, ", 1000.0 * double(ms.size()) / sum, " fps on average");
-}
 
 }  // namespace
 
@@ -68,8 +58,14 @@ int runInWindow(engine::Runtime& runtime, const DesktopOptions& options) {
         ui.draw(runtime, window.width(), window.height(), input.heldButton(), device.toasts());
     };
 
-    std::vector<float> frameMs;
-    frameMs.reserve(1 << 16);
+    FrameReport ownReport;
+    FrameReport& report = options.report ? *options.report : ownReport;
+    const bool reporting = options.report || options.fpsReport;
+    FrameLimiter limiter(options.maxFps.value_or(window.vsync() ? 0.0 : double(window.refreshRate())));
+    if (limiter.limiting()) engine::log("Frames are held to ", limiter.rate(), " per second");
+    auto frameStart = FrameLimiter::Clock::now();
+    double cpuAtStart = processCpuSeconds();
+
     const double frequency = double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     bool running = true;
@@ -87,8 +83,6 @@ int runInWindow(engine::Runtime& runtime, const DesktopOptions& options) {
         const Uint64 now = SDL_GetPerformanceCounter();
         const auto dt = float(double(now - last) / frequency);
         last = now;
-        if (options.fpsReport && runtime.time().frameCount > 0 && frameMs.size() < frameMs.capacity())
-            frameMs.push_back(dt * 1000.0f);
         if (options.beforeStep) options.beforeStep();
         runtime.step(dt);
         if (options.afterStep) options.afterStep();
@@ -105,6 +99,20 @@ int runInWindow(engine::Runtime& runtime, const DesktopOptions& options) {
             writeScreenshot(options.screenshot, window.width(), window.height());
         if (timeUp || runtime.quitRequested() || device.quitRequested()) running = false;
         window.swap();
+
+        const auto workEnd = FrameLimiter::Clock::now();
+        limiter.wait();
+        const auto nextStart = FrameLimiter::Clock::now();
+        const double cpu = processCpuSeconds();
+        if (reporting) {
+            DrawCounts counts = scene.lastCounts();
+            counts += ui.lastCounts();
+            report.add(options.frameKind ? options.frameKind() : FrameKind::Run,
+                       std::chrono::duration<double, std::milli>(workEnd - frameStart).count(),
+                       std::chrono::duration<double>(nextStart - frameStart).count(), cpu - cpuAtStart, counts);
+        }
+        frameStart = nextStart;
+        cpuAtStart = cpu;
     }
 
     moment.draw = nullptr;
@@ -112,7 +120,7 @@ int runInWindow(engine::Runtime& runtime, const DesktopOptions& options) {
     // The sound output goes with the window; the runtime goes back to recording requests.
     if (auto* audio = runtime.findSystem<engine::AudioSystem>())
         audio->setBackend(std::make_unique<engine::RecordingAudioBackend>());
-    if (options.fpsReport) reportFrameTimes(frameMs);
+    if (options.fpsReport) engine::log(report.text());
     return 0;
 }
 

@@ -3,8 +3,10 @@
 // runtime's render moment, sound through SDL2_mixer, input from mouse, touch and keys.
 
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "desktop/frame_report.h"
 #include "desktop/window.h"
 #include "platform/engine/runtime.h"
 
@@ -14,7 +16,13 @@ struct DesktopOptions {
     WindowOptions window;
     float seconds = 0;       // stop after this much game time (0: until the window closes)
     std::string screenshot;  // write the last frame here as PNG when stopping
-    bool fpsReport = false;  // print frame-time percentiles at exit
+    bool fpsReport = false;  // log the frame report at exit
+    // Frames per second at most; unset: the display's rate, where the swap does not wait for
+    // it (vsync off or not available). 0: no limit.
+    std::optional<double> maxFps;
+    // What each frame shows, for the report (unset: every frame counts as the run).
+    std::function<FrameKind()> frameKind;
+    FrameReport* report = nullptr;  // filled when given
     std::function<void()> beforeStep;  // each frame, after input, before the runtime steps
     std::function<void()> afterStep;   // each frame, after the runtime stepped
 };

@@ -1,13 +1,17 @@
 #include "desktop/gpu_mesh.h"
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
 namespace desktop {
+namespace {
+constexpr GLuint kModelAt = 3, kColorAt = 7;
+}
 
 GpuMesh::GpuMesh(GpuMesh&& other) noexcept
     : vao_(std::exchange(other.vao_, 0)), vbo_(std::exchange(other.vbo_, 0)), ebo_(std::exchange(other.ebo_, 0)),
-      count_(std::exchange(other.count_, 0)) {}
+      count_(std::exchange(other.count_, 0)), boundsMin_(other.boundsMin_), boundsMax_(other.boundsMax_) {}
 
 GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
     if (this != &other) {
@@ -16,6 +20,8 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
         vbo_ = std::exchange(other.vbo_, 0);
         ebo_ = std::exchange(other.ebo_, 0);
         count_ = std::exchange(other.count_, 0);
+        boundsMin_ = other.boundsMin_;
+        boundsMax_ = other.boundsMax_;
     }
     return *this;
 }
@@ -28,11 +34,13 @@ void GpuMesh::release() {
     if (ebo_) glDeleteBuffers(1, &ebo_);
     vao_ = vbo_ = ebo_ = 0;
     count_ = 0;
+    boundsMin_ = boundsMax_ = engine::vec3(0);
 }
 
 void GpuMesh::upload(const engine::Mesh& mesh) {
     release();
     if (!mesh.validate() || mesh.triangles.empty()) return;
+    mesh.bounds(boundsMin_, boundsMax_);
     std::vector<float> data;
     data.reserve(mesh.vertices.size() * 8);
     for (size_t i = 0; i < mesh.vertices.size(); ++i) {
@@ -57,14 +65,27 @@ void GpuMesh::upload(const engine::Mesh& mesh) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    for (GLuint at = kModelAt; at <= kColorAt; ++at) {
+        glEnableVertexAttribArray(at);
+        glVertexAttribDivisor(at, 1);
+    }
     glBindVertexArray(0);
     count_ = GLsizei(mesh.triangles.size());
 }
 
-void GpuMesh::draw() const {
-    if (!count_) return;
-    glBindVertexArray(vao_);
-    glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
+void GpuMesh::drawInstances(GLuint instanceBuffer, size_t first, GLsizei count) const {
+    if (!count_ || count <= 0) return;
+    // Pointing the instance attributes at the first record stands in for a base instance,
+    // which OpenGL 3.3 does not have.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const auto stride = GLsizei(sizeof(MeshInstance));
+    const size_t base = first * sizeof(MeshInstance);
+    for (GLuint column = 0; column < 4; ++column)
+        glVertexAttribPointer(kModelAt + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(MeshInstance, model) + column * sizeof(glm::vec4)));
+    glVertexAttribPointer(kColorAt, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
+    glDrawElementsInstanced(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr, count);
 }
 
 }  // namespace desktop

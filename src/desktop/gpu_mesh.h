@@ -1,11 +1,23 @@
 #pragma once
-// A mesh uploaded to the GPU: positions, normals and texture coordinates, drawn as triangles.
+// A mesh uploaded to the GPU: positions, normals and texture coordinates, drawn as triangles,
+// many copies in one call. Each copy's placement and colour come from an instance buffer of
+// MeshInstance records.
 
 #include <epoxy/gl.h>
 
+#include <glm/mat4x4.hpp>
+
+#include "platform/engine/render/color.h"
 #include "platform/engine/render/mesh.h"
 
 namespace desktop {
+
+// One drawn copy of a mesh, as the vertex shader reads it (attribute locations 3–6: the model
+// matrix's columns, 7: the colour).
+struct MeshInstance {
+    glm::mat4 model;
+    engine::Color color;
+};
 
 class GpuMesh {
 public:
@@ -17,13 +29,22 @@ public:
     ~GpuMesh();
 
     void upload(const engine::Mesh& mesh);
-    void draw() const;
     bool empty() const { return count_ == 0; }
+    // The mesh's bounds in its own space (zero for an empty mesh).
+    engine::vec3 boundsMin() const { return boundsMin_; }
+    engine::vec3 boundsMax() const { return boundsMax_; }
+
+    // Binds the vertex array (a state change the caller counts).
+    void bind() const { glBindVertexArray(vao_); }
+    // Draws `count` copies from the bound instance buffer, starting at record `first`; the mesh
+    // must be bound.
+    void drawInstances(GLuint instanceBuffer, size_t first, GLsizei count) const;
 
 private:
     void release();
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
     GLsizei count_ = 0;
+    engine::vec3 boundsMin_{0}, boundsMax_{0};
 };
 
 }  // namespace desktop

@@ -15,8 +15,8 @@ const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 3) in mat4 aModel;  // one per instance, locations 3 to 6
+layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPos;
 uniform vec3 uCameraForward;
@@ -24,16 +24,22 @@ uniform vec4 uBend;  // XBend, YBend, XBias, YBias
 uniform float uBendScale;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColor;
 out float vDistance;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
+    vec4 world = aModel * vec4(aPos, 1.0);
     float ahead = max(0.0, dot(world.xyz - uCameraPos, uCameraForward));
     float bx = max(0.0, ahead - uBend.z);
     float by = max(0.0, ahead - uBend.w);
     world.x += uBend.x * bx * bx * uBendScale;
     world.y -= uBend.y * by * by * uBendScale;
-    vNormal = normalize(uNormalMatrix * aNormal);
+    // The cofactor matrix turns normals as the inverse transpose does, up to its determinant's sign.
+    mat3 m = mat3(aModel);
+    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vec3 n = cofactor * aNormal * sign(dot(m[0], cofactor[0]));
+    vNormal = dot(n, n) > 1e-20 ? normalize(n) : vec3(0.0, 1.0, 0.0);
     vUv = aUv;
+    vColor = aColor;
     vDistance = length(world.xyz - uCameraPos);
     gl_Position = uViewProjection * world;
 }
@@ -42,15 +48,15 @@ void main() {
 const char* kLitFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vColor;
 in float vDistance;
-uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform vec3 uLightDir;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor * texture(uTexture, vUv);
+    vec4 base = vColor * texture(uTexture, vUv);
     float diffuse = max(dot(normalize(vNormal), -uLightDir), 0.0);
     vec3 lit = base.rgb * (0.45 + 0.65 * diffuse);
     float fog = clamp((vDistance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
@@ -88,14 +94,36 @@ const engine::Color kDefaultTop{0.33f, 0.55f, 0.92f, 1};
 
 }  // namespace
 
+bool withinViewDepth(engine::vec3 centre, engine::vec3 halfSize, engine::vec3 eye, engine::vec3 forward, float far) {
+    const float ahead = glm::dot(centre - eye, forward);
+    const float reach = glm::dot(halfSize, glm::abs(forward));
+    return ahead + reach >= 0 && ahead - reach <= far;
+}
+
 SceneRenderer::SceneRenderer(TextureCache& textures) : textures_(textures) {
     ready_ = lit_.build("lit", kLitVertex, kLitFragment) && sky_.build("sky", kSkyVertex, kSkyFragment);
+    at_ = {lit_.uniform("uViewProjection"), lit_.uniform("uCameraPos"), lit_.uniform("uCameraForward"),
+           lit_.uniform("uBend"), lit_.uniform("uBendScale"), lit_.uniform("uLightDir"),
+           lit_.uniform("uFogColor"), lit_.uniform("uFogRange"), lit_.uniform("uTexture")};
+    skyTopAt_ = sky_.uniform("uTop");
+    skyHorizonAt_ = sky_.uniform("uHorizon");
+    skyRotationAt_ = sky_.uniform("uRotation");
     for (int s = 0; s <= int(engine::PrimitiveShape::Quad); ++s)
         primitives_.emplace_back(makePrimitive(engine::PrimitiveShape(s)));
     glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &instanceBuffer_);
     found_.reserve(4096);
     opaque_.reserve(4096);
     transparent_.reserve(256);
+    opaqueBatches_.reserve(64);
+    transparentBatches_.reserve(256);
+    instances_.reserve(4096);
+    sorted_.reserve(4096);
+}
+
+SceneRenderer::~SceneRenderer() {
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteVertexArrays(1, &skyVao_);
 }
 
 const GpuMesh& SceneRenderer::meshFor(const engine::MeshRenderer& r) {
@@ -117,35 +145,100 @@ void SceneRenderer::drawSky(const engine::Camera& camera, const engine::Color& h
     }
     glDepthMask(GL_FALSE);
     sky_.use();
-    glUniform3f(sky_.uniform("uTop"), top.r, top.g, top.b);
-    glUniform3f(sky_.uniform("uHorizon"), horizon.r, horizon.g, horizon.b);
-    glUniform1f(sky_.uniform("uRotation"), rotation);
+    glUniform3f(skyTopAt_, top.r, top.g, top.b);
+    glUniform3f(skyHorizonAt_, horizon.r, horizon.g, horizon.b);
+    glUniform1f(skyRotationAt_, rotation);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glDepthMask(GL_TRUE);
+    counts_.drawCalls += 1;
+    counts_.stateChanges += 4;  // depth writes off and on, the program, the vertex array
 }
 
-void SceneRenderer::drawParticles(engine::Runtime& runtime, GLint modelAt, GLint normalAt, GLint colorAt) {
+void SceneRenderer::addInstance(const GpuMesh& mesh, GLuint texture, const glm::mat4& model, engine::Color color,
+                                bool transparent, engine::vec3 eye, engine::vec3 forward, float far) {
+    if (mesh.empty()) return;
+    const engine::vec3 localCentre = (mesh.boundsMin() + mesh.boundsMax()) * 0.5f;
+    const engine::vec3 localHalf = (mesh.boundsMax() - mesh.boundsMin()) * 0.5f;
+    const engine::vec3 centre(model * engine::vec4(localCentre, 1));
+    const glm::mat3 axes(model);
+    const engine::vec3 half = glm::abs(axes[0]) * localHalf.x + glm::abs(axes[1]) * localHalf.y +
+                              glm::abs(axes[2]) * localHalf.z;
+    if (!withinViewDepth(centre, half, eye, forward, far)) return;
+    const auto index = uint32_t(instances_.size());
+    instances_.push_back({model, color});
+    (transparent ? transparent_ : opaque_).push_back({&mesh, texture, glm::dot(centre - eye, forward), index});
+}
+
+void SceneRenderer::collect(engine::Runtime& runtime, const engine::Camera& camera) {
+    const engine::vec3 eye = camera.transform().position();
+    const engine::vec3 forward = camera.transform().forward();
+    const float far = camera.farClipPlane;
+    instances_.clear();
+    opaque_.clear();
+    transparent_.clear();
+    found_.clear();
+    runtime.findObjectsOfType(found_);
+    for (engine::MeshRenderer* r : found_) {
+        if (!r->visible()) continue;
+        const engine::Color c = r->material->color();
+        addInstance(meshFor(*r), textures_.get(r->material->mainTexture()), r->transform().localToWorld(), c,
+                    c.a < 0.999f, eye, forward, far);
+    }
+    // Each live particle as a small cube of its colour.
     particles_.clear();
     runtime.findObjectsOfType(particles_);
     const GpuMesh& cube = primitives_[size_t(engine::PrimitiveShape::Box)];
-    const glm::mat3 identity(1);
-    glUniformMatrix3fv(normalAt, 1, GL_FALSE, glm::value_ptr(identity));
-    glBindTexture(GL_TEXTURE_2D, textures_.white());
     for (const engine::ParticleSystem* system : particles_) {
         if (!system->isActiveAndEnabled()) continue;
         system->forEachParticle([&](const engine::Particle& p) {
             const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1), p.position), engine::vec3(p.size));
-            glUniformMatrix4fv(modelAt, 1, GL_FALSE, glm::value_ptr(model));
-            glUniform4f(colorAt, p.color.r, p.color.g, p.color.b, 1);
-            cube.draw();
-            ++drawCalls_;
+            addInstance(cube, textures_.white(), model, engine::Color(p.color.r, p.color.g, p.color.b, 1), false,
+                        eye, forward, far);
         });
     }
 }
 
+void SceneRenderer::batch(std::vector<Item>& items, std::vector<Batch>& out) {
+    out.clear();
+    for (const Item& item : items) {
+        const auto at = uint32_t(sorted_.size());
+        sorted_.push_back(instances_[item.instance]);
+        if (!out.empty() && out.back().mesh == item.mesh && out.back().texture == item.texture)
+            ++out.back().count;
+        else
+            out.push_back({item.mesh, item.texture, at, 1});
+    }
+}
+
+void SceneRenderer::uploadInstances() {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const auto bytes = GLsizeiptr(sorted_.size() * sizeof(MeshInstance));
+    if (bytes > instanceBytes_) instanceBytes_ = std::max(bytes, instanceBytes_ * 2);
+    // A fresh store each frame, so the driver need not wait for the last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, instanceBytes_, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, sorted_.data());
+}
+
+void SceneRenderer::drawBatches(const std::vector<Batch>& batches) {
+    for (const Batch& b : batches) {
+        if (b.mesh != boundMesh_) {
+            b.mesh->bind();
+            boundMesh_ = b.mesh;
+            ++counts_.stateChanges;
+        }
+        if (b.texture != boundTexture_) {
+            glBindTexture(GL_TEXTURE_2D, b.texture);
+            boundTexture_ = b.texture;
+            ++counts_.stateChanges;
+        }
+        b.mesh->drawInstances(instanceBuffer_, b.first, GLsizei(b.count));
+        ++counts_.drawCalls;
+    }
+}
+
 void SceneRenderer::draw(engine::Runtime& runtime, int width, int height) {
-    drawCalls_ = 0;
+    counts_ = {};
     glViewport(0, 0, width, height);
     engine::Camera* camera = engine::Camera::main(runtime);
     const engine::Color horizon{0.78f, 0.86f, 0.95f, 1};
@@ -165,55 +258,46 @@ void SceneRenderer::draw(engine::Runtime& runtime, int width, int height) {
     const engine::vec3 cameraPos = ct.position();
     const engine::vec3 cameraForward = ct.forward();
 
-    found_.clear();
-    runtime.findObjectsOfType(found_);
-    opaque_.clear();
-    transparent_.clear();
-    for (engine::MeshRenderer* r : found_) {
-        if (!r->visible()) continue;
-        const float d = glm::dot(r->transform().position() - cameraPos, cameraForward);
-        if (d < -10 || d > camera->farClipPlane) continue;  // behind the camera or past the far plane
-        (r->material->color().a < 0.999f ? transparent_ : opaque_).push_back({r, d});
-    }
+    collect(runtime, *camera);
+    auto byState = [](const Item& a, const Item& b) {
+        return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
+    };
+    std::sort(opaque_.begin(), opaque_.end(), byState);
     std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    sorted_.clear();
+    batch(opaque_, opaqueBatches_);
+    batch(transparent_, transparentBatches_);
 
     lit_.use();
-    glUniformMatrix4fv(lit_.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(lit_.uniform("uCameraPos"), 1, glm::value_ptr(cameraPos));
-    glUniform3fv(lit_.uniform("uCameraForward"), 1, glm::value_ptr(cameraForward));
-    glUniform4fv(lit_.uniform("uBend"), 1, glm::value_ptr(bend));
-    glUniform1f(lit_.uniform("uBendScale"), kBendScale);
+    glUniformMatrix4fv(at_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(at_.cameraPos, 1, glm::value_ptr(cameraPos));
+    glUniform3fv(at_.cameraForward, 1, glm::value_ptr(cameraForward));
+    glUniform4fv(at_.bend, 1, glm::value_ptr(bend));
+    glUniform1f(at_.bendScale, kBendScale);
     const engine::vec3 light = glm::normalize(engine::vec3(-0.35f, -1.0f, 0.45f));
-    glUniform3fv(lit_.uniform("uLightDir"), 1, glm::value_ptr(light));
-    glUniform3f(lit_.uniform("uFogColor"), horizon.r, horizon.g, horizon.b);
-    glUniform2f(lit_.uniform("uFogRange"), camera->farClipPlane * 0.35f, camera->farClipPlane * 0.9f);
-    glUniform1i(lit_.uniform("uTexture"), 0);
-    const GLint modelAt = lit_.uniform("uModel"), normalAt = lit_.uniform("uNormalMatrix"),
-                colorAt = lit_.uniform("uColor");
+    glUniform3fv(at_.lightDir, 1, glm::value_ptr(light));
+    glUniform3f(at_.fogColor, horizon.r, horizon.g, horizon.b);
+    glUniform2f(at_.fogRange, camera->farClipPlane * 0.35f, camera->farClipPlane * 0.9f);
+    glUniform1i(at_.texture, 0);
     glActiveTexture(GL_TEXTURE0);
+    ++counts_.stateChanges;  // the program
+    uploadInstances();
+    boundMesh_ = nullptr;
+    boundTexture_ = 0;
 
     glEnable(GL_DEPTH_TEST);
-    auto drawItem = [&](const Item& item) {
-        const engine::MeshRenderer& r = *item.renderer;
-        const glm::mat4 model = r.transform().localToWorld();
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-        glUniformMatrix4fv(modelAt, 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(normalAt, 1, GL_FALSE, glm::value_ptr(normal));
-        const engine::Color c = r.material->color();
-        glUniform4f(colorAt, c.r, c.g, c.b, c.a);
-        glBindTexture(GL_TEXTURE_2D, textures_.get(r.material->mainTexture()));
-        meshFor(r).draw();
-        ++drawCalls_;
-    };
-    for (const Item& item : opaque_) drawItem(item);
-    drawParticles(runtime, modelAt, normalAt, colorAt);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (const Item& item : transparent_) drawItem(item);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    drawBatches(opaqueBatches_);
+    if (!transparentBatches_.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        drawBatches(transparentBatches_);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        counts_.stateChanges += 4;
+    }
     glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
 }
 
 }  // namespace desktop

@@ -1,13 +1,19 @@
 #pragma once
-// Draws the scene's mesh renderers from the main camera: one directional light, distance fog,
-// a sky gradient turned by the sky material's "_Rotation", and the curved world: every world
-// vertex is bent sideways and downward by the CurvedWorldController's amounts, growing with
-// the square of its distance ahead of the camera past the biases.
+// Draws the scene's mesh renderers and particles from the main camera: one directional light,
+// distance fog, a sky gradient turned by the sky material's "_Rotation", and the curved world:
+// every world vertex is bent sideways and downward by the CurvedWorldController's amounts,
+// growing with the square of its distance ahead of the camera past the biases.
+//
+// Everything that shares a mesh and a texture is drawn in one instanced call: the frame's
+// placements and colours go up in one instance buffer, opaque batches sorted by mesh and
+// texture, transparent ones back to front. A renderer is left out only when its bounds lie
+// wholly behind the camera or past the far plane.
 
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "desktop/frame_report.h"
 #include "desktop/gl_shader.h"
 #include "desktop/gpu_mesh.h"
 #include "desktop/texture_cache.h"
@@ -22,34 +28,62 @@ namespace desktop {
 // How strongly a bend amount of 1 bends a vertex 1 unit past its bias (units per unit²).
 inline constexpr float kBendScale = 0.001f;
 
+// Whether a box (centre and half size, in world space) can be seen from a camera at `eye`
+// looking along `forward` with its far plane at `far`: false only when the whole box lies behind
+// the camera or beyond the far plane.
+bool withinViewDepth(engine::vec3 centre, engine::vec3 halfSize, engine::vec3 eye, engine::vec3 forward, float far);
+
 class SceneRenderer {
 public:
     explicit SceneRenderer(TextureCache& textures);
+    ~SceneRenderer();
     bool ready() const { return ready_; }
     void draw(engine::Runtime& runtime, int width, int height);
-    int lastDrawCalls() const { return drawCalls_; }
+    const DrawCounts& lastCounts() const { return counts_; }
 
 private:
     struct Item {
-        const engine::MeshRenderer* renderer;
-        float distance;
+        const GpuMesh* mesh;
+        GLuint texture;
+        float distance;    // ahead of the camera
+        uint32_t instance;  // in instances_
+    };
+    struct Batch {
+        const GpuMesh* mesh;
+        GLuint texture;
+        uint32_t first, count;  // in sorted_
+    };
+    struct Uniforms {
+        GLint viewProjection, cameraPos, cameraForward, bend, bendScale, lightDir, fogColor, fogRange, texture;
     };
     const GpuMesh& meshFor(const engine::MeshRenderer& r);
     void drawSky(const engine::Camera& camera, const engine::Color& horizon);
-    // Each live particle as a small cube of its colour.
-    void drawParticles(engine::Runtime& runtime, GLint modelAt, GLint normalAt, GLint colorAt);
+    void collect(engine::Runtime& runtime, const engine::Camera& camera);
+    void addInstance(const GpuMesh& mesh, GLuint texture, const glm::mat4& model, engine::Color color, bool transparent,
+                     engine::vec3 eye, engine::vec3 forward, float far);
+    // Orders the items' instances into sorted_ and cuts them into batches.
+    void batch(std::vector<Item>& items, std::vector<Batch>& out);
+    void drawBatches(const std::vector<Batch>& batches);
+    void uploadInstances();
 
     TextureCache& textures_;
     GlShader lit_, sky_;
+    Uniforms at_{};
+    GLint skyTopAt_ = -1, skyHorizonAt_ = -1, skyRotationAt_ = -1;
     std::vector<GpuMesh> primitives_;
     std::unordered_map<const engine::Mesh*, std::pair<std::weak_ptr<engine::Mesh>, GpuMesh>> meshes_;
     std::vector<engine::MeshRenderer*> found_;
     std::vector<engine::ParticleSystem*> particles_;
     std::vector<Item> opaque_, transparent_;
+    std::vector<Batch> opaqueBatches_, transparentBatches_;
+    std::vector<MeshInstance> instances_, sorted_;
     engine::Ref<engine::CurvedWorldController> bend_;
-    GLuint skyVao_ = 0;
+    GLuint skyVao_ = 0, instanceBuffer_ = 0;
+    GLsizeiptr instanceBytes_ = 0;  // the instance buffer's storage
+    const GpuMesh* boundMesh_ = nullptr;
+    GLuint boundTexture_ = 0;
     bool ready_ = false;
-    int drawCalls_ = 0;
+    DrawCounts counts_;
 };
 
 }  // namespace desktop

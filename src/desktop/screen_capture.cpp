@@ -22,6 +22,12 @@ engine::TextureHandle captureFramebuffer(int width, int height) {
     return texture;
 }
 
+float depthAt(int x, int y) {
+    float depth = 1;
+    glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    return depth;
+}
+
 bool writeScreenshot(const std::string& path, int width, int height) {
     auto texture = captureFramebuffer(width, height);
     const std::vector<uint8_t> png = texture ? texture->encodeToPNG() : std::vector<uint8_t>();

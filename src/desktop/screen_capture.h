@@ -9,5 +9,7 @@ namespace desktop {
 
 engine::TextureHandle captureFramebuffer(int width, int height);
 bool writeScreenshot(const std::string& path, int width, int height);
+// The depth buffer at a pixel (from the bottom left): 1 where nothing but the sky was drawn.
+float depthAt(int x, int y);
 
 }  // namespace desktop

@@ -80,7 +80,8 @@ void UiRenderer::flush() {
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
-    ++drawCalls_;
+    ++counts_.drawCalls;
+    ++counts_.stateChanges;  // the texture
     vertices_.clear();
 }
 
@@ -261,7 +262,7 @@ void UiRenderer::drawToasts(const std::vector<Toast>& toasts, int width) {
 
 void UiRenderer::draw(engine::Runtime& runtime, int width, int height, const engine::Button* pressed,
                       const std::vector<Toast>& toasts) {
-    drawCalls_ = 0;
+    counts_ = {};
     if (!ready_) return;
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -273,6 +274,7 @@ void UiRenderer::draw(engine::Runtime& runtime, int width, int height, const eng
     glUniform1i(shader_.uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
+    counts_.stateChanges += 4;  // the program, the vertex array, blending on and off
 
     canvases_.clear();
     runtime.findObjectsOfType(canvases_);

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "desktop/frame_report.h"
 #include "desktop/gl_shader.h"
 #include "desktop/text_renderer.h"
 #include "desktop/texture_cache.h"
@@ -34,8 +35,7 @@ public:
     // `pressed` is the button the pointer holds down, if any.
     void draw(engine::Runtime& runtime, int width, int height, const engine::Button* pressed,
               const std::vector<Toast>& toasts);
-    // Draw calls of the last frame.
-    int lastDrawCalls() const { return drawCalls_; }
+    const DrawCounts& lastCounts() const { return counts_; }
 
 private:
     struct Vertex {
@@ -68,7 +68,7 @@ private:
     std::vector<engine::Canvas*> canvases_;
     std::vector<GlyphQuad> glyphs_;
     bool ready_ = false;
-    int drawCalls_ = 0;
+    DrawCounts counts_;
 };
 
 }  // namespace desktop

@@ -35,7 +35,9 @@ bool Window::open(const WindowOptions& options) {
         engine::log("No OpenGL 3.3 context: ", SDL_GetError());
         return false;
     }
-    if (SDL_GL_SetSwapInterval(1) != 0) engine::log("Vsync is not available: ", SDL_GetError());
+    vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    if (options.vsync && !vsync_) engine::log("Vsync is not available: ", SDL_GetError());
     if (options.keepScreenAwake)
         SDL_DisableScreenSaver();
     else
@@ -44,6 +46,12 @@ bool Window::open(const WindowOptions& options) {
     engine::log("Window ", width_, "x", height_, ", OpenGL ", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                 " on ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return true;
+}
+
+int Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 60;
 }
 
 void Window::refreshSize() { SDL_GL_GetDrawableSize(window_, &width_, &height_); }

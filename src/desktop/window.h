@@ -1,5 +1,6 @@
 #pragma once
-// The game's SDL2 window with an OpenGL 3.3 core context (functions through libepoxy), vsync on.
+// The game's SDL2 window with an OpenGL 3.3 core context (functions through libepoxy), its swap
+// waiting for the display's vertical sync unless asked not to.
 
 #include <SDL.h>
 
@@ -12,6 +13,7 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     bool keepScreenAwake = false;
+    bool vsync = true;
     std::string title = "Unicorn Run";
 };
 
@@ -29,12 +31,18 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     void refreshSize();
+    // Whether the swap waits for the display (false when vsync was turned off or the driver
+    // cannot, as on a virtual display).
+    bool vsync() const { return vsync_; }
+    // The display's refresh rate, 60 when it does not say.
+    int refreshRate() const;
     SDL_Window* handle() const { return window_; }
 
 private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     int width_ = 0, height_ = 0;
+    bool vsync_ = false;
 };
 
 }  // namespace desktop
