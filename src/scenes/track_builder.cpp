@@ -33,10 +33,7 @@ constexpr float kCoinSpacing = 2;
 constexpr int kCoinsPerLine = 6;
 
 const engine::Color kWater{0.2f, 0.45f, 0.9f, 1};
-const engine::Color kHurdle{0.85f, 0.2f, 0.2f, 1};
-const engine::Color kBar{0.95f, 0.85f, 0.2f, 1};
 const engine::Color kTut{0.95f, 0.45f, 0.85f, 1};
-const engine::Color kCoin{1.0f, 0.82f, 0.1f, 1};
 
 PoolTerrian::PatchType typeNamed(const AssetNode& node) {
     const std::string name = node.asString();
@@ -230,6 +227,7 @@ void TrackBuilder::buildGround(engine::GameObject& patch, const AssetNode& rows,
                 engine::GameObject& section =
                     kit_.shape("CollapsingRoad", &ground.transform(), PrimitiveShape::Box, {0.6f, 0.45f, 0.3f, 1},
                                vec3(x, -kGroundDepth / 2, mid), vec3(laneWidth_ * 0.96f, kGroundDepth, span));
+                models_.dress(section, models_.collapsingRoad, {0.78f, 0.62f, 0.45f, 1});
                 SceneKit::solid(section);
                 section.addComponent<RoadGifts>().parentTran = &section;
                 engine::GameObject& pit = kit_.object("Pit", ground, vec3(x, -5, mid));
@@ -257,16 +255,19 @@ void TrackBuilder::buildScenery(engine::GameObject& patch, float length, const L
             const float x = side * (1.5f * laneWidth_ + 2.5f + float((n * 7) % 3));
             const float h = 2 + float((n * 5 + int(side + 1)) % 4);
             if (look.scenery == "city") {
-                const engine::Color c{0.45f + 0.1f * float(n % 3), 0.5f, 0.6f + 0.1f * float(n % 2), 1};
-                kit_.shape("Building", t, PrimitiveShape::Box, c, vec3(x + side, h * 1.5f, z), vec3(3, h * 3, 4));
+                const engine::Color c{0.8f + 0.1f * float(n % 3), 0.72f + 0.08f * float((n + 1) % 3), 0.68f + 0.12f * float(n % 2), 1};
+                models_.dress(kit_.shape("Building", t, PrimitiveShape::Box, c, vec3(x + side, h * 1.5f, z), vec3(3, h * 3, 4)),
+                              models_.building, c);
             } else if (look.scenery == "forest") {
                 kit_.shape("Trunk", t, PrimitiveShape::Cylinder, {0.45f, 0.3f, 0.15f, 1}, vec3(x, 1, z),
                            vec3(0.4f, 1, 0.4f));
-                kit_.shape("Crown", t, PrimitiveShape::Cone, {0.1f, 0.45f + 0.05f * float(n % 3), 0.15f, 1},
-                           vec3(x, 2 + h * 0.5f, z), vec3(2, h, 2));
+                models_.dress(kit_.shape("Crown", t, PrimitiveShape::Cone, engine::Color::white(), vec3(x, 2 + h * 0.5f, z),
+                                         vec3(2, h, 2)),
+                              models_.pine, {0.8f + 0.1f * float(n % 3), 1, 0.85f, 1});
             } else {
-                kit_.shape("Bush", t, PrimitiveShape::Sphere, {0.3f, 0.7f, 0.25f, 1}, vec3(x, 0.4f, z),
-                           vec3(1.4f, 1, 1.4f));
+                models_.dress(kit_.shape("Bush", t, PrimitiveShape::Sphere, engine::Color::white(), vec3(x, 0.4f, z),
+                                         vec3(1.4f, 1, 1.4f)),
+                              models_.bush);
                 if (n % 2 == 0)
                     kit_.shape("Flower", t, PrimitiveShape::Sphere, {0.95f, 0.5f, 0.8f, 1}, vec3(x - side, 0.2f, z + 2),
                                vec3(0.4f));
@@ -325,23 +326,26 @@ void TrackBuilder::buildTutorial(const AssetNode& tutorial, engine::GameObject& 
 }
 
 void TrackBuilder::block(engine::GameObject& parent, float x, float z, const std::string& tag) {
-    engine::GameObject& b = kit_.shape("Block", &parent.transform(), PrimitiveShape::Box, tag == "Tut" ? kTut : kHurdle,
+    engine::GameObject& b = kit_.shape("Block", &parent.transform(), PrimitiveShape::Box, engine::Color::white(),
                                        vec3(x, 0.75f, z), vec3(laneWidth_ * 0.8f, 1.5f, 1));
+    models_.dress(b, models_.block, tag == "Tut" ? kTut : engine::Color::white());
     b.setTag(tag);
     SceneKit::solid(b, true);
 }
 
 void TrackBuilder::lowBar(engine::GameObject& parent, float x, float z, const std::string& tag) {
-    engine::GameObject& bar = kit_.shape("LowBar", &parent.transform(), PrimitiveShape::Box, tag == "Tut" ? kTut : kBar,
+    engine::GameObject& bar = kit_.shape("LowBar", &parent.transform(), PrimitiveShape::Box, engine::Color::white(),
                                          vec3(x, 0.3f, z), vec3(laneWidth_ * 0.9f, 0.35f, 0.25f));
+    models_.dress(bar, models_.lowBar, tag == "Tut" ? kTut : engine::Color::white());
     bar.setTag(tag);
     SceneKit::solid(bar, true);
 }
 
 void TrackBuilder::highBar(engine::GameObject& parent, float x, float z, const std::string& tag) {
     engine::GameObject& bar = kit_.shape("HighBar", &parent.transform(), PrimitiveShape::Box,
-                                         tag == "Tut" ? kTut : kBar, vec3(x, 1.05f, z),
+                                         engine::Color::white(), vec3(x, 1.05f, z),
                                          vec3(laneWidth_ * 0.95f, 0.8f, 0.25f));
+    models_.dress(bar, models_.highBar, tag == "Tut" ? kTut : engine::Color::white());
     bar.setTag(tag);
     SceneKit::solid(bar, true);
     for (float side : {-0.45f, 0.45f})
@@ -364,10 +368,12 @@ void TrackBuilder::fallingTree(engine::GameObject& parent, float x, float z) {
     anim.addClip(down);
     engine::GameObject& trunk = kit_.shape("Trunk", &pivot.transform(), PrimitiveShape::Box, {0.5f, 0.3f, 0.15f, 1},
                                            vec3(-laneWidth_ * 0.6f, 0.25f, 0), vec3(laneWidth_ * 1.2f, 0.4f, 0.4f));
+    models_.dress(trunk, models_.log);
     trunk.setTag("Hurdle");
     SceneKit::solid(trunk, true);
-    kit_.shape("Leaves", &pivot.transform(), PrimitiveShape::Sphere, {0.15f, 0.55f, 0.2f, 1},
-               vec3(-laneWidth_ * 1.3f, 0.3f, 0), vec3(0.9f));
+    models_.dress(kit_.shape("Leaves", &pivot.transform(), PrimitiveShape::Sphere, engine::Color::white(),
+                             vec3(-laneWidth_ * 1.3f, 0.3f, 0), vec3(0.9f)),
+                  models_.crown);
 }
 
 void TrackBuilder::mover(engine::GameObject& parent, float x, float z) {
@@ -384,6 +390,7 @@ void TrackBuilder::mover(engine::GameObject& parent, float x, float z) {
     anim.playAutomatically = false;
     engine::GameObject& body = kit_.shape("Body", &cart.transform(), PrimitiveShape::Box, {0.3f, 0.35f, 0.8f, 1},
                                           vec3(0, 0.75f, 0), vec3(laneWidth_ * 0.85f, 1.5f, 2.5f));
+    models_.dress(body, models_.cart);
     body.setTag("Hurdle");
     SceneKit::solid(body, true);
     kit_.shape("Lamp", &cart.transform(), PrimitiveShape::Sphere, {1, 0.95f, 0.5f, 1}, vec3(0, 1.2f, -1.3f),
@@ -406,6 +413,7 @@ void TrackBuilder::pickup(engine::GameObject& parent, float x, float z, const st
                                        magnet ? PrimitiveShape::Capsule : PrimitiveShape::Sphere,
                                        magnet ? engine::Color{0.9f, 0.1f, 0.15f, 1} : engine::Color{0.6f, 0.2f, 0.95f, 1},
                                        vec3(x, 0.8f, z), vec3(0.6f));
+    models_.dress(p, magnet ? models_.magnet : models_.booster);
     p.setTag(tag);
     SceneKit::solid(p, true);
 }
@@ -418,17 +426,11 @@ engine::GameObject& TrackBuilder::item(engine::GameObject& parent, int kind, flo
     auto& sphere = o.addComponent<engine::SphereCollider>();
     sphere.setRadius(0.45f);
     sphere.setIsTrigger(true);
-    engine::GameObject* mesh = nullptr;
-    if (kind == int(TypeItems::coin)) {
-        mesh = &kit_.shape("Mesh", &o.transform(), PrimitiveShape::Cylinder, kCoin, vec3(0), vec3(0.5f, 0.06f, 0.5f));
-        mesh->transform().setLocalEulerAngles(vec3(90, 0, 0));
-    } else if (kind == int(TypeItems::Apple)) {
-        mesh = &kit_.shape("Mesh", &o.transform(), PrimitiveShape::Sphere, {0.9f, 0.1f, 0.1f, 1}, vec3(0), vec3(0.45f));
-    } else {
-        mesh = &kit_.shape("Mesh", &o.transform(), PrimitiveShape::Cone, {1, 0.5f, 0.05f, 1}, vec3(0),
-                           vec3(0.25f, 0.6f, 0.25f));
-        mesh->transform().setLocalEulerAngles(vec3(180, 0, 0));
-    }
+    const engine::MeshHandle* look = kind == int(TypeItems::coin)    ? &models_.coin
+                                     : kind == int(TypeItems::Apple) ? &models_.apple
+                                                                     : &models_.carrot;
+    engine::GameObject* mesh = &kit_.shape("Mesh", &o.transform(), PrimitiveShape::Sphere, engine::Color::white(), vec3(0), vec3(1));
+    models_.dress(*mesh, *look);
     info.meshShow = mesh;
     return o;
 }

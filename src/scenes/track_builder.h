@@ -6,6 +6,7 @@
 
 #include "platform/engine/game_object.h"
 #include "scenes/asset_reader.h"
+#include "scenes/models/track_models.h"
 #include "scenes/scene_kit.h"
 
 class PoolTerrian;
@@ -49,6 +50,7 @@ private:
 
     SceneKit& kit_;
     const AssetNode& content_;
+    TrackModels models_;
     float laneWidth_;
     float slideSpeed_;
 };

@@ -133,6 +133,27 @@ MeshBuilder& MeshBuilder::torus(vec3 center, float radius, float tube, float arc
     return *this;
 }
 
+MeshBuilder& MeshBuilder::prism(vec3 center, const std::vector<vec2>& outline, float depth) {
+    const size_t n = outline.size();
+    if (n < 3) return *this;
+    for (const float side : {-1.0f, 1.0f}) {
+        const vec3 normal(0, 0, side);
+        const uint32_t middle = vertex(center + normal * (depth / 2), normal);
+        const auto first = uint32_t(mesh_.vertices.size());
+        for (const vec2 p : outline) vertex(center + vec3(p, side * depth / 2), normal);
+        for (size_t i = 0; i < n; ++i)
+            mesh_.triangles.insert(mesh_.triangles.end(), {middle, first + uint32_t(i), first + uint32_t((i + 1) % n)});
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const vec2 a = outline[i], b = outline[(i + 1) % n];
+        const vec3 normal = safeNormalize(vec3(b.y - a.y, a.x - b.x, 0));
+        const float h = depth / 2;
+        quad(vertex(center + vec3(a, -h), normal), vertex(center + vec3(b, -h), normal), vertex(center + vec3(b, h), normal),
+             vertex(center + vec3(a, h), normal));
+    }
+    return *this;
+}
+
 MeshHandle MeshBuilder::build() const { return std::make_shared<Mesh>(mesh_); }
 
 }  // namespace engine

@@ -37,6 +37,9 @@ public:
     // Around the z axis through `center`: `radius` to the middle of the tube of radius `tube`,
     // over `arc` degrees from +x.
     MeshBuilder& torus(vec3 center, float radius, float tube, float arc = 360, int segments = 20, int sides = 8);
+    // A flat outline in the xy plane, seen from its centre (a star, a shield), made `depth` thick
+    // along z around `center`.
+    MeshBuilder& prism(vec3 center, const std::vector<vec2>& outline, float depth);
 
     MeshHandle build() const;
     size_t vertexCount() const { return mesh_.vertices.size(); }

@@ -1,6 +1,6 @@
-// The unicorn of the built scene: every clip of the runner moves all four legs, the mane and the
-// tail (a clip that left them out would freeze them in the last pose), and the twelve unicorns'
-// looks are told apart at a glance.
+// The models of the built scene: every clip of the runner moves all four legs, the mane and the
+// tail (a clip that left them out would freeze them in the last pose), the twelve unicorns' looks
+// are told apart at a glance, and every hurdle and collectible is drawn with a sound mesh.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,16 +9,18 @@
 
 #include "platform/engine/animation/animation.h"
 #include "platform/engine/render/material.h"
+#include "platform/engine/render/mesh_renderer.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/stepping.h"
 #include "platform/settings/settings.h"
 #include "progression/active_picked_unicorn.h"
 #include "run/game_constant_values.h"
 #include "scenes/game_scenes.h"
+#include "track/information_of_item.h"
 
 namespace {
 
-class UnicornModel : public ::testing::Test {
+class Models : public ::testing::Test {
 protected:
     void SetUp() override {
         GameConstantValues::ResetToInitialValues();
@@ -35,7 +37,7 @@ protected:
     engine::Runtime rt;
 };
 
-TEST_F(UnicornModel, EveryRunnerClipMovesTheLegsManeAndTail) {
+TEST_F(Models, EveryRunnerClipMovesTheLegsManeAndTail) {
     engine::GameObject* runner = rt.findWithTag("Player");
     ASSERT_NE(runner, nullptr);
     auto* player = runner->getComponent<engine::Animation>();
@@ -56,7 +58,7 @@ TEST_F(UnicornModel, EveryRunnerClipMovesTheLegsManeAndTail) {
     }
 }
 
-TEST_F(UnicornModel, TheTwelveLooksDifferInCoatManeOrHorn) {
+TEST_F(Models, TheTwelveLooksDifferInCoatManeOrHorn) {
     std::vector<ActivePickedUnicorn*> dressers;
     rt.findObjectsOfType(dressers, true);
     ASSERT_EQ(dressers.size(), 1u);
@@ -73,6 +75,24 @@ TEST_F(UnicornModel, TheTwelveLooksDifferInCoatManeOrHorn) {
     for (size_t i = 0; i < looks.size(); ++i)
         for (size_t j = i + 1; j < looks.size(); ++j)
             EXPECT_GT(differ(looks[i], looks[j]), 0.5f) << looks[i]->name() << " and " << looks[j]->name();
+}
+
+TEST_F(Models, HurdlesAndCollectiblesAreDrawnWithSoundMeshes) {
+    std::vector<engine::MeshRenderer*> renderers;
+    rt.findObjectsOfType(renderers, true);
+    int hurdles = 0, collectibles = 0;
+    for (engine::MeshRenderer* r : renderers) {
+        if (r->mesh) EXPECT_TRUE(r->mesh->validate()) << r->mesh->name;
+        const engine::GameObject& o = r->gameObject();
+        const bool hurdle = o.compareTag("Hurdle") || o.compareTag("Tut");
+        const engine::Transform* parent = o.transform().parent();
+        const bool collectible = parent && parent->gameObject().getComponent<InformationOfItem>();
+        if (!hurdle && !collectible) continue;
+        (hurdle ? hurdles : collectibles)++;
+        EXPECT_NE(r->mesh, nullptr) << o.name() << " is drawn as a bare shape";
+    }
+    EXPECT_GT(hurdles, 50);
+    EXPECT_GT(collectibles, 100);
 }
 
 }  // namespace
