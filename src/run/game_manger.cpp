@@ -272,6 +272,8 @@ engine::Routine<> GameManger::Reborn() {
     }
     runner->setTag("Untagged");
     UnicornController->HandleGravity(false);
+    // The fall that killed the runner ends here.
+    UnicornController->RemoveForceHero(false);
     runner->transform().setPosition(vec3(0, 1, 0));
     co_await engine::WaitForSecondsRealtime(0.3f);
     if (!runner || !UnicornController) co_return;

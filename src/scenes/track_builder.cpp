@@ -118,7 +118,7 @@ engine::GameObject& TrackBuilder::buildPatch(const AssetNode& patch, const Look&
 
     const AssetNode rows = patch["rows"];
     for (size_t r = 0; r < rows.size(); ++r) buildRow(rows.at(r), hurdles, coins, details.PatchLength);
-    buildGround(o, rows, details.PatchLength, look);
+    buildGround(o, rows, details.PatchLength, look, &filler);
     buildScenery(o, details.PatchLength, look);
     o.setActive(false);
     return o;
@@ -181,7 +181,8 @@ void TrackBuilder::buildItems(const std::string& lanes, engine::GameObject& coin
     }
 }
 
-void TrackBuilder::buildGround(engine::GameObject& patch, const AssetNode& rows, float length, const Look& look) {
+void TrackBuilder::buildGround(engine::GameObject& patch, const AssetNode& rows, float length, const Look& look,
+                               engine::GameObject* filler) {
     engine::GameObject& ground = kit_.object("Ground", patch);
     for (int slot = 0; slot < 3; ++slot) {
         // Spans along this lane that are not plain ground, sorted by start.
@@ -215,6 +216,12 @@ void TrackBuilder::buildGround(engine::GameObject& patch, const AssetNode& rows,
         for (const Gap& gap : gaps) {
             solidGround(from, gap.from);
             const float mid = (gap.from + gap.to) / 2, span = gap.to - gap.from;
+            if (filler) {
+                engine::GameObject& plank = kit_.shape("Bridge", &filler->transform(), PrimitiveShape::Box,
+                                                       {0.55f, 0.35f, 0.2f, 1}, vec3(x, -kGroundDepth / 2, mid),
+                                                       vec3(laneWidth_, kGroundDepth, span + 1));
+                SceneKit::solid(plank);
+            }
             if (gap.kind == 'W') {
                 kit_.shape("WaterSurface", &ground.transform(), PrimitiveShape::Box, kWater, vec3(x, -0.6f, mid),
                            vec3(laneWidth_, 0.1f, span));

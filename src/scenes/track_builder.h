@@ -30,7 +30,10 @@ private:
     void buildRow(const AssetNode& row, engine::GameObject& hurdles, engine::GameObject& coins, float length);
     void buildLayout(const std::string& lanes, engine::GameObject& layout, float z, const AssetNode& where);
     void buildItems(const std::string& lanes, engine::GameObject& coins, float z, const AssetNode& where);
-    void buildGround(engine::GameObject& patch, const AssetNode& rows, float length, const Look& look);
+    // `filler`, when given, gets a plank over each gap: shown after a continue, so the runner is
+    // back on solid ground wherever it fell.
+    void buildGround(engine::GameObject& patch, const AssetNode& rows, float length, const Look& look,
+                     engine::GameObject* filler = nullptr);
     void buildScenery(engine::GameObject& patch, float length, const Look& look);
     void buildTutorial(const AssetNode& tutorial, engine::GameObject& holder);
 

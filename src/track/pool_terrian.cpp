@@ -9,6 +9,7 @@
 #include "progression/stored_keys.h"
 #include "run/game_constant_values.h"
 #include "run/main_character_controller.h"
+#include "track/character_moving_management.h"
 #include "track/patch_detailing.h"
 
 void PoolTerrian::ReloadData() {
@@ -169,20 +170,26 @@ void PoolTerrian::AddNewElementstoRPL() {
 
 void PoolTerrian::HideHurdles() {
     if (ActivePatches.empty()) return;
-    if (PatchDetailing* under = ActivePatches[0] ? ActivePatches[0]->getComponent<PatchDetailing>() : nullptr) {
-        under->HurdlesStatus(false);
-        if (under->isMissingWoods) {
-            if (under->MissingWoods)
-                under->MissingWoods->setActive(true);
-            else
-                engine::log("Patch ", under->gameObject().name(), " has no filler to show");
-        }
+    // How far the track runs in the cleared time at the speed it will restart with.
+    float reach = 30;
+    if (const auto* slide = gameObject().getComponent<CharacterMovingManagement>())
+        reach = std::max(reach, float(slide->runFront) * slide->numEditSpeed * GameConstantValues::GameSpeed *
+                                    ClearAheadSeconds);
+    const float rootZ = transform().position().z;
+    for (size_t i = 0; i < ActivePatches.size(); ++i) {
+        engine::GameObject* patch = ActivePatches[i].get();
+        if (!patch) continue;
+        if (i > 0 && !(std::fabs(rootZ + patch->transform().localPosition().z) < reach)) break;
+        PatchDetailing* details = patch->getComponent<PatchDetailing>();
+        if (!details) continue;
+        // What killed the runner may be a gap in the ground: the filler bridges it.
+        details->HurdlesStatus(false);
+        if (!details->isMissingWoods) continue;
+        if (details->MissingWoods)
+            details->MissingWoods->setActive(true);
+        else
+            engine::log("Patch ", patch->name(), " has no filler to show");
     }
-    if (ActivePatches.size() < 2 || !ActivePatches[1]) return;
-    engine::GameObject& ahead = *ActivePatches[1];
-    const float nearEnd = transform().position().z + ahead.transform().localPosition().z;
-    if (std::fabs(nearEnd) < 30)
-        if (PatchDetailing* details = ahead.getComponent<PatchDetailing>()) details->HurdlesStatus(false);
 }
 
 void PoolTerrian::GoBack(float distance, float time) { startCoroutine(MoveBackTo(distance, time)); }

@@ -43,8 +43,11 @@ public:
 
     // Rebuilds the track from scratch.
     void ReloadData();
-    // Clears the hurdles around the runner after a continue.
+    // Clears the hurdles around the runner after a continue, and bridges the gaps there with each
+    // cleared patch's filler: every patch from the one under the runner on whose near end lies
+    // within `ClearAheadSeconds` of running (30 units at least).
     void HideHurdles();
+    float ClearAheadSeconds = 4;
     void GoBack(float distance, float time);
     // Slides the track root back by `dist` units, one unit per physics step, then lets the runner
     // run again; `delay` is unused.

@@ -209,7 +209,7 @@ TEST_F(PoolTest, HideHurdlesClearsThePatchUnderTheRunnerAndANearOne) {
     root->transform().setPosition(engine::vec3(0, 0, -70.5f));
     pool.HideHurdles();
     EXPECT_FALSE(ahead->Hurdles->activeSelf());
-    EXPECT_FALSE(ahead->MissingWoods->activeSelf());
+    EXPECT_TRUE(ahead->MissingWoods->activeSelf());  // its gaps are bridged as well
 
     // The next pass of the patch brings its hurdles back.
     for (int i = 0; i < 4; ++i) recycleOnce(pool);
