@@ -1,6 +1,7 @@
 #include "progression/character_selection.h"
 
 #include "platform/engine/log.h"
+#include "progression/dont_have_coins.h"
 #include "progression/panel_tools.h"
 #include "progression/stored_keys.h"
 
@@ -146,6 +147,8 @@ void CharacterSelection::Buy() {
             ShowGetApple();
         else
             ShowGetCoins();
+        DontHaveCoins::ShowMissingOn(apple ? DontHaveApple.get() : DontHaveCoin.get(), price - balance,
+                                     apple ? "apples" : "coins");
         PlayMenuSound(Sound::Click);
         CheckLockStatus();
         return;

@@ -117,11 +117,18 @@ void DailyRewardPanel::CheckDay(int sec) {
 void DailyRewardPanel::RewardBtn() {
     ShowObject(CollectReward, true, "collect button");
     ShowObject(Timer, false, "daily reward timer");
+    ShowToday(true);
 }
 
 void DailyRewardPanel::TimerBtn() {
     ShowObject(CollectReward, false, "collect button");
     ShowObject(Timer, true, "daily reward timer");
+    ShowToday(false);
+}
+
+void DailyRewardPanel::ShowToday(bool collectable) {
+    for (int d = 0; d < int(TodayByDay.size()); ++d)
+        if (TodayByDay[size_t(d)]) TodayByDay[size_t(d)]->setActive(collectable && d == DayNumber);
 }
 
 void DailyRewardPanel::Unlock(int dayID) {

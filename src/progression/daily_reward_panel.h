@@ -21,6 +21,8 @@ public:
     std::vector<int> RewardByDay;
     std::vector<engine::Ref<engine::GameObject>> TikByDay;
     std::vector<engine::Ref<engine::Image>> BGByDay;
+    // Each day's "Today" mark, shown on the day that can be collected now.
+    std::vector<engine::Ref<engine::GameObject>> TodayByDay;
     engine::Ref<engine::GameObject> CollectReward;
     engine::Ref<engine::GameObject> Timer;
     engine::Ref<engine::Text> ScoreText;
@@ -52,6 +54,7 @@ public:
 
 private:
     void ShowMark(int day, bool shown);
+    void ShowToday(bool collectable);
     void TintCollected(int day);
     void ShowRemaining(int seconds);
     void ReadLastCollect();

@@ -1,5 +1,8 @@
 #include "progression/dont_have_coins.h"
 
+#include <string>
+
+#include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 
 void DontHaveCoins::OnEnable() {
@@ -7,4 +10,14 @@ void DontHaveCoins::OnEnable() {
         rewarded->setInteractable(true);
     else
         engine::log("Not-enough-coins panel has no video button");
+}
+
+void DontHaveCoins::ShowMissing(int amount, std::string_view unit) {
+    if (!missingText) return;
+    missingText->text = "You need " + std::to_string(amount) + " more " + std::string(unit);
+}
+
+void DontHaveCoins::ShowMissingOn(engine::GameObject* panel, int amount, std::string_view unit) {
+    if (!panel) return;
+    if (auto* own = panel->getComponent<DontHaveCoins>()) own->ShowMissing(amount, unit);
 }

@@ -1,8 +1,11 @@
 #include "progression/shop_operations.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/settings/settings.h"
+#include "progression/dont_have_coins.h"
 #include "progression/panel_tools.h"
 #include "progression/stored_keys.h"
 #include "run/game_constant_values.h"
@@ -58,7 +61,19 @@ float ShopOperations::GetScorePrice() const {
 void ShopOperations::SetPrice() {
     SetLabel(MagnetText, int(GetMagnetPrice()));
     SetLabel(ScoreText, int(GetScorePrice()));
+    Describe(MagnetDetails, "Magnet", GameConstantValues::MagnetPowerTime, GameConstantValues::MaxMagnetPowerTime);
+    Describe(ScoreDetails, "Score booster", GameConstantValues::ScoreBoosterTime,
+             GameConstantValues::MaxScoreBoosterTime);
     CheckButtons();
+}
+
+void ShopOperations::Describe(const engine::Ref<engine::Text>& label, std::string_view name, float duration,
+                              float maximum) {
+    // Each upgrade adds one step to the power-up's time, from its starting time up to the maximum.
+    const int levels = int(std::lround((maximum - kBaseDuration) / kUpgradeStep));
+    const int level = std::clamp(int(std::lround((duration - kBaseDuration) / kUpgradeStep)), 0, levels);
+    SetLabel(label, std::string(name) + " \u00b7 " + std::to_string(int(std::lround(duration))) + " s \u00b7 level " +
+                        std::to_string(level) + " of " + std::to_string(levels));
 }
 
 void ShopOperations::CheckButtons() {
@@ -89,6 +104,7 @@ void ShopOperations::Buy(const Upgrade& upgrade) {
     if (balance < price || upgrade.duration >= upgrade.maximum) {
         PlayMenuSound(Sound::Dailogue);
         ShowObject(DontHaveCoins, true, "not-enough-coins panel");
+        DontHaveCoins::ShowMissingOn(DontHaveCoins.get(), price - balance, "coins");
         return;
     }
     upgrade.duration += kUpgradeStep;

@@ -14,11 +14,15 @@ public:
     static constexpr float kMagnetBasePrice = 250;
     static constexpr float kScoreBasePrice = 150;
     static constexpr float kUpgradeStep = 2;
+    static constexpr float kBaseDuration = 10;
 
     engine::Ref<engine::Text> MagnetText;
     engine::Ref<engine::Text> ScoreText;
     engine::Ref<engine::Text> CoinsText;
     engine::Ref<engine::Text> CarrotsText;
+    // What each upgrade does and how far it has come ("Magnet · 14 s · level 2 of 8").
+    engine::Ref<engine::Text> MagnetDetails;
+    engine::Ref<engine::Text> ScoreDetails;
     engine::Ref<engine::Image> Magnet;
     engine::Ref<engine::Image> Score;
     engine::Ref<engine::Button> MagnetBTN;
@@ -43,4 +47,5 @@ private:
     struct Upgrade;
     void Buy(const Upgrade& upgrade);
     void ShowFills();
+    static void Describe(const engine::Ref<engine::Text>& label, std::string_view name, float duration, float maximum);
 };

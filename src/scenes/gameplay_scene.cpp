@@ -21,6 +21,7 @@ void buildGameplayScene(engine::Runtime& runtime, const std::string& assetsFolde
     runtime.system<engine::PhysicsWorld>().setGravity(game["gravity"].asVec3());
 
     SceneKit kit(runtime);
+    kit.icons = IconAtlas::load(assetsFolder + "/icons");
     buildSounds(kit, sounds);
     TrackBuilder trackBuilder(kit, track, game["runner"]);
     const BuiltTrack builtTrack = trackBuilder.build();

@@ -116,8 +116,10 @@ struct Balances {
 
 Balances balanceRow(SceneKit& kit, engine::GameObject& parent, float y) {
     engine::GameObject& row = kit.panel("Balances", parent, {0, y}, {460, 44}, kShade);
-    return {&kit.label("Score", row, "0", {-170, 0}, {110, 40}, 18), &kit.label("Apples", row, "0", {-55, 0}, {110, 40}, 18),
-            &kit.label("Carrots", row, "0", {55, 0}, {110, 40}, 18), &kit.label("Coins", row, "0", {170, 0}, {110, 40}, 18)};
+    return {&kit.counter("Score", row, "score", "0", {-171, 0}, {106, 40}, 18),
+            &kit.counter("Apples", row, "apple", "0", {-57, 0}, {106, 40}, 18),
+            &kit.counter("Carrots", row, "carrot", "0", {57, 0}, {106, 40}, 18),
+            &kit.counter("Coins", row, "coin", "0", {171, 0}, {106, 40}, 18)};
 }
 
 // A balance row on a panel whose component shows the four balances.
@@ -160,15 +162,16 @@ public:
 private:
     void buildRunDisplay(engine::GameObject& canvas) {
         engine::GameObject& data = kit.panel("MainGameData", canvas, {0, 370}, {480, 60}, kShade);
-        manager->CurrentCoinsCount = &kit.label("Coins", data, "0", {-170, 0}, {140, 50}, 24);
-        manager->ScoreCounter = &kit.label("Score", data, "0", {40, 0}, {200, 50}, 26);
-        manager->XCounter = &kit.label("X", data, "x1", {190, 0}, {80, 50}, 22);
+        manager->CurrentCoinsCount = &kit.counter("Coins", data, "coin", "0", {-160, 0}, {140, 50}, 24);
+        manager->ScoreCounter = &kit.counter("Score", data, "score", "0", {20, 0}, {190, 50}, 26);
+        manager->XCounter = &kit.counter("X", data, "multiplier", "x1", {180, 0}, {100, 50}, 22);
         manager->MainGameData = &data;
 
         engine::GameObject& play = kit.screen("MainGamePlay", canvas, {0, 0, 0, 0}, false);
         // The pause button sits in the top right corner, under the score bar.
         engine::GameObject& pause =
-            kit.button("PauseButton", play, "II", {0, 0}, {60, 60}, call(*manager, &GameManger::GamePause), kGrey).gameObject();
+            kit.iconButton("PauseButton", play, "pause", "", {0, 0}, {60, 60}, call(*manager, &GameManger::GamePause), kGrey)
+                .gameObject();
         auto* corner = pause.getComponent<engine::RectTransform>();
         corner->anchorMin = corner->anchorMax = corner->pivot = {1, 1};
         corner->setAnchoredPosition({-12, -72});
@@ -183,14 +186,16 @@ private:
         manager->HighScore = &high;
         manager->MainGamePlay = &play;
 
-        auto powerBar = [&](const char* name, float y, engine::Color color) -> engine::Slider& {
-            engine::GameObject& o = kit.panel(name, play, {-150, y}, {160, 20}, kShade, false);
+        // A power-up's time left, its icon at the bar's left end.
+        auto powerBar = [&](const char* name, const char* icon, float y, engine::Color color) -> engine::Slider& {
+            engine::GameObject& o = kit.panel(name, play, {-140, y}, {160, 20}, kShade, false);
             auto& slider = o.addComponent<engine::Slider>();
             kit.panel("Fill", o, {0, 0}, {160, 20}, color);
+            kit.icon("Icon", o, icon, {-96, 0}, 26);
             return slider;
         };
-        runner.runner->getComponent<MagnetManager>()->MagnetBooster = &powerBar("MagnetBar", 300, {0.9f, 0.2f, 0.2f, 1});
-        runner.runner->getComponent<ScoreBoost>()->ScoreBooster = &powerBar("BoosterBar", 270, {0.6f, 0.2f, 0.95f, 1});
+        runner.runner->getComponent<MagnetManager>()->MagnetBooster = &powerBar("MagnetBar", "magnet", 300, {0.9f, 0.2f, 0.2f, 1});
+        runner.runner->getComponent<ScoreBoost>()->ScoreBooster = &powerBar("BoosterBar", "booster", 268, {0.6f, 0.2f, 0.95f, 1});
     }
 
     void buildPause(engine::GameObject& canvas) {
@@ -208,13 +213,14 @@ private:
         SaveMe& saveMe = panel.addComponent<SaveMe>();
         engine::Button& pay = kit.button("PayCarrots", panel, "", {0, 20}, {260, 80}, call(saveMe, &SaveMe::ButtonSaveMeClick),
                                          {1, 0.55f, 0.1f, 1});
-        saveMe.textKey = &kit.label("Price", pay.gameObject(), "1", {-60, 0}, {100, 70}, 30);
-        kit.label("Caption", pay.gameObject(), "carrots", {50, 0}, {140, 70}, 20);
+        saveMe.textKey = &kit.counter("Price", pay.gameObject(), "carrot", "1", {-45, 0}, {100, 70}, 30);
+        kit.label("Caption", pay.gameObject(), "carrots", {70, 0}, {110, 70}, 20);
         // The countdown stops while the video is asked for; its outcome arrives by the video events.
         engine::Button& video = kit.button("WatchVideo", panel, "", {0, -90}, {260, 80}, call(saveMe, &SaveMe::WaitForVideo), kBlue);
         askForVideo(video, VideoReward::SaveMe);
-        kit.label("Caption", video.gameObject(), "Watch a video", {0, 14}, {240, 40}, 20);
-        saveMe.totalTextKeyForReward = &kit.label("VideoPrice", video.gameObject(), "", {0, -18}, {240, 30}, 16);
+        kit.icon("VideoIcon", video.gameObject(), "video", {-100, 0}, 40);
+        kit.label("Caption", video.gameObject(), "Watch a video", {20, 14}, {200, 40}, 20);
+        saveMe.totalTextKeyForReward = &kit.label("VideoPrice", video.gameObject(), "", {20, -18}, {200, 30}, 16);
         saveMe.totalTextKey = &kit.label("Balance", panel, "", {0, -180}, {300, 40}, 20);
         saveMe.iconCooldown = &cooldown;
         saveMe.SaveMeCarrots = &pay.gameObject();
@@ -232,21 +238,22 @@ private:
         // The results: score, balances, the run's coins with the claim and the double-coins offer.
         engine::GameObject& results = kit.screen("Results", panel, {0, 0, 0, 0});
         kit.label("Title", results, "Game Over", {0, 300}, {400, 60}, 36);
-        over.CurrentScore = &kit.label("Score", results, "0", {0, 230}, {400, 60}, 40);
+        over.CurrentScore = &kit.counter("Score", results, "score", "0", {0, 230}, {260, 60}, 40);
         engine::GameObject& totals = kit.panel("Totals", results, {0, 160}, {460, 50}, kShade);
-        over.TotalCoins = &kit.label("TotalCoins", totals, "0", {-110, 0}, {200, 50}, 22);
+        over.TotalCoins = &kit.counter("TotalCoins", totals, "coin", "0", {-110, 0}, {200, 50}, 22);
         // The flying coins of the claim head for the balance they count up.
         over.TotalCoins->gameObject().setTag("CoinTarget");
-        over.TotalCarrots = &kit.label("TotalCarrots", totals, "0", {110, 0}, {200, 50}, 22);
+        over.TotalCarrots = &kit.counter("TotalCarrots", totals, "carrot", "0", {110, 0}, {200, 50}, 22);
         engine::GameObject& coins = kit.panel("RunCoins", results, {0, 20}, {420, 170}, kCard);
-        over.CurrentCoins = &kit.label("CurrentCoins", coins, "0", {0, 50}, {300, 50}, 30);
+        kit.label("Caption", coins, "Coins this run", {0, 68}, {300, 26}, 16);
+        over.CurrentCoins = &kit.counter("CurrentCoins", coins, "coin", "0", {0, 34}, {160, 44}, 30);
         engine::Button& claim =
             kit.button("ClaimBTN", coins, "Claim", {-100, -40}, {170, 60}, call(over, &GameOver::ClaimNow), kGreen);
         engine::Button& doubleIt = kit.button("DoubleIt", coins, "", {100, -40}, {170, 60}, nullptr, kBlue);
         askForVideo(doubleIt, VideoReward::DoubleCoins);
-        over.DoubleCoins = &kit.label("DoubleCoins", doubleIt.gameObject(), "x2", {0, 0}, {170, 60}, 22);
+        over.DoubleCoins = &kit.label("DoubleCoins", doubleIt.gameObject(), "x2", {18, 0}, {120, 60}, 22);
         over.DoubleIt = &offerAnimator(doubleIt.gameObject());
-        engine::GameObject& icon = kit.panel("VideoIcon", doubleIt.gameObject(), {70, 20}, {24, 24}, {1, 1, 1, 1});
+        engine::GameObject& icon = kit.icon("VideoIcon", doubleIt.gameObject(), "video", {-52, 0}, 40).gameObject();
         over.VideoIcon = &offerAnimator(icon);
         over.ClaimBTN = &claim.gameObject();
         over.GameCompletePanel = &results;
@@ -266,12 +273,12 @@ private:
         unlock.PlayerMat1 = runner.unicornMaterial;
         unlock.textures = runner.unicornLooks;
         engine::GameObject& claimData = kit.panel("ClaimData", progress, {0, 80}, {420, 90}, kCard, false);
-        offerVideo(kit.button("ClaimUnicorn", claimData, "Claim it (video)", {-100, 0}, {190, 60}, nullptr, kBlue),
+        offerVideo(kit.iconButton("ClaimUnicorn", claimData, "video", "Claim it", {-100, 0}, {190, 60}, nullptr, kBlue),
                    VideoReward::ClaimUnicorn);
         kit.button("LoseIt", claimData, "Lose it", {110, 0}, {150, 60}, call(over, &GameOver::LoseIt), kGrey);
         over.ClaimData = &claimData;
         engine::GameObject& upgrade = kit.panel("UpgradeBarData", progress, {0, 80}, {420, 90}, kCard, false);
-        offerVideo(kit.button("WatchVideo", upgrade, "+20% (video)", {0, 0}, {220, 60}, nullptr, kBlue),
+        offerVideo(kit.iconButton("WatchVideo", upgrade, "video", "+20%", {0, 0}, {220, 60}, nullptr, kBlue),
                    VideoReward::ProgressBar);
         over.UpgradeBarData = &upgrade;
         over.ProgressPanel = &progress;
@@ -290,7 +297,7 @@ private:
         engine::GameObject& best = answersOnce(kit.screen("BestScorePanel", panel, {0.3f, 0.1f, 0.4f, 0.97f}, false));
         auto& celebrate = best.addComponent<BestScoreManagement>();
         kit.label("Title", best, "New best score!", {0, 200}, {440, 60}, 32);
-        celebrate.BestScoreText = &kit.label("BestScore", best, "0", {0, 100}, {400, 70}, 44);
+        celebrate.BestScoreText = &kit.counter("BestScore", best, "score", "0", {0, 100}, {240, 70}, 44);
         engine::Button& tap = kit.button("TapToContinue", best, "Tap to continue", {0, -200}, {300, 70},
                                          call(celebrate, &BestScoreManagement::TapHere), kGreen);
         celebrate.tapToPlay = &tap.gameObject();
@@ -335,10 +342,12 @@ private:
         selection.left = &kit.button("Left", carousel, "<", {-200, 120}, {60, 80}, call(selection, &CharacterSelection::Left), kGrey);
         selection.right = &kit.button("Right", carousel, ">", {200, 120}, {60, 80}, call(selection, &CharacterSelection::Right), kGrey);
         engine::Button& coins = kit.button("CoinsPurchase", carousel, "", {0, -90}, {260, 70}, call(selection, &CharacterSelection::Buy));
-        selection.PurchaseWithCoins = &kit.label("Price", coins.gameObject(), "", {0, 0}, {260, 70}, 22);
+        kit.label("Caption", coins.gameObject(), "Buy", {-75, 0}, {90, 70}, 22);
+        selection.PurchaseWithCoins = &kit.counter("Price", coins.gameObject(), "coin", "", {40, 0}, {140, 70}, 24);
         engine::Button& apples = kit.button("ApplePurchase", carousel, "", {0, -90}, {260, 70}, call(selection, &CharacterSelection::Buy),
                                             {0.9f, 0.25f, 0.25f, 1});
-        selection.PurchaseWithApple = &kit.label("Price", apples.gameObject(), "", {0, 0}, {260, 70}, 22);
+        kit.label("Caption", apples.gameObject(), "Buy", {-75, 0}, {90, 70}, 22);
+        selection.PurchaseWithApple = &kit.counter("Price", apples.gameObject(), "apple", "", {40, 0}, {140, 70}, 24);
         selection.CoinsPurchase = &coins.gameObject();
         selection.ApplePurchase = &apples.gameObject();
         selection.Selected = &kit.panel("Selected", carousel, {0, -90}, {260, 70}, kGrey, false);
@@ -347,10 +356,10 @@ private:
                                           call(selection, &CharacterSelection::SelectUnicorn), kGreen);
         ride.gameObject().setActive(false);
         selection.Unlocked = &ride.gameObject();
-        kit.button("Back", carousel, "Back", {0, -330}, {200, 60}, nullptr, kGrey);
-        selection.DontHaveCoin = &notEnough(panel, "DontHaveCoin", "Not enough coins", "200 coins (video)",
+        kit.iconButton("Back", carousel, "back", "Back", {0, -330}, {200, 60}, nullptr, kGrey);
+        selection.DontHaveCoin = &notEnough(panel, "DontHaveCoin", "Not enough coins", "Get 200 coins",
                                             VideoReward::Coins200, selection, &CharacterSelection::HideDontHave);
-        selection.DontHaveApple = &notEnough(panel, "DontHaveApple", "Not enough apples", "20 apples (video)",
+        selection.DontHaveApple = &notEnough(panel, "DontHaveApple", "Not enough apples", "Get 20 apples",
                                              VideoReward::Apples20, selection, &CharacterSelection::HideDontHave);
         addClosingAnimator(panel);
         selectionPanel = &panel;
@@ -362,9 +371,10 @@ private:
     template <class Owner>
     engine::GameObject& notEnough(engine::GameObject& parent, const std::string& name, const std::string& message,
                                   const std::string& caption, VideoReward reward, Owner& owner, void (Owner::*close)()) {
-        engine::GameObject& box = kit.panel(name, parent, {0, 0}, {380, 240}, kCard, false);
-        kit.label("Message", box, message, {0, 60}, {360, 60}, 24);
-        engine::Button& video = kit.button("WatchVideo", box, caption, {0, -20}, {240, 56}, nullptr, kBlue);
+        engine::GameObject& box = kit.panel(name, parent, {0, 0}, {380, 260}, kCard, false);
+        kit.label("Message", box, message, {0, 90}, {360, 50}, 24);
+        auto& missing = kit.label("Missing", box, "", {0, 50}, {360, 30}, 18);
+        engine::Button& video = kit.iconButton("WatchVideo", box, "video", caption, {0, -15}, {260, 60}, nullptr, kBlue);
         askForVideo(video, reward);
         engine::Ref<Owner> target(owner);
         video.gameObject().addComponent<RefreshAfterVideo>().refresh = [target, close] {
@@ -373,8 +383,10 @@ private:
                 (o->*close)();
             }
         };
-        box.addComponent<DontHaveCoins>().rewarded = &video;
-        kit.button("Close", box, "Close", {0, -85}, {160, 50}, call(owner, close), kGrey);
+        auto& panel = box.addComponent<DontHaveCoins>();
+        panel.rewarded = &video;
+        panel.missingText = &missing;
+        kit.iconButton("Close", box, "close", "Close", {0, -90}, {170, 56}, call(owner, close), kGrey);
         return box;
     }
 
@@ -397,7 +409,7 @@ private:
         kit.button("TapToPlay", front, "Tap to play", {0, -180}, {300, 90}, call(menu, &MenuOperaions::TabToPlay), kGreen);
         std::vector<engine::Ref<engine::GameObject>> menuButtons;
         auto side = [&](const char* name, const char* caption, float y, std::function<void()> fn) {
-            menuButtons.emplace_back(&kit.button(name, front, caption, {-170, y}, {130, 56}, std::move(fn)).gameObject());
+            menuButtons.emplace_back(&kit.button(name, front, caption, {-160, y}, {150, 56}, std::move(fn)).gameObject());
         };
         side("ShopButton", "Shop", 180, call(menu, &MenuOperaions::OpenShop));
         side("UnicornsButton", "Unicorns", 110, call(menu, &MenuOperaions::OpenHero));
@@ -434,21 +446,26 @@ private:
         shop.CoinsText = b.coins;
         shop.CarrotsText = b.carrots;
         kit.label("Title", panel, "Upgrades", {0, 300}, {400, 60}, 32);
-        auto row = [&](const char* name, const char* title, float y, void (ShopOperations::*fn)(),
-                       engine::Ref<engine::Text>& price, engine::Ref<engine::Image>& fill, engine::Ref<engine::Button>& btn) {
+        auto row = [&](const char* name, const char* title, const char* icon, float y, void (ShopOperations::*fn)(),
+                       engine::Ref<engine::Text>& price, engine::Ref<engine::Text>& details, engine::Ref<engine::Image>& fill,
+                       engine::Ref<engine::Button>& btn) {
             engine::GameObject& card = kit.panel(name, panel, {0, y}, {440, 150}, kCard);
-            kit.label("Title", card, title, {-100, 45}, {220, 40}, 24);
-            fill = &kit.bar("Fill", card, {-60, -10}, {280, 22}, {0.95f, 0.8f, 0.2f, 1});
-            btn = &kit.button("Upgrade", card, "", {140, -10}, {130, 60}, call(shop, fn), kGreen);
-            price = &kit.label("Price", btn->gameObject(), "", {0, 0}, {130, 60}, 20);
+            kit.icon("Icon", card, icon, {-185, 42}, 44);
+            kit.label("Title", card, title, {-35, 45}, {250, 40}, 24).alignment = engine::TextAnchor::MiddleLeft;
+            details = &kit.label("Details", card, "", {0, 8}, {420, 28}, 16);
+            fill = &kit.bar("Fill", card, {-70, -40}, {260, 22}, {0.95f, 0.8f, 0.2f, 1});
+            btn = &kit.button("Upgrade", card, "", {140, -40}, {140, 56}, call(shop, fn), kGreen);
+            price = &kit.counter("Price", btn->gameObject(), "coin", "", {0, 0}, {110, 56}, 20);
         };
-        row("MagnetCard", "Magnet", 150, &ShopOperations::UpgradeMegnet, shop.MagnetText, shop.Magnet, shop.MagnetBTN);
-        row("ScoreCard", "Score booster", -30, &ShopOperations::UpgradeScore, shop.ScoreText, shop.Score, shop.ScoreBTN);
-        engine::GameObject& broke = notEnough(panel, "DontHaveCoins", "Not enough coins", "200 coins (video)",
+        row("MagnetCard", "Magnet", "magnet", 150, &ShopOperations::UpgradeMegnet, shop.MagnetText, shop.MagnetDetails,
+            shop.Magnet, shop.MagnetBTN);
+        row("ScoreCard", "Score booster", "booster", -30, &ShopOperations::UpgradeScore, shop.ScoreText, shop.ScoreDetails,
+            shop.Score, shop.ScoreBTN);
+        engine::GameObject& broke = notEnough(panel, "DontHaveCoins", "Not enough coins", "Get 200 coins",
                                               VideoReward::Coins200, shop, &ShopOperations::CloseDonthaveCoins);
         shop.DontHaveCoins = &broke;
         shop.Shop = &panel;
-        kit.button("Back", panel, "Back", {0, -330}, {200, 60}, call(menu, &MenuOperaions::OpenMenu), kGrey);
+        kit.iconButton("Back", panel, "back", "Back", {0, -330}, {200, 60}, call(menu, &MenuOperaions::OpenMenu), kGrey);
         panel.addComponent<ManagePopUps>().menuManager = &menu;
         addClosingAnimator(panel);
         menu.Shop = &panel;
@@ -463,22 +480,30 @@ private:
         const AssetNode days = progression["dailyRewards"];
         if (days.size() != size_t(DailyRewardPanel::kDays)) days.fail("expected seven daily rewards");
         for (size_t d = 0; d < days.size(); ++d) {
-            const float x = -150 + 100 * float(d % 4), y = 170 - 150 * float(d / 4);
-            engine::GameObject& day = kit.panel("Day" + std::to_string(d + 1), panel, {x, y}, {90, 130}, kCard);
-            kit.label("Name", day, "Day " + std::to_string(d + 1), {0, 40}, {90, 30}, 16);
+            // The seventh day, the week's big prize, takes two places.
+            const bool last = d + 1 == days.size();
+            const float x = last ? 100 : -150 + 100 * float(d % 4), y = 170 - 150 * float(d / 4);
+            const float width = last ? 190 : 90;
+            engine::GameObject& day = kit.panel("Day" + std::to_string(d + 1), panel, {x, y}, {width, 130},
+                                                last ? engine::Color{0.45f, 0.25f, 0.55f, 0.95f} : kCard);
+            engine::GameObject& today = kit.panel("Today", day, {0, 40}, {width, 32}, {1, 0.78f, 0.2f, 1}, false);
+            daily.TodayByDay.emplace_back(&today);
+            kit.label("Name", day, last ? "Day 7: big prize" : "Day " + std::to_string(d + 1), {0, 40}, {width, 30}, 16);
             daily.RewardByDay.push_back(days.at(d).asInt());
-            kit.label("Amount", day, std::to_string(days.at(d).asInt()), {0, 0}, {90, 30}, 18);
-            engine::GameObject& tick = kit.panel("Tik", day, {0, -40}, {30, 30}, kGreen, false);
+            kit.counter("Amount", day, "coin", std::to_string(days.at(d).asInt()), {0, 0}, {last ? 110.0f : 80.0f, 30}, 18);
+            engine::GameObject& tick = kit.icon("Tik", day, "tick", {0, -40}, 32).gameObject();
+            tick.setActive(false);
             daily.TikByDay.emplace_back(&tick);
             daily.BGByDay.emplace_back(day.getComponent<engine::Image>());
         }
         engine::Button& collect = kit.button("CollectReward", panel, "Collect", {0, -180}, {240, 70},
                                              call(daily, &DailyRewardPanel::CollectRewardNow), kGreen);
         daily.CollectReward = &collect.gameObject();
-        engine::GameObject& timer = kit.panel("Timer", panel, {0, -180}, {240, 70}, kGrey, false);
-        daily.RemainingTime = &kit.label("RemainingTime", timer, "", {0, 0}, {240, 70}, 24);
+        engine::GameObject& timer = kit.panel("Timer", panel, {0, -180}, {260, 80}, kGrey, false);
+        kit.label("Caption", timer, "Next reward in", {0, 20}, {240, 30}, 16);
+        daily.RemainingTime = &kit.label("RemainingTime", timer, "", {0, -12}, {240, 40}, 24);
         daily.Timer = &timer;
-        kit.button("Back", panel, "Back", {0, -330}, {200, 60}, call(menu, &MenuOperaions::OpenMenu), kGrey);
+        kit.iconButton("Back", panel, "back", "Back", {0, -330}, {200, 60}, call(menu, &MenuOperaions::OpenMenu), kGrey);
         panel.addComponent<ManagePopUps>().menuManager = &menu;
         addClosingAnimator(panel);
         menu.DailyReward = &panel;
@@ -491,9 +516,9 @@ private:
         UIDataForAchievment ui;
         ui.TitleText = &kit.label("Title", card, "", {0, 45}, {400, 36}, 22);
         ui.DiscriptionText = &kit.label("Details", card, "", {0, 12}, {400, 30}, 16);
-        ui.CoinsText = &kit.label("Coins", card, "", {-120, -15}, {110, 30}, 18);
-        ui.CarrotText = &kit.label("Carrots", card, "", {0, -15}, {110, 30}, 18);
-        ui.AppleText = &kit.label("Apples", card, "", {120, -15}, {110, 30}, 18);
+        ui.CoinsText = &kit.counter("Coins", card, "coin", "", {-120, -15}, {90, 30}, 18);
+        ui.CarrotText = &kit.counter("Carrots", card, "carrot", "", {0, -15}, {90, 30}, 18);
+        ui.AppleText = &kit.counter("Apples", card, "apple", "", {120, -15}, {90, 30}, 18);
         kit.label("CoinsCaption", card, "coins", {-120, -37}, {110, 20}, 12);
         kit.label("CarrotsCaption", card, "carrots", {0, -37}, {110, 20}, 12);
         kit.label("ApplesCaption", card, "apples", {120, -37}, {110, 20}, 12);
@@ -532,27 +557,38 @@ private:
             def.AchievmentDetails = a["details"].asString();
             achievements.allAchievments.push_back(std::move(def));
         }
-        menuButtons.emplace_back(&kit.button("AchievementsButton", front, "Goals", {-170, -30}, {130, 56},
+        menuButtons.emplace_back(&kit.button("AchievementsButton", front, "Goals", {-160, -30}, {150, 56},
                                              call(achievements, &AchievementManager::ShowAchiementBox))
                                       .gameObject());
 
         // The offer: three goals to pick from, the time until the next draw, and a video for a new draw.
         engine::GameObject& offer = kit.screen("BigAchievmentBox", mainMenu, {0.1f, 0.25f, 0.2f, 0.97f}, false);
         kit.label("Title", offer, "Goals", {0, 330}, {400, 60}, 32);
-        achievements.RefreshTime = &kit.label("RefreshTime", offer, "", {0, 285}, {400, 36}, 18);
+        kit.label("RefreshCaption", offer, "New goals in", {-60, 285}, {160, 36}, 18).alignment = engine::TextAnchor::MiddleRight;
+        achievements.RefreshTime = &kit.label("RefreshTime", offer, "", {80, 285}, {120, 36}, 18);
+        achievements.RefreshTime->alignment = engine::TextAnchor::MiddleLeft;
+        // The picked goal's card wears a "Picked" mark in place of its button.
+        auto picked = std::make_shared<std::vector<engine::Ref<engine::GameObject>>>();
         for (int t = 0; t < 3; ++t) {
             engine::GameObject& tab = kit.panel("Tab" + std::to_string(t), offer, {0, 170 - 150 * float(t)}, {440, 140}, kCard);
             achievements.AchievmentTabs.push_back(achievementCard(tab, GoalCard::Offer));
             engine::Button& pick = kit.button("Pick", tab, "Pick", {170, 45}, {90, 40}, nullptr, kGreen);
+            engine::GameObject& mark = kit.panel("Picked", tab, {170, 45}, {90, 40}, {1, 0.78f, 0.2f, 1}, false);
+            kit.icon("Icon", mark, "tick", {-28, 0}, 28);
+            kit.label("Label", mark, "Picked", {14, 0}, {60, 40}, 14).color = engine::Color{0.17f, 0.11f, 0.23f, 1};
+            picked->emplace_back(&mark);
             engine::Ref<AchievementManager> target(achievements);
-            pick.onClick.addListener([target, t] {
-                if (target) target->LoadAchiement(t);
+            pick.onClick.addListener([target, t, picked] {
+                if (!target) return;
+                target->LoadAchiement(t);
+                for (size_t i = 0; i < picked->size(); ++i)
+                    if (engine::GameObject* m = (*picked)[i].get()) m->setActive(int(i) == t);
             });
         }
         kit.button("Start", offer, "Start", {0, -240}, {220, 64}, call(achievements, &AchievementManager::StartAchiement), kGreen);
-        askForVideo(kit.button("RefreshVideo", offer, "New goals (video)", {-110, -330}, {200, 56}, nullptr, kBlue),
+        askForVideo(kit.iconButton("RefreshVideo", offer, "video", "New goals", {-110, -330}, {200, 56}, nullptr, kBlue),
                     VideoReward::RefreshGoals);
-        kit.button("Close", offer, "Close", {110, -330}, {180, 56}, [b = engine::Ref<engine::GameObject>(offer)] {
+        kit.iconButton("Close", offer, "close", "Close", {110, -330}, {180, 56}, [b = engine::Ref<engine::GameObject>(offer)] {
             if (b) b->setActive(false);
         }, kGrey);
         achievements.BigAchievmentBox = &offer;
@@ -562,8 +598,10 @@ private:
         kit.label("Title", running, "Current goal", {0, 200}, {400, 60}, 30);
         engine::GameObject& single = kit.panel("Card", running, {0, 80}, {440, 200}, kCard);
         achievements.SingleBox = achievementCard(single, GoalCard::Running);
-        achievements.TimeInBox = &kit.label("TimeInBox", running, "", {0, -40}, {300, 40}, 22);
-        kit.button("Close", running, "Close", {0, -140}, {180, 56}, [b = engine::Ref<engine::GameObject>(running)] {
+        kit.label("TimeCaption", running, "Time left", {-70, -40}, {140, 40}, 20).alignment = engine::TextAnchor::MiddleRight;
+        achievements.TimeInBox = &kit.label("TimeInBox", running, "", {80, -40}, {150, 40}, 22);
+        achievements.TimeInBox->alignment = engine::TextAnchor::MiddleLeft;
+        kit.iconButton("Close", running, "close", "Close", {0, -140}, {180, 56}, [b = engine::Ref<engine::GameObject>(running)] {
             if (b) b->setActive(false);
         }, kGrey);
         achievements.AchievmentBox = &running;
@@ -578,7 +616,7 @@ private:
         auto& claiming = claim.addComponent<AchievementBoxClaiminig>();
         engine::Button& claimButton = kit.button("Claim", claim, "Claim", {-110, -120}, {190, 64},
                                                  call(achievements, &AchievementManager::ClaimNow), kGreen);
-        engine::Button& doubleButton = kit.button("DoubleReward", claim, "Double (video)", {110, -120}, {190, 64}, nullptr, kBlue);
+        engine::Button& doubleButton = kit.iconButton("DoubleReward", claim, "video", "Double", {110, -120}, {190, 64}, nullptr, kBlue);
         askForVideo(doubleButton, VideoReward::DoubleGoalReward);
         achievements.VideoAd = &doubleButton;
         claimButton.onClick.addListener(call(claiming, &AchievementBoxClaiminig::Claimed));
@@ -592,18 +630,19 @@ private:
         engine::GameObject& panel = kit.screen("Settings", mainMenu, kShade, false);
         auto& settings = panel.addComponent<SettingsPanel>();
         kit.label("Title", panel, "Settings", {0, 250}, {400, 60}, 32);
-        engine::Button& on = kit.button("SoundOn", panel, "Sound: on", {0, 120}, {240, 64},
-                                        call(settings, &SettingsPanel::AudioStatus), kGreen);
-        engine::Button& off = kit.button("SoundOff", panel, "Sound: off", {0, 120}, {240, 64},
-                                         call(settings, &SettingsPanel::AudioStatus), kGrey);
+        engine::Button& on = kit.iconButton("SoundOn", panel, "sound_on", "Sound: on", {0, 120}, {240, 64},
+                                            call(settings, &SettingsPanel::AudioStatus), kGreen);
+        engine::Button& off = kit.iconButton("SoundOff", panel, "sound_off", "Sound: off", {0, 120}, {240, 64},
+                                             call(settings, &SettingsPanel::AudioStatus), kGrey);
         settings.on = &on.gameObject();
         settings.off = &off.gameObject();
         kit.button("Rate", panel, "Rate the game", {0, 30}, {240, 64}, call(settings, &SettingsPanel::RateGame));
         kit.button("Policy", panel, "Privacy policy", {0, -60}, {240, 64}, call(settings, &SettingsPanel::Policy));
         kit.button("Quit", panel, "Quit", {0, -150}, {240, 64}, call(settings, &SettingsPanel::QuitGame), kGrey);
-        kit.button("Close", panel, "Close", {0, -250}, {180, 56}, call(settings, &SettingsPanel::Hide), kGrey);
+        kit.iconButton("Close", panel, "close", "Close", {0, -250}, {180, 56}, call(settings, &SettingsPanel::Hide), kGrey);
         // The settings panel is opened by its own Show on this object.
-        engine::GameObject& opener = kit.button("SettingsButton", front, "Settings", {170, 180}, {130, 56}, nullptr).gameObject();
+        engine::GameObject& opener =
+            kit.iconButton("SettingsButton", front, "settings", "Settings", {160, 180}, {150, 56}, nullptr).gameObject();
         engine::Ref<SettingsPanel> target(settings);
         opener.getComponent<engine::Button>()->onClick.addListener([target] {
             if (target) target->Show();

@@ -1,5 +1,7 @@
 #include "scenes/scene_kit.h"
 
+#include <algorithm>
+
 #include "platform/engine/physics/box_collider.h"
 #include "platform/engine/render/material.h"
 #include "platform/engine/ui/button.h"
@@ -98,4 +100,41 @@ engine::Image& SceneKit::bar(const std::string& name, engine::GameObject& parent
     image.fillMethod = engine::FillMethod::Horizontal;
     image.fillOrigin = 0;
     return image;
+}
+
+engine::Image& SceneKit::icon(const std::string& name, engine::GameObject& parent, std::string_view iconName,
+                              engine::vec2 center, float size) {
+    engine::GameObject& o = rt.createObject(name, &parent.transform());
+    placeRect(o, center, {size, size});
+    auto& image = o.addComponent<engine::Image>();
+    image.raycastTarget = false;
+    if (icons) image.sprite = icons->sprite(iconName);
+    if (!image.sprite) image.color = engine::Color(1, 1, 1, 0);
+    return image;
+}
+
+engine::Text& SceneKit::counter(const std::string& name, engine::GameObject& parent, std::string_view iconName,
+                                const std::string& text, engine::vec2 center, engine::vec2 size, int fontSize) {
+    const float iconSize = std::min(size.y, float(fontSize) * 1.5f);
+    const float left = center.x - size.x * 0.5f;
+    icon(name + "Icon", parent, iconName, {left + iconSize * 0.5f, center.y}, iconSize);
+    const float gap = iconSize * 0.25f;
+    engine::Text& t = label(name, parent, text, {center.x + (iconSize + gap) * 0.5f, center.y},
+                            {size.x - iconSize - gap, size.y}, fontSize);
+    t.alignment = engine::TextAnchor::MiddleLeft;
+    return t;
+}
+
+engine::Button& SceneKit::iconButton(const std::string& name, engine::GameObject& parent, std::string_view iconName,
+                                     const std::string& caption, engine::vec2 center, engine::vec2 size,
+                                     std::function<void()> onClick, engine::Color color) {
+    engine::Button& b = button(name, parent, "", center, size, std::move(onClick), color);
+    const float iconSize = std::min(size.y - 16, 40.0f);
+    if (caption.empty()) {
+        icon("Icon", b.gameObject(), iconName, {0, 0}, iconSize);
+        return b;
+    }
+    icon("Icon", b.gameObject(), iconName, {-size.x * 0.5f + 8 + iconSize * 0.5f, 0}, iconSize);
+    label("Label", b.gameObject(), caption, {(iconSize + 8) * 0.5f, 0}, {size.x - iconSize - 16, size.y}, 20);
+    return b;
 }

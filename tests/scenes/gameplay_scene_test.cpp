@@ -136,9 +136,8 @@ TEST_F(GameplaySceneTest, EveryVisiblePartOfAPatchIsDrawn) {
 TEST_F(GameplaySceneTest, ABrokenContentFileNamesTheFileAndTheField) {
     const auto folder = std::filesystem::temp_directory_path() / ("unicorn-assets-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    for (const auto& entry : std::filesystem::directory_iterator(defaultAssetsFolder()))
-        std::filesystem::copy_file(entry.path(), folder / entry.path().filename(),
-                                   std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy(defaultAssetsFolder(), folder,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     std::ofstream(folder / "track.json") << R"({"activePatches": 3, "patchesPerSet": 10, "sequence": ["City"],
         "sets": [{"type": "Town", "ground": [0,0,0], "verge": [0,0,0], "scenery": "city", "patches": []}]})";
     std::string error;

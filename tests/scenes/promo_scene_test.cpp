@@ -164,9 +164,8 @@ TEST(PromoScene, WithNoAddressesThePanelPlaysTheMakersAccountVideoAndContactsNot
 // The content folder of the game with promo.json replaced.
 std::string assetsWithPromo(const std::string& folder, const std::string& promoJson) {
     std::filesystem::create_directories(folder);
-    for (const auto& entry : std::filesystem::directory_iterator(defaultAssetsFolder()))
-        std::filesystem::copy_file(entry.path(), folder + "/" + entry.path().filename().string(),
-                                   std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy(defaultAssetsFolder(), folder,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     std::ofstream(folder + "/promo.json") << promoJson;
     return folder;
 }
