@@ -46,6 +46,18 @@ const engine::Color kCard{0.25f, 0.2f, 0.45f, 0.95f};
 const engine::Color kGreen{0.2f, 0.75f, 0.35f, 1};
 const engine::Color kBlue{0.25f, 0.55f, 0.95f, 1};
 const engine::Color kGrey{0.45f, 0.45f, 0.5f, 1};
+// A pop-up dims the screen behind it and sits on a card of its own colour.
+const engine::Color kDim{0.02f, 0.02f, 0.06f, 0.72f};
+const engine::Color kPopUp{0.16f, 0.12f, 0.3f, 1};
+
+// A pop-up filling its parent: the dimming overlay, then its card ("Backdrop"), under whatever is
+// added to it next.
+engine::GameObject& popUp(SceneKit& kit, const std::string& name, engine::GameObject& parent, vec2 cardCenter,
+                          vec2 cardSize) {
+    engine::GameObject& o = kit.screen(name, parent, kDim, false);
+    kit.panel("Backdrop", o, cardCenter, cardSize, kPopUp);
+    return o;
+}
 
 // A button handler that calls `fn` on a component while it exists.
 template <class T>
@@ -180,7 +192,7 @@ private:
         manager->ResumeCountdown->gameObject().setActive(false);
         engine::GameObject& controls = kit.panel("Controls", play, {0, -300}, {440, 60}, kShade, false);
         kit.label("Hint", controls, "Swipe to change lane, jump and slide", {0, 0}, {440, 60}, 18);
-        engine::GameObject& high = kit.panel("HighScore", play, {0, 250}, {300, 50}, kShade, false);
+        engine::GameObject& high = kit.panel("HighScore", play, {0, 215}, {300, 50}, kShade, false);
         manager->RemainingScoreText = &kit.label("Remaining", high, "", {0, 0}, {300, 50}, 20);
         manager->Controls = &controls;
         manager->HighScore = &high;
@@ -188,18 +200,18 @@ private:
 
         // A power-up's time left, its icon at the bar's left end.
         auto powerBar = [&](const char* name, const char* icon, float y, engine::Color color) -> engine::Slider& {
-            engine::GameObject& o = kit.panel(name, play, {-140, y}, {160, 20}, kShade, false);
+            engine::GameObject& o = kit.panel(name, play, {-120, y}, {160, 20}, kShade, false);
             auto& slider = o.addComponent<engine::Slider>();
             kit.panel("Fill", o, {0, 0}, {160, 20}, color);
             kit.icon("Icon", o, icon, {-96, 0}, 26);
             return slider;
         };
-        runner.runner->getComponent<MagnetManager>()->MagnetBooster = &powerBar("MagnetBar", "magnet", 300, {0.9f, 0.2f, 0.2f, 1});
-        runner.runner->getComponent<ScoreBoost>()->ScoreBooster = &powerBar("BoosterBar", "booster", 268, {0.6f, 0.2f, 0.95f, 1});
+        runner.runner->getComponent<MagnetManager>()->MagnetBooster = &powerBar("MagnetBar", "magnet", 305, {0.9f, 0.2f, 0.2f, 1});
+        runner.runner->getComponent<ScoreBoost>()->ScoreBooster = &powerBar("BoosterBar", "booster", 273, {0.6f, 0.2f, 0.95f, 1});
     }
 
     void buildPause(engine::GameObject& canvas) {
-        engine::GameObject& pause = answersOnce(kit.screen("PauseDialogue", canvas, kShade, false));
+        engine::GameObject& pause = answersOnce(popUp(kit, "PauseDialogue", canvas, {0, 50}, {320, 320}));
         kit.label("Title", pause, "Paused", {0, 150}, {300, 60}, 34);
         kit.button("Resume", pause, "Resume", {0, 40}, {220, 70}, call(*manager, &GameManger::ResumeGame), kGreen);
         kit.button("Home", pause, "Home", {0, -60}, {220, 70}, call(*manager, &GameManger::Home));
@@ -207,7 +219,7 @@ private:
     }
 
     void buildSaveMe(engine::GameObject& canvas) {
-        engine::GameObject& panel = answersOnce(kit.screen("SaveMe", canvas, kShade, false));
+        engine::GameObject& panel = answersOnce(popUp(kit, "SaveMe", canvas, {0, 10}, {360, 480}));
         kit.label("Title", panel, "Continue?", {0, 200}, {300, 60}, 34);
         engine::Image& cooldown = kit.bar("Cooldown", panel, {0, 120}, {300, 24}, kGreen);
         SaveMe& saveMe = panel.addComponent<SaveMe>();
@@ -371,7 +383,7 @@ private:
     template <class Owner>
     engine::GameObject& notEnough(engine::GameObject& parent, const std::string& name, const std::string& message,
                                   const std::string& caption, VideoReward reward, Owner& owner, void (Owner::*close)()) {
-        engine::GameObject& box = kit.panel(name, parent, {0, 0}, {380, 260}, kCard, false);
+        engine::GameObject& box = popUp(kit, name, parent, {0, 0}, {380, 260});
         kit.label("Message", box, message, {0, 90}, {360, 50}, 24);
         auto& missing = kit.label("Missing", box, "", {0, 50}, {360, 30}, 18);
         engine::Button& video = kit.iconButton("WatchVideo", box, "video", caption, {0, -15}, {260, 60}, nullptr, kBlue);
@@ -405,15 +417,15 @@ private:
         // Tap to play switches the front page's buttons off while the run starts.
         front.addComponent<engine::CanvasGroup>();
         showBalances(kit, front, 310, menu);
-        kit.label("Title", front, "Unicorn Run", {0, 230}, {440, 80}, 44);
+        kit.label("Title", front, "Unicorn Run", {0, 240}, {440, 70}, 44);
         kit.button("TapToPlay", front, "Tap to play", {0, -180}, {300, 90}, call(menu, &MenuOperaions::TabToPlay), kGreen);
         std::vector<engine::Ref<engine::GameObject>> menuButtons;
         auto side = [&](const char* name, const char* caption, float y, std::function<void()> fn) {
             menuButtons.emplace_back(&kit.button(name, front, caption, {-160, y}, {150, 56}, std::move(fn)).gameObject());
         };
-        side("ShopButton", "Shop", 180, call(menu, &MenuOperaions::OpenShop));
-        side("UnicornsButton", "Unicorns", 110, call(menu, &MenuOperaions::OpenHero));
-        side("RewardButton", "Daily", 40, call(menu, &MenuOperaions::OpenReward));
+        side("ShopButton", "Shop", 165, call(menu, &MenuOperaions::OpenShop));
+        side("UnicornsButton", "Unicorns", 97, call(menu, &MenuOperaions::OpenHero));
+        side("RewardButton", "Daily", 29, call(menu, &MenuOperaions::OpenReward));
         menu.Menu = &front;
         buildMenuPromotion(kit, front, assetsFolderOf(game));
 
@@ -426,11 +438,11 @@ private:
         buildAchievements(mainMenu, front, menuButtons);
         buildSettings(mainMenu, front, menuButtons);
 
-        engine::GameObject& privacy = kit.screen("Privacy", mainMenu, kShade, false);
+        engine::GameObject& privacy = popUp(kit, "Privacy", mainMenu, {0, 0}, {460, 260});
         kit.label("Text", privacy, "We keep your progress on this device.", {0, 60}, {440, 80}, 22);
         kit.button("Accept", privacy, "Accept", {0, -60}, {200, 64}, call(menu, &MenuOperaions::AcceptPolicy), kGreen);
         menu.Privacy = &privacy;
-        engine::GameObject& rate = kit.screen("RateUs", mainMenu, kShade, false);
+        engine::GameObject& rate = popUp(kit, "RateUs", mainMenu, {0, 0}, {460, 260});
         kit.label("Text", rate, "Enjoying the run?", {0, 60}, {440, 80}, 26);
         kit.button("Later", rate, "Later", {0, -60}, {200, 64}, [r = engine::Ref<engine::GameObject>(rate)] {
             if (r) r->setActive(false);
@@ -557,7 +569,7 @@ private:
             def.AchievmentDetails = a["details"].asString();
             achievements.allAchievments.push_back(std::move(def));
         }
-        menuButtons.emplace_back(&kit.button("AchievementsButton", front, "Goals", {-160, -30}, {150, 56},
+        menuButtons.emplace_back(&kit.button("AchievementsButton", front, "Goals", {-160, -39}, {150, 56},
                                              call(achievements, &AchievementManager::ShowAchiementBox))
                                       .gameObject());
 
@@ -594,7 +606,7 @@ private:
         achievements.BigAchievmentBox = &offer;
 
         // The goal being played, with its progress and time left.
-        engine::GameObject& running = kit.screen("AchievmentBox", mainMenu, kShade, false);
+        engine::GameObject& running = popUp(kit, "AchievmentBox", mainMenu, {0, 35}, {470, 430});
         kit.label("Title", running, "Current goal", {0, 200}, {400, 60}, 30);
         engine::GameObject& single = kit.panel("Card", running, {0, 80}, {440, 200}, kCard);
         achievements.SingleBox = achievementCard(single, GoalCard::Running);
@@ -605,11 +617,11 @@ private:
             if (b) b->setActive(false);
         }, kGrey);
         achievements.AchievmentBox = &running;
-        achievements.RemainingTime = &kit.label("RemainingTime", front, "", {120, -30}, {200, 40}, 18);
+        achievements.RemainingTime = &kit.label("RemainingTime", front, "", {140, -39}, {180, 40}, 18);
         // The hand hint points at the goals button.
-        achievements.HandObject = &kit.panel("Hand", front, {-80, -30}, {40, 40}, {1, 0.9f, 0.7f, 1}, false);
+        achievements.HandObject = &kit.panel("Hand", front, {-60, -39}, {40, 40}, {1, 0.9f, 0.7f, 1}, false);
 
-        engine::GameObject& claim = answersOnce(kit.screen("ClaimBox", mainMenu, kShade, false));
+        engine::GameObject& claim = answersOnce(popUp(kit, "ClaimBox", mainMenu, {0, 55}, {470, 440}));
         kit.label("Title", claim, "Goal reached!", {0, 230}, {400, 60}, 30);
         engine::GameObject& claimCard = kit.panel("Card", claim, {0, 80}, {440, 220}, kCard);
         achievements.ClaimBoxData = achievementCard(claimCard, GoalCard::Claim);
@@ -627,7 +639,7 @@ private:
 
     void buildSettings(engine::GameObject& mainMenu, engine::GameObject& front,
                        std::vector<engine::Ref<engine::GameObject>>& menuButtons) {
-        engine::GameObject& panel = kit.screen("Settings", mainMenu, kShade, false);
+        engine::GameObject& panel = popUp(kit, "Settings", mainMenu, {0, 0}, {320, 580});
         auto& settings = panel.addComponent<SettingsPanel>();
         kit.label("Title", panel, "Settings", {0, 250}, {400, 60}, 32);
         engine::Button& on = kit.iconButton("SoundOn", panel, "sound_on", "Sound: on", {0, 120}, {240, 64},
@@ -642,7 +654,7 @@ private:
         kit.iconButton("Close", panel, "close", "Close", {0, -250}, {180, 56}, call(settings, &SettingsPanel::Hide), kGrey);
         // The settings panel is opened by its own Show on this object.
         engine::GameObject& opener =
-            kit.iconButton("SettingsButton", front, "settings", "Settings", {160, 180}, {150, 56}, nullptr).gameObject();
+            kit.iconButton("SettingsButton", front, "settings", "Settings", {160, 165}, {150, 56}, nullptr).gameObject();
         engine::Ref<SettingsPanel> target(settings);
         opener.getComponent<engine::Button>()->onClick.addListener([target] {
             if (target) target->Show();

@@ -37,8 +37,9 @@ engine::GameObject& SceneKit::canvas(const std::string& name, int sortingOrder) 
     c.addComponent<engine::RectTransform>();
     auto& canvas = c.addComponent<engine::Canvas>();
     canvas.sortingOrder = sortingOrder;
-    // Portrait screens: the whole height is always shown, wider windows show more at the sides.
-    canvas.matchWidthOrHeight = 1;
+    // The whole reference screen is always shown: wider windows show more at the sides, taller
+    // ones (a phone held upright) more above and below.
+    canvas.screenMatchMode = engine::ScreenMatchMode::Expand;
     return c;
 }
 

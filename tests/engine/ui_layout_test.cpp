@@ -52,6 +52,25 @@ TEST_F(LayoutTest, ScreenCanvasScalesTheReferenceSizeToTheScreen) {
     expectRect(root.getComponent<RectTransform>()->screenRect(), {0, 0, 1280, 720});
 }
 
+TEST_F(LayoutTest, AnExpandingCanvasFitsTheWholeReferenceSizeOnEveryScreen) {
+    canvas->screenMatchMode = engine::ScreenMatchMode::Expand;
+    struct Case {
+        int width, height;
+        float scale;
+    };
+    // Upright phone, the reference itself, a wide window, and both ends of 9:21 and 21:9.
+    for (const Case c : {Case{540, 1170, 1.125f}, Case{480, 800, 1}, Case{1280, 720, 0.9f}, Case{540, 1260, 1.125f},
+                         Case{2520, 1080, 1.35f}}) {
+        runtime.screen().width = c.width;
+        runtime.screen().height = c.height;
+        EXPECT_FLOAT_EQ(canvas->scaleFactor(), c.scale) << c.width << "x" << c.height;
+        engine::frames(runtime, 1);
+        const engine::Rect size = root.getComponent<RectTransform>()->rect();
+        EXPECT_GE(size.width, 480 - 1e-3f);
+        EXPECT_GE(size.height, 800 - 1e-3f);
+    }
+}
+
 TEST_F(LayoutTest, AnchorsPivotAndPositionPlaceAnElement) {
     RectTransform& corner = element("Corner");
     corner.anchorMin = corner.anchorMax = corner.pivot = vec2(1, 1);

@@ -1,5 +1,6 @@
 #include "platform/engine/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/game_object.h"
@@ -32,6 +33,8 @@ float Canvas::scaleFactor() const {
     if (!isScreenSpace() || referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.width <= 0 ||
         screen.height <= 0)
         return 1;
+    if (screenMatchMode == ScreenMatchMode::Expand)
+        return std::min(float(screen.width) / referenceResolution.x, float(screen.height) / referenceResolution.y);
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     const float byWidth = std::log2(float(screen.width) / referenceResolution.x);
     const float byHeight = std::log2(float(screen.height) / referenceResolution.y);

@@ -10,12 +10,17 @@
 namespace engine {
 
 enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+// How a screen canvas scales its reference size: by a blend of width and height
+// (matchWidthOrHeight), or so that the whole reference size fits the screen (Expand: the canvas
+// grows in the direction the screen has to spare).
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
 class Canvas : public Cloneable<Canvas> {
 public:
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
     vec2 referenceResolution{480, 800};
     float matchWidthOrHeight = 0;  // 0 matches the width, 1 the height
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     int sortingOrder = 0;          // higher draws on top
 
     float scaleFactor() const;

@@ -1,0 +1,238 @@
+// Every screen of the built game, at window shapes from 9:21 to 21:9: each element a player sees
+// is whole on screen, each number stands beside its icon or a caption, and no two texts, icons or
+// buttons lie on top of each other. What a full-screen panel drawn later covers or dims is out of
+// play, so it is not checked.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/engine/runtime.h"
+#include "platform/engine/stepping.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/ui/text.h"
+#include "platform/settings/settings.h"
+#include "progression/achievement_manager.h"
+#include "run/game_constant_values.h"
+#include "scenes/game_scenes.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Rect;
+
+struct Screen {
+    const char* name;
+    std::vector<const char*> show;
+    std::vector<const char*> hide;
+    std::vector<const char*> hideAfter;  // what the shown panels show themselves
+};
+
+const std::vector<Screen>& screens() {
+    static const std::vector<Screen> list = {
+        {"menu", {}, {}},
+        {"shop", {"Canvas/MainMenu/Shop"}, {"Canvas/MainMenu/Menu"}},
+        {"shop, not enough coins", {"Canvas/MainMenu/Shop", "Canvas/MainMenu/Shop/DontHaveCoins"}, {"Canvas/MainMenu/Menu"}},
+        {"daily reward", {"Canvas/MainMenu/DailyReward"}, {"Canvas/MainMenu/Menu"}},
+        {"daily reward timer", {"Canvas/MainMenu/DailyReward", "Canvas/MainMenu/DailyReward/Timer"},
+         {"Canvas/MainMenu/Menu"}, {"Canvas/MainMenu/DailyReward/CollectReward"}},
+        {"unicorns", {"Canvas/UnicornSelection"}, {"Canvas/MainMenu"}},
+        {"unicorns, not enough coins",
+         {"Canvas/UnicornSelection", "Canvas/UnicornSelection/DontHaveCoin"},
+         {"Canvas/MainMenu", "Canvas/UnicornSelection/Carousel"}},
+        {"goals offer", {"Canvas/MainMenu/BigAchievmentBox"}, {}},
+        {"current goal", {"Canvas/MainMenu/AchievmentBox"}, {}},
+        {"goal claim", {"Canvas/MainMenu/ClaimBox"}, {}},
+        {"settings", {"Canvas/MainMenu/Settings"}, {}},
+        {"privacy", {"Canvas/MainMenu/Privacy"}, {}},
+        {"rate us", {"Canvas/MainMenu/RateUs"}, {}},
+        {"run",
+         {"Canvas/MainGamePlay", "Canvas/MainGamePlay/MagnetBar", "Canvas/MainGamePlay/BoosterBar",
+          "Canvas/MainGamePlay/HighScore"},
+         {"Canvas/MainMenu"}},
+        {"pause", {"Canvas/MainGamePlay", "Canvas/PauseDialogue"}, {"Canvas/MainMenu"}},
+        {"save me", {"Canvas/MainGamePlay", "Canvas/SaveMe"}, {"Canvas/MainMenu"}},
+        {"game over", {"Canvas/GameOver"}, {"Canvas/MainMenu"}},
+        {"game over progress",
+         {"Canvas/GameOver", "Canvas/GameOver/ProgressPanel", "Canvas/GameOver/ProgressPanel/ClaimData",
+          "Canvas/GameOver/ProgressPanel/MainGameBTNs"},
+         {"Canvas/MainMenu"}, {"Canvas/GameOver/Results"}},
+        {"best score", {"Canvas/GameOver", "Canvas/GameOver/BestScorePanel"}, {"Canvas/MainMenu"}},
+    };
+    return list;
+}
+
+struct Seen {
+    std::string path;
+    Rect rect;  // what is drawn: a text's estimated ink, an element's box otherwise
+    enum Kind { Text, Icon, Button, Box } kind;
+    const GameObject* object;
+    const engine::Text* text = nullptr;
+};
+
+std::string pathOf(const GameObject& o) {
+    std::string path = o.name();
+    for (const engine::Transform* t = o.transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
+    return path;
+}
+
+bool isAncestor(const GameObject& a, const GameObject& b) {
+    for (const engine::Transform* t = b.transform().parent(); t; t = t->parent())
+        if (&t->gameObject() == &a) return true;
+    return false;
+}
+
+bool overlap(const Rect& a, const Rect& b, float tolerance = 1) {
+    return a.x + tolerance < b.x + b.width && b.x + tolerance < a.x + a.width && a.y + tolerance < b.y + b.height &&
+           b.y + tolerance < a.y + a.height;
+}
+
+size_t glyphCount(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xc0) != 0x80;
+    return n;
+}
+
+// Where a text's letters fall in its box: DejaVu Sans averages a little over half an em per
+// letter; a text too long for one line fills the box.
+Rect inkOf(const engine::Text& text, const Rect& box, float scale) {
+    const float px = float(text.fontSize) * scale;
+    const float width = std::min(box.width, 0.58f * px * float(glyphCount(text.text)));
+    const float height = std::min(box.height, 1.2f * px);
+    const int a = int(text.alignment);
+    const float ax = float(a % 3) * 0.5f, ay = float(a / 3) * 0.5f;  // 0 left/top .. 1 right/bottom
+    return {box.x + (box.width - width) * ax, box.y + (box.height - height) * (1 - ay), width, height};
+}
+
+class ScreenLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameConstantValues::ResetToInitialValues();
+        AchievementManager::instance.reset();
+        platform::Settings::current().deleteAll();
+        for (const char* key : {"Policy", "PrivacyAccept", "Tutorial"}) platform::Settings::current().setInt(key, 1);
+        platform::Settings::current().setInt("TotalCoins", 123456);
+        platform::Settings::current().setInt("BestScore", 987654);
+    }
+    void TearDown() override {
+        platform::Settings::current().deleteAll();
+        GameConstantValues::ResetToInitialValues();
+    }
+
+    void load() {
+        bootGame(rt, defaultAssetsFolder());
+        rt.scenes().loadScene("Gameplay");
+        engine::frames(rt, 2, 1.f / 60);
+        canvas = rt.findAnywhere("Canvas");
+        ASSERT_NE(canvas, nullptr);
+    }
+
+    void setActive(const char* path, bool active) {
+        GameObject* o = rt.findAnywhere(path);
+        ASSERT_NE(o, nullptr) << path;
+        o->setActive(active);
+    }
+
+    void collect(GameObject& o, float scale, std::vector<Seen>& seen) {
+        if (!o.activeInHierarchy()) return;
+        // Off-screen cards of the carousel wait beside it by design.
+        if (o.name() == "Strip") return;
+        auto* rect = o.getComponent<engine::RectTransform>();
+        if (rect && &o != canvas) {
+            const Rect box = rect->screenRect();
+            const auto* image = o.getComponent<engine::Image>();
+            const auto* text = o.getComponent<engine::Text>();
+            const bool covers = box.width >= float(rt.screen().width) - 1 && box.height >= float(rt.screen().height) - 1;
+            // A full-screen panel hides what lies behind it, or dims it to show that it does not count.
+            if (image && image->isActiveAndEnabled() && covers && image->color.a >= 0.6f) seen.clear();
+            if (o.getComponent<engine::Button>())
+                seen.push_back({pathOf(o), box, Seen::Button, &o});
+            else if (image && image->isActiveAndEnabled() && image->sprite && image->color.a > 0)
+                seen.push_back({pathOf(o), box, Seen::Icon, &o});
+            else if (image && image->isActiveAndEnabled() && image->color.a > 0 && !covers)
+                seen.push_back({pathOf(o), box, Seen::Box, &o});
+            if (text && text->isActiveAndEnabled() && !text->text.empty() && text->color.a > 0)
+                seen.push_back({pathOf(o), inkOf(*text, box, scale), Seen::Text, &o, text});
+        }
+        for (engine::Transform* child : o.transform().children()) collect(child->gameObject(), scale, seen);
+    }
+
+    // A number is labelled when its parent holds an icon or a text with letters beside it.
+    static bool labelled(const Seen& number, const std::vector<Seen>& seen) {
+        const engine::Transform* parent = number.object->transform().parent();
+        for (const Seen& other : seen) {
+            if (&other == &number || other.object->transform().parent() != parent) continue;
+            if (other.kind == Seen::Icon) return true;
+            if (other.kind == Seen::Text && std::regex_search(other.text->text, std::regex("[A-Za-z]{2}"))) return true;
+        }
+        // A button whose own caption or icon says what the number is.
+        const GameObject& holder = parent->gameObject();
+        if (!holder.getComponent<engine::Button>()) return false;
+        for (const Seen& other : seen)
+            if (&other != &number && isAncestor(holder, *other.object) &&
+                (other.kind == Seen::Icon || (other.kind == Seen::Text && std::regex_search(other.text->text, std::regex("[A-Za-z]{2}")))))
+                return true;
+        return false;
+    }
+
+    void check(const Screen& screen, int width, int height) {
+        rt.screen().width = width;
+        rt.screen().height = height;
+        auto* c = canvas->getComponent<engine::Canvas>();
+        c->layout();
+        std::vector<Seen> seen;
+        collect(*canvas, c->scaleFactor(), seen);
+        const std::string where = std::string(screen.name) + " at " + std::to_string(width) + "x" + std::to_string(height);
+        const std::regex number(R"(^[x+\-]?[0-9][0-9,.:%/ ]*$)");
+        for (const Seen& s : seen) {
+            const Rect& r = s.kind == Seen::Text ? s.object->getComponent<engine::RectTransform>()->screenRect() : s.rect;
+            const Rect& ink = s.rect;
+            EXPECT_TRUE(ink.x >= -0.5f && ink.y >= -0.5f && ink.x + ink.width <= float(width) + 0.5f &&
+                        ink.y + ink.height <= float(height) + 0.5f)
+                << where << ": " << s.path << " is cut off (" << r.x << ", " << r.y << ", " << r.width << " x "
+                << r.height << ")";
+            if (s.kind == Seen::Text && std::regex_match(s.text->text, number))
+                EXPECT_TRUE(labelled(s, seen)) << where << ": " << s.path << " shows '" << s.text->text
+                                               << "' with no icon or caption";
+        }
+        for (size_t i = 0; i < seen.size(); ++i) {
+            for (size_t j = i + 1; j < seen.size(); ++j) {
+                const Seen &a = seen[i], &b = seen[j];
+                if (a.kind == Seen::Box || b.kind == Seen::Box) continue;
+                if (isAncestor(*a.object, *b.object) || isAncestor(*b.object, *a.object) || a.object == b.object) continue;
+                EXPECT_FALSE(overlap(a.rect, b.rect))
+                    << where << ": " << a.path << " and " << b.path << " overlap";
+            }
+        }
+    }
+
+    engine::Runtime rt;
+    GameObject* canvas = nullptr;
+};
+
+TEST_F(ScreenLayoutTest, EveryScreenIsWholeLabelledAndUncrowdedFromUprightPhoneToUltraWide) {
+    load();
+    struct Size {
+        int width, height;
+    };
+    // 9:21, an upright phone (9:19.5), 9:16, 16:9, 21:9 and an ultra-wide 2560x1080.
+    const Size sizes[] = {{540, 1260}, {540, 1170}, {540, 960}, {1280, 720}, {2520, 1080}, {2560, 1080}};
+    for (const Screen& screen : screens()) {
+        for (const char* path : screen.hide) setActive(path, false);
+        for (const char* path : screen.show) setActive(path, true);
+        for (const char* path : screen.hideAfter) setActive(path, false);
+        engine::frames(rt, 1, 1.f / 60);
+        for (const Size& size : sizes) check(screen, size.width, size.height);
+        for (auto it = screen.show.rbegin(); it != screen.show.rend(); ++it) setActive(*it, false);
+        for (const char* path : screen.hide) setActive(path, true);
+        if (HasFailure()) return;  // one screen's faults at a time
+    }
+}
+
+}  // namespace
