@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/ads/simulated_ads.h"
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
 #include "platform/settings/settings.h"
@@ -168,10 +169,16 @@ void GameManger::StopScoreRoutine() {
 
 // One tick per pass, at most one per frame, until the run stops being live.
 engine::Routine<> GameManger::ScoreCalculator() {
+    float since = runtime().time().time;
     while (true) {
         co_await engine::WaitForSecondsRealtime(runtime().time().fixedDeltaTime * 0.5f);
         if (!GCV::IsGameStarted || GCV::IsPlayerDead) co_return;
-        GCV::CurrentScore += GCV::GameSpeed * SpeedHandler * GCV::ScoreBooster;
+        // A tick is worth one 60 fps frame's points for each 1/60 s of game time it covers: the
+        // score grows at the same rate on every machine, however fast it draws.
+        const float now = runtime().time().time;
+        const float frames = (now - since) * kScoreFramesPerSecond;
+        since = now;
+        GCV::CurrentScore += GCV::GameSpeed * SpeedHandler * GCV::ScoreBooster * frames;
         setText(ScoreCounter, std::to_string(int64_t(std::floor(GCV::CurrentScore))), "score");
         setText(XCounter, "x" + std::to_string(int64_t(std::floor(GCV::ScoreBooster))), "multiplier");
         CheckHighScore();
@@ -195,10 +202,24 @@ void GameManger::StartTimer() {
     startCoroutine(UpdateGameSpeed());
 }
 
-// Each pass waits the interval and then raises the speed, for as long as the manager lives.
+bool GameManger::SpeedRampHeld() const {
+    const auto* ads = runtime().findSystem<platform::ads::SimulatedAds>();
+    // IsPaused stays set after a resume (it marks a run left from the pause): the dialogue tells.
+    const bool paused = PauseDialogue && PauseDialogue->activeInHierarchy();
+    return paused || (ads && ads->showing());
+}
+
+// Raises the speed each time the interval has passed, for as long as the manager lives. The clock
+// stands still while the run is paused or an advertisement covers the screen: a long pause must
+// not hand the player a faster run.
 engine::Routine<> GameManger::UpdateGameSpeed() {
+    double waited = 0;
     while (true) {
-        co_await engine::WaitForSeconds(GCV::GameSpeedIncreamentInterval);
+        co_await engine::NextFrame();
+        if (SpeedRampHeld()) continue;
+        waited += runtime().time().deltaTime;
+        if (waited + 1e-5 < GCV::GameSpeedIncreamentInterval) continue;
+        waited -= GCV::GameSpeedIncreamentInterval;
         GCV::GameSpeed += GCV::GameSpeedIncreamentValue;
         if (UnicornController) UnicornController->UpdateAnimSpeed();
     }

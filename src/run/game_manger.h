@@ -85,6 +85,7 @@ private:
     void StartTimer();
     void ResetCoinsCounter();
     void CheckHighScore();
+    bool SpeedRampHeld() const;
     void StartScoreRoutine();
     void StopScoreRoutine();
     void BankPausedRunCoins();
@@ -95,6 +96,8 @@ private:
     // Leaving the run: every panel of the run closes and every routine of the run ends.
     void CloseRunPanels();
     void showCountdown(bool shown);
+
+    static constexpr float kScoreFramesPerSecond = 60;
 
     bool isTimerStarted = false;
     engine::Ref<MainCharacterController> UnicornController;

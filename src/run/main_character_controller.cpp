@@ -169,7 +169,8 @@ void MainCharacterController::JumpHero() {
 
 void MainCharacterController::RunJumpHero() {
     if (!mesStartJump || IsPlayerDead) return;
-    timeBeginJump = std::min(timeBeginJump + 0.01f, 1.5f);
+    // The rise slows by 0.01 for every 1/60 s, the same at every frame rate.
+    timeBeginJump = std::min(timeBeginJump + 0.6f * runtime().time().deltaTime, 1.5f);
     engine::Transform& t = transform();
     const vec3 position = t.position();
     const vec3 target(position.x, maxHeightJump, 0);

@@ -29,6 +29,11 @@ namespace {
 constexpr float kGroundDepth = 0.5f;
 constexpr float kGapLength = 3.5f;      // a water gap, along the track
 constexpr float kSectionLength = 4;     // a collapsing road section
+// What kills in a gap or an open pit: from below the fall catcher's reach up to a little above the
+// road, short of each edge by about the runner's radius.
+constexpr float kPitTop = 0.2f;
+constexpr float kPitDepth = 6;
+constexpr float kPitEdge = 0.3f;
 constexpr float kCoinSpacing = 2;
 constexpr int kCoinsPerLine = 6;
 
@@ -225,10 +230,12 @@ void TrackBuilder::buildGround(engine::GameObject& patch, const AssetNode& rows,
             if (gap.kind == 'W') {
                 kit_.shape("WaterSurface", &ground.transform(), PrimitiveShape::Box, kWater, vec3(x, -0.6f, mid),
                            vec3(laneWidth_, 0.1f, span));
-                engine::GameObject& water = kit_.object("Water", ground, vec3(x, -1.4f, mid));
+                // The water reaches up past the road's level: a runner that does not jump the gap is
+                // in it however fast it crosses, and one on the ground at either edge is not.
+                engine::GameObject& water = kit_.object("Water", ground, vec3(x, kPitTop - kPitDepth / 2, mid));
                 water.setTag("Water");
                 auto& box = water.addComponent<engine::BoxCollider>();
-                box.setSize(vec3(laneWidth_, 1.2f, span));
+                box.setSize(vec3(laneWidth_, kPitDepth, span - 2 * kPitEdge));
                 box.setIsTrigger(true);
             } else {
                 engine::GameObject& section =
@@ -236,12 +243,17 @@ void TrackBuilder::buildGround(engine::GameObject& patch, const AssetNode& rows,
                                vec3(x, -kGroundDepth / 2, mid), vec3(laneWidth_ * 0.96f, kGroundDepth, span));
                 models_.dress(section, models_.collapsingRoad, {0.78f, 0.62f, 0.45f, 1});
                 SceneKit::solid(section);
-                section.addComponent<RoadGifts>().parentTran = &section;
-                engine::GameObject& pit = kit_.object("Pit", ground, vec3(x, -5, mid));
+                auto& gift = section.addComponent<RoadGifts>();
+                gift.parentTran = &section;
+                // Takes whoever is below the road; once the section gives way it rises to take the
+                // runner on it, like a water gap.
+                const float closedTop = kPitTop - gift.pitOpenRise;
+                engine::GameObject& pit = kit_.object("Pit", ground, vec3(x, closedTop - kPitDepth / 2, mid));
                 pit.setTag("Water");
                 auto& box = pit.addComponent<engine::BoxCollider>();
-                box.setSize(vec3(laneWidth_, 1, span + 2));
+                box.setSize(vec3(laneWidth_, kPitDepth, span - 2 * kPitEdge));
                 box.setIsTrigger(true);
+                gift.pit = &pit;
             }
             from = gap.to;
         }

@@ -12,6 +12,19 @@ void RoadGifts::OnEnable() {
     cancelInvoke("StartTrap");
     runStart = runEnd = runTrap = 0;
     startRunStart = startRunEnd = startRunTrap = false;
+    openPit(false);
+}
+
+void RoadGifts::openPit(bool open) {
+    if (!pit) return;
+    engine::Transform& t = pit->transform();
+    if (!pitRecorded) {
+        pitClosedY = t.localPosition().y;
+        pitRecorded = true;
+    }
+    engine::vec3 p = t.localPosition();
+    p.y = pitClosedY + (open ? pitOpenRise : 0);
+    t.setLocalPosition(p);
 }
 
 void RoadGifts::OnCollisionEnter(const engine::Collision& collision) {
@@ -22,6 +35,7 @@ void RoadGifts::OnCollisionEnter(const engine::Collision& collision) {
     runStart = 0;
     statusRun = true;
     startRunStart = true;
+    openPit(true);
 }
 
 void RoadGifts::Update() {

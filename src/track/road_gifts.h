@@ -19,6 +19,10 @@ public:
     float timeDownTrap = 2;
     float speedDownTrap = 70;
     int percentPlay = 100;
+    // The pit under the section (may be unset): it rises by `pitOpenRise` to take the runner once
+    // the section starts to move, and sinks back when the section is re-armed.
+    engine::Ref<engine::GameObject> pit;
+    float pitOpenRise = 0.5f;
 
     void OnEnable() override;
     void Update() override;
@@ -29,7 +33,11 @@ public:
     void StartTrap();
 
 private:
+    void openPit(bool open);
+
     bool statusRun = false;
+    bool pitRecorded = false;
+    float pitClosedY = 0;
     float runStart = 0, runEnd = 0, runTrap = 0;
     bool startRunStart = false, startRunEnd = false, startRunTrap = false;
 };

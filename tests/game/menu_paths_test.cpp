@@ -23,8 +23,8 @@ TEST_F(MenuPaths, EveryRunShowsItsBarAndHomeLeavesNoDialogueOpen) {
     ASSERT_TRUE(game.press("Canvas/GameOver/ProgressPanel/MainGameBTNs/Home"));
     ASSERT_TRUE(game.waitFor("Canvas/MainMenu/Menu/TapToPlay", 2));
     ASSERT_TRUE(game.press("Canvas/MainMenu/Menu/TapToPlay"));
-    game.seconds(1);
-    EXPECT_TRUE(game.active("Canvas/MainGameData")) << "home, then tap to play";
+    // Paused as soon as the run shows: the runner stands still and the first row is near.
+    EXPECT_TRUE(game.waitFor("Canvas/MainGameData", 1)) << "home, then tap to play";
 
     ASSERT_TRUE(game.press("Canvas/MainGamePlay/PauseButton"));
     ASSERT_TRUE(game.press("Canvas/PauseDialogue/Home"));

@@ -31,18 +31,27 @@ TEST_F(GameMangerTest, TheMenuLoadBindsTheRunStateAndRepairsThePowerUpTimes) {
     EXPECT_EQ(game().unicornController(), scene.hero);
 }
 
-TEST_F(GameMangerTest, TheScoreGrowsByAFifthPerTickAtTheDefaults) {
+TEST_F(GameMangerTest, TheScoreGrowsByAFifthPerSixtiethOfASecondAtTheDefaults) {
     game().StartGame();
     EXPECT_TRUE(GCV::IsGameStarted);
     EXPECT_TRUE(scene.mainGamePlay->activeSelf());
     EXPECT_FALSE(scene.mainMenu->activeSelf());
     EXPECT_TRUE(scene.controls->activeSelf());
-    scene.frames(51);
-    EXPECT_NEAR(GCV::CurrentScore, 51 * 0.2f, 1e-3);
-    EXPECT_EQ(scene.scoreText->text, "10");
+    scene.frames(51);  // 1.02 s
+    EXPECT_NEAR(GCV::CurrentScore, 1.02f * 60 * 0.2f, 1e-3);
+    EXPECT_EQ(scene.scoreText->text, "12");
     EXPECT_EQ(scene.xText->text, "x1");
-    EXPECT_EQ(scene.remainingText->text, "989");  // 1000 - 10.2, rounded down
+    EXPECT_EQ(scene.remainingText->text, "987");  // 1000 - 12.24, rounded down
     EXPECT_TRUE(scene.highScore->activeSelf());
+}
+
+TEST(GameMangerScore, AFasterMachineEarnsNoMorePoints) {
+    for (float fps : {30.f, 60.f, 144.f, 240.f}) {
+        runtest::GameScene scene;
+        scene.game->StartGame();
+        scene.seconds(10, 1 / fps);
+        EXPECT_NEAR(GCV::CurrentScore, 10 * 60 * 0.2f, 0.5f) << fps;
+    }
 }
 
 TEST_F(GameMangerTest, PassingTheBestScoreHidesTheHintWithItsSound) {
@@ -180,7 +189,7 @@ TEST_F(GameMangerTest, PauseAndResumeFreezeAndRestartTheRun) {
     EXPECT_TRUE(scene.controls->activeSelf());
     const float live = GCV::CurrentScore;
     scene.frames(10);
-    EXPECT_NEAR(GCV::CurrentScore, live + 10 * 0.2f, 0.21f);
+    EXPECT_NEAR(GCV::CurrentScore, live + 10 * 0.02f * 60 * 0.2f, 0.25f);
 }
 
 TEST_F(GameMangerTest, AContinueRunsTheSequenceAndCountsOnlyAtItsEnd) {
@@ -245,8 +254,8 @@ TEST_F(GameMangerTest, TheTutorialEndStartsTheScoreAndShowsTheControls) {
     HurdleCrossed::OnTutorialEnded.raise();
     EXPECT_TRUE(scene.controls->activeSelf());
     scene.frames(10);
-    // The tutorial's end restarts the one chain of ticks: the rate stays a fifth per tick.
-    EXPECT_NEAR(GCV::CurrentScore, 10 * 0.2f, 0.21f);
+    // The tutorial's end restarts the one chain of ticks: the rate stays a fifth per 1/60 s.
+    EXPECT_NEAR(GCV::CurrentScore, 10 * 0.02f * 60 * 0.2f, 0.25f);
 }
 
 TEST(GameMangerMissingReferences, OperationsLogAndDoNothing) {

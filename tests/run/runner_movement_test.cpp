@@ -78,13 +78,13 @@ TEST_F(RunnerMovementTest, AQueuedLeftAtTheEdgeWaitsUntilAnotherMoveClearsIt) {
     EXPECT_EQ(hero().queuedMove(), 0);
 }
 
-TEST_F(RunnerMovementTest, AJumpRisesWithAFrameCountedDivisorHoldsAtTheTopAndFalls) {
+TEST_F(RunnerMovementTest, AJumpRisesWithAGrowingDivisorHoldsAtTheTopAndFalls) {
     const float y0 = scene.pos().y;
     hero().MoveUp(true);
     EXPECT_TRUE(hero().rising());
     EXPECT_FLOAT_EQ(hero().jumpTop(), y0 + 5);
     scene.frames(1);
-    EXPECT_NEAR(scene.pos().y - y0, 2 / 1.01f * 0.02f, 1e-4);
+    EXPECT_NEAR(scene.pos().y - y0, 2 / (1 + 0.6f * 0.02f) * 0.02f, 1e-4);
     scene.frames(49);
     EXPECT_FLOAT_EQ(hero().jumpDivisor(), 1.5f);
     // Rise to the top.
@@ -107,15 +107,26 @@ TEST_F(RunnerMovementTest, AJumpRisesWithAFrameCountedDivisorHoldsAtTheTopAndFal
     EXPECT_NEAR(scene.pos().y, y0, 0.05f);
 }
 
-TEST(RunnerJumpAt30Fps, TheDivisorReachesItsLimitAfterFiftyFrames) {
-    runtest::RunnerScene scene;
-    scene.startRun();
-    scene.seconds(0.5f);
-    scene.hero->MoveUp(true);
-    scene.frames(49, 1.0f / 30);
-    EXPECT_LT(scene.hero->jumpDivisor(), 1.5f);
-    scene.frames(1, 1.0f / 30);
-    EXPECT_FLOAT_EQ(scene.hero->jumpDivisor(), 1.5f);
+TEST(RunnerJump, RisesTheSameWayAtEveryFrameRate) {
+    // The divisor grows by 0.01 for each 1/60 s, so the top is reached at the same time.
+    float topAt60 = 0;
+    for (float fps : {60.f, 30.f, 144.f, 240.f}) {
+        runtest::RunnerScene scene;
+        scene.startRun();
+        scene.seconds(0.5f, 1 / fps);
+        scene.hero->MoveUp(true);
+        scene.seconds(49 / 60.f, 1 / fps);
+        EXPECT_LT(scene.hero->jumpDivisor(), 1.5f) << fps;
+        scene.seconds(2 / 60.f, 1 / fps);
+        EXPECT_FLOAT_EQ(scene.hero->jumpDivisor(), 1.5f) << fps;
+        float t = 0;
+        while (scene.pos().y < scene.hero->jumpTop() && t < 10) {
+            scene.frames(1, 1 / fps);
+            t += 1 / fps;
+        }
+        if (fps == 60) topAt60 = t;
+        EXPECT_NEAR(t, topAt60, 1.5f / fps + 1 / 60.f) << fps;
+    }
 }
 
 TEST_F(RunnerMovementTest, ASlideLowersTheCapsuleForTheClipsLength) {

@@ -60,7 +60,7 @@ void ContactTracker::addPoint(ColliderRecord* a, ColliderRecord* b, const btMani
     d.distance = p.getDistance();
 }
 
-void ContactTracker::scan(btDispatcher& dispatcher, const btVector3& origin) {
+void ContactTracker::scan(btDispatcher& dispatcher, const btVector3& origin, float share) {
     scan_.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
@@ -101,7 +101,7 @@ void ContactTracker::scan(btDispatcher& dispatcher, const btVector3& origin) {
             Pair& gone = touching_[j++];
             if (gone.trigger)
                 queue(Kind::TriggerExit, gone, origin);
-            else if (++gone.missed <= kSeparationSteps)
+            else if ((gone.missed += share) <= float(kSeparationSteps) + 1e-3f)
                 next_.push_back(gone);
         } else {
             next_.push_back(scan_[i++]);

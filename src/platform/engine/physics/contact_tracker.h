@@ -26,8 +26,8 @@ class ContactTracker {
 public:
     ContactTracker();
     // Reads the manifolds of the step just taken and queues the callbacks; `origin` converts the
-    // simulation frame back to world space.
-    void scan(btDispatcher& dispatcher, const btVector3& origin);
+    // simulation frame back to world space; `share` is the part of a whole step it took (a slice).
+    void scan(btDispatcher& dispatcher, const btVector3& origin, float share = 1);
     // Runs the queued callbacks on the enabled components of active objects.
     void dispatch();
     // A collider left the world: its overlaps end without callbacks.
@@ -43,7 +43,7 @@ private:
         ColliderRecord* a;
         ColliderRecord* b;
         bool trigger;
-        int missed;  // steps in a row without contact points (solid pairs kept touching meanwhile)
+        float missed;  // steps in a row without contact points (solid pairs kept touching meanwhile)
         int count;
         std::array<PointData, Collision::kMaxContacts> points;
     };

@@ -1,5 +1,6 @@
 #include "platform/engine/physics/physics_world.h"
 
+#include <cmath>
 #include <new>
 
 #include "platform/engine/game_object.h"
@@ -99,13 +100,35 @@ Transform* PhysicsWorld::movingFrame() const { return impl_->frame.get(); }
 
 vec3 PhysicsWorld::simulationOrigin() const { return impl_->origin; }
 
+int PhysicsWorld::Impl::slicesFor(vec3 from, vec3 to) const {
+    const float shift = glm::length(to - from);
+    if (!(owner.maxFrameShiftPerSlice > 0) || !(shift > owner.maxFrameShiftPerSlice)) return 1;
+    const float slices = std::ceil(shift / owner.maxFrameShiftPerSlice);
+    // A jump further than the slices can sweep is a placement (a new run), not a slide.
+    return slices > float(kMaxSlices) ? 1 : int(slices);
+}
+
 void PhysicsWorld::fixedStep(float dt) {
     Impl& m = *impl_;
-    m.sync();
-    for (BodyRecord* b : m.bodies) b->velocityBeforeStep = b->body->getLinearVelocity();
-    m.world.stepSimulation(dt, 0, dt);
-    m.afterStep();
-    m.contacts.scan(m.dispatcher, toBt(m.origin));
+    Transform* f = m.frame.get();
+    const vec3 to = f ? f->position() : vec3(0);
+    // The frame slid since the last step: sweep the slide in slices, so that everything it carries
+    // past a body within the step touches it on the way.
+    const int slices = f && f == m.stepFrame ? m.slicesFor(m.stepOrigin, to) : 1;
+    const vec3 from = m.stepOrigin;
+    const float slice = dt / float(slices);
+    for (int i = 1; i <= slices; ++i) {
+        if (i == slices)
+            m.sync();
+        else
+            m.sync(glm::mix(from, to, float(i) / float(slices)));
+        for (BodyRecord* b : m.bodies) b->velocityBeforeStep = b->body->getLinearVelocity();
+        m.world.stepSimulation(slice, 0, slice);
+        m.afterStep(i == 1);
+        m.contacts.scan(m.dispatcher, toBt(m.origin), 1.0f / float(slices));
+    }
+    m.stepFrame = f;
+    m.stepOrigin = to;
     m.contacts.dispatch();
 }
 

@@ -5,7 +5,8 @@
 // Moving frame: the object that carries most colliders (the track) may slide every frame. Give it to
 // setMovingFrame() and the world simulates in its frame: colliders below it are never touched while
 // only it moves, everything else is converted on the way in and out. It must only translate while
-// it moves; a rotation or scale change of it is honoured but re-places everything below it.
+// it moves; a rotation or scale change of it is honoured but re-places everything below it. A slide
+// within one step is swept in slices (maxFrameShiftPerSlice), so fast tracks still touch the bodies.
 
 #include <limits>
 #include <memory>
@@ -52,6 +53,11 @@ public:
     void setGravity(vec3 gravity);
     // Whether queries asked with UseGlobal report triggers (on by default).
     bool queriesHitTriggers = true;
+
+    // A step in which the moving frame slid further than this is taken in slices, each with the
+    // frame a part of the way along, so a collider it carries cannot pass a body between samples.
+    // 0 turns slicing off.
+    float maxFrameShiftPerSlice = 0.4f;
 
     void setMovingFrame(Transform* root);
     Transform* movingFrame() const;

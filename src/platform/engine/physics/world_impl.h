@@ -23,9 +23,15 @@ struct PhysicsWorld::Impl {
     explicit Impl(PhysicsWorld& owner);
     ~Impl();
 
-    // Carries every change since the last call into Bullet.
+    // Carries every change since the last call into Bullet; with `frameAt`, as if the moving frame
+    // stood there (a slice of its slide within a step).
     void sync();
-    void afterStep();
+    void sync(vec3 frameAt);
+    // `firstSlice`: the poses before it are what the transforms blend from until the next step.
+    void afterStep(bool firstSlice);
+    // How many slices a step takes whose frame slid from `from` to `to`.
+    int slicesFor(vec3 from, vec3 to) const;
+    static constexpr int kMaxSlices = 32;
     void showBetweenSteps(float alpha);
 
     physics_detail::BodyRecord* findBody(const Collider& collider) const;
@@ -67,6 +73,9 @@ struct PhysicsWorld::Impl {
     vec3 origin{0};
     quat frameRotation{1, 0, 0, 0};
     vec3 frameScale{1};
+    // The frame and its position at the last step.
+    const Transform* stepFrame = nullptr;
+    vec3 stepOrigin{0};
 };
 
 }  // namespace engine

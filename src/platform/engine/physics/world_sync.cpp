@@ -60,8 +60,13 @@ btTransform PhysicsWorld::Impl::worldPoseOf(const Transform& t) const {
 }
 
 void PhysicsWorld::Impl::sync() {
+    const Transform* f = frame.get();
+    sync(f ? f->position() : vec3(0));
+}
+
+void PhysicsWorld::Impl::sync(vec3 frameAt) {
     Transform* f = frame.get();
-    const vec3 o = f ? f->position() : vec3(0);
+    const vec3 o = f ? frameAt : vec3(0);
     const quat r = f ? f->rotation() : quat(1, 0, 0, 0);
     const vec3 s = f ? f->lossyScale() : vec3(1);
     const bool everything = f != frameSeen || r != frameRotation || s != frameScale;
@@ -353,10 +358,12 @@ void PhysicsWorld::Impl::applyGravity(BodyRecord& b) {
     body.setGravity(on ? toBt(owner.gravity()) : btVector3(0, 0, 0));
 }
 
-void PhysicsWorld::Impl::afterStep() {
+void PhysicsWorld::Impl::afterStep(bool firstSlice) {
     for (BodyRecord* b : bodies) {
-        b->previousPosition = b->currentPosition;
-        b->previousRotation = b->currentRotation;
+        if (firstSlice) {
+            b->previousPosition = b->currentPosition;
+            b->previousRotation = b->currentRotation;
+        }
         if (!b->inWorld || b->kinematic) continue;
         const bool active = b->body->isActive();
         if (!active && !b->showingBlend) continue;

@@ -1,0 +1,144 @@
+// Late in a run the track slides fast: every hurdle, gap and pit still has to meet the runner.
+// The run is put at a late speed directly rather than played there.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game_host.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
+#include "platform/engine/ui/press_button.h"
+#include "platform/settings/settings.h"
+#include "run/game_constant_values.h"
+#include "run/main_character_controller.h"
+#include "scenes/game_scenes.h"
+
+namespace {
+using GCV = GameConstantValues;
+
+// The real game with the tutorial done, in a live run at `speed`.
+class LateRun {
+public:
+    LateRun(float fps, float speed, uint64_t seed = 3)
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("unicorn-late-" + std::to_string(::getpid()) + "-" + std::to_string(int(fps)))),
+          host_({folder_.string(), fps, seed}, [](engine::Runtime& rt) { bootGame(rt, defaultAssetsFolder()); }) {
+        std::filesystem::remove_all(folder_);
+        EXPECT_TRUE(host_.start());
+        platform::Settings::current().setInt("Tutorial", 1);
+        EXPECT_TRUE(host_.restart());
+        for (int64_t i = 0; i < int64_t(30 * fps) && !GCV::IsGameStarted; ++i) {
+            press("Canvas/MainMenu/Privacy/Accept");
+            press("Canvas/MainMenu/Menu/TapToPlay");
+            host_.frame();
+        }
+        EXPECT_TRUE(GCV::IsGameStarted);
+        setSpeed(speed);
+        index(rt().findAnywhere("Track")->transform());
+    }
+    ~LateRun() {
+        host_.stop();
+        std::filesystem::remove_all(folder_);
+    }
+
+    engine::Runtime& rt() { return host_.runtime(); }
+    GameHost& host() { return host_; }
+    engine::Transform& runner() { return rt().findAnywhere("Unicorn")->transform(); }
+
+    static void setSpeed(float speed) { GCV::GameSpeed = speed; }
+    bool press(const char* path) { return rt().find(path) && engine::pressButton(rt(), path); }
+
+    // Plays `seconds` with a runner that never moves, paying for every continue; counts the
+    // obstacles in its lane that went by while it was alive, by name.
+    struct Tally {
+        int deaths = 0;
+        std::vector<std::string> passedAlive;
+    };
+    Tally standStill(double seconds, float speed) {
+        Tally tally;
+        bool dead = false, paid = false;
+        // A continue puts the runner back where it fell, over what killed it: judged a while later.
+        float settledAt = 0;
+        for (int64_t i = 0; i < int64_t(seconds * host_.fps()); ++i) {
+            if (GCV::IsPlayerDead && !dead) {
+                ++tally.deaths;
+                paid = false;
+            }
+            dead = GCV::IsPlayerDead;
+            platform::Settings::current().setInt("TotalCarrots", 1 << 30);
+            GCV::TotalCarrots = 1 << 30;
+            if (!paid && press("Canvas/SaveMe/PayCarrots")) {
+                paid = true;
+                setSpeed(speed);
+                settledAt = rt().time().time + 3;
+            }
+            host_.frame();
+            if (host_.logCount("Show game fail here") > 0) break;  // a continue was refused: the run is over
+            const float x = runner().position().x;
+            for (Obstacle& o : obstacles_) {
+                const bool shown = o.transform && o.transform->gameObject().activeInHierarchy();
+                const float z = shown ? o.transform->position().z : 1e9f;
+                if (shown && std::abs(o.transform->position().x - x) < 0.5f && o.lastZ >= o.behind && z < o.behind &&
+                    !GCV::IsPlayerDead && GCV::IsGameStarted && rt().time().time > settledAt)
+                    tally.passedAlive.push_back(o.transform->gameObject().name());
+                o.lastZ = z;
+            }
+        }
+        return tally;
+    }
+
+private:
+    struct Obstacle {
+        engine::Ref<engine::Transform> transform;
+        float behind;  // its z once it is wholly behind the runner
+        float lastZ = 1e9f;
+    };
+    void index(engine::Transform& node) {
+        const std::string& name = node.gameObject().name();
+        if (name == "HighBar" || name == "LowBar" || name == "Block")
+            obstacles_.push_back({&node, -1});
+        else if (name == "Water")
+            obstacles_.push_back({&node, -2.5f});
+        else if (name == "CollapsingRoad")
+            obstacles_.push_back({&node, -3});
+        for (engine::Transform* child : node.children()) index(*child);
+    }
+
+    std::filesystem::path folder_;
+    GameHost host_;
+    std::vector<Obstacle> obstacles_;
+};
+
+std::string names(const std::vector<std::string>& list) {
+    std::string out;
+    for (const std::string& n : list) out += n + " ";
+    return out;
+}
+
+TEST(LateRun, EveryHurdleGapAndPitInTheLaneMeetsARunnerThatNeverMoves) {
+    for (float fps : {60.f, 30.f})
+        for (float speed : {0.8f, 1.1f, 1.3f}) {
+            LateRun run(fps, speed);
+            const LateRun::Tally t = run.standStill(40, speed);
+            EXPECT_GT(t.deaths, 5) << fps << " fps, speed " << speed;
+            EXPECT_TRUE(t.passedAlive.empty()) << fps << " fps, speed " << speed << ": " << names(t.passedAlive);
+        }
+}
+
+}  // namespace
+
+TEST(LateRun, TheSpeedRampStandsStillWhileTheRunIsPaused) {
+    LateRun run(20, 0.5f);
+    ASSERT_TRUE(run.press("Canvas/MainGamePlay/PauseButton"));
+    run.host().seconds(600);
+    EXPECT_FLOAT_EQ(GCV::GameSpeed, 0.5f);
+    ASSERT_TRUE(run.press("Canvas/PauseDialogue/Resume"));
+    run.host().seconds(30.1);  // the ramp had waited less than one interval before the pause
+    EXPECT_NEAR(GCV::GameSpeed, 0.51f, 1e-4f);
+}
