@@ -6,6 +6,9 @@
 #include <sstream>
 
 #include "platform/ads/simulated_ads.h"
+#include "platform/engine/render/material.h"
+#include "platform/engine/render/mesh_renderer.h"
+#include "platform/engine/render/texture_2d.h"
 #include "platform/engine/swipe_gesture.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
@@ -161,6 +164,14 @@ bool ScenarioRunner::evaluate(const std::string& expr, std::string& value, std::
         if (go && !i) error = "'" + rest + "' has no image";
         if (!i) return false;
         value = text(double(i->fillAmount()));
+    } else if (startsWith(expr, "texture.", rest)) {
+        engine::GameObject* go = object(rest);
+        auto* r = go ? go->getComponent<engine::MeshRenderer>() : nullptr;
+        auto* i = go ? go->getComponent<engine::Image>() : nullptr;
+        if (go && !r && !i) error = "'" + rest + "' has no mesh renderer and no image";
+        if (!r && !i) return false;
+        const engine::MaterialHandle& m = r ? r->material : i->material;
+        value = m && m->mainTexture() ? m->mainTexture()->name() : "none";
     } else if (startsWith(expr, "interactable.", rest)) {
         engine::GameObject* go = object(rest);
         auto* b = go ? go->getComponent<engine::Selectable>() : nullptr;

@@ -4,6 +4,7 @@
 //
 // Expressions: setting.int.KEY, setting.float.KEY, setting.string.KEY, setting.has.KEY,
 // state.FIELD (the run state), active.PATH, text.PATH, fill.PATH, interactable.PATH,
+// texture.PATH (the name of the main texture its mesh renderer's or image's material wears),
 // log.count.TEXT, ad.showing (the network whose ad is on screen, or "none"), position.x|y|z.PATH
 // (an object's world position), runner.FIELD (lane, targetLane, sliding, jumping, queued, dead,
 // allowMove, rewinding), and since.EXPR: how much a numeric EXPR has changed since

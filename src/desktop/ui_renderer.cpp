@@ -126,6 +126,10 @@ void UiRenderer::drawImage(const engine::Image& image, Color tint) {
         uvMin = vec2(r.x / float(t->width()), r.y / float(t->height()));
         uvMax = vec2((r.x + r.width) / float(t->width()), (r.y + r.height) / float(t->height()));
         texture = textures_.get(t);
+    } else if (image.material && image.material->mainTexture()) {
+        uvMin = vec2(0);
+        uvMax = vec2(1);
+        texture = textures_.get(image.material->mainTexture());
     }
     const float fill = image.type == engine::ImageType::Filled ? image.fillAmount() : 1.0f;
     if (fill <= 0) return;

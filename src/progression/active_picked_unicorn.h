@@ -1,5 +1,6 @@
 #pragma once
-// Dresses a material in the look of the unicorn the player rides.
+// Dresses a material in the look of the unicorn the player rides, each time its object shows and
+// whenever the player picks another unicorn to ride.
 
 #include <vector>
 
@@ -15,4 +16,6 @@ public:
     void OnEnable() override;
 
     void UpdatUnicorn();
+    // The ridden unicorn changed: every dresser in the scene dresses again at once.
+    static void RiddenChanged(engine::Runtime& runtime);
 };

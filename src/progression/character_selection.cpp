@@ -1,5 +1,7 @@
 #include "progression/character_selection.h"
 
+#include "progression/active_picked_unicorn.h"
+
 #include "platform/engine/log.h"
 #include "progression/dont_have_coins.h"
 #include "progression/panel_tools.h"
@@ -163,6 +165,7 @@ void CharacterSelection::Buy() {
 void CharacterSelection::SelectUnicorn() {
     PlayMenuSound(Sound::Click);
     StoreInt(StoredKeys::LastSelected, CurrentUnicornIndex);
+    ActivePickedUnicorn::RiddenChanged(runtime());
     ShowObject(Unlocked, false, "select button");
     ShowObject(Selected, true, "selected mark");
 }

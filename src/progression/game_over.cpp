@@ -184,7 +184,7 @@ void GameOver::SetProgress() {
     if (FillingBar) FillingBar->setFillAmount(x);
     if (x > kProgressFull) {
         store.setFloat(StoredKeys::Progress, 0);
-        ShowObject(ClaimData, true, "unicorn claim group");
+        ShowObject(ClaimData, !unicornOffer || UnlockUnicornAtProgress::HasOffer(), "unicorn claim group");
         ShowObject(UpgradeBarData, false, "progress video group");
     } else {
         ShowObject(ClaimData, false, "unicorn claim group");

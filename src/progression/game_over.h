@@ -5,6 +5,7 @@
 
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/component.h"
+#include "progression/unlock_unicorn_at_progress.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
@@ -31,6 +32,8 @@ public:
     engine::Ref<engine::GameObject> ProgressPanel;
     engine::Ref<engine::GameObject> ClaimData;
     engine::Ref<engine::GameObject> UpgradeBarData;
+    // The progress view's unicorn offer: a full bar offers a claim only while a unicorn is left.
+    engine::Ref<UnlockUnicornAtProgress> unicornOffer;
     engine::Ref<CoinsParticelEffect> coinsEmitter;
     bool Claimed = false;
     bool RewardDoubled = false;

@@ -1,5 +1,7 @@
 #include "progression/unlock_unicorn_at_progress.h"
 
+#include "progression/active_picked_unicorn.h"
+
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
 #include "progression/panel_tools.h"
@@ -25,10 +27,7 @@ void Dress(const engine::MaterialHandle& material, const std::vector<engine::Tex
 
 void UnlockUnicornAtProgress::OnEnable() {
     claimToken_ = RewardVideoAdCaller_ZOR::OnClaimUnicorn.add(this, [this] { ClaimAfterVideo(); });
-    if (StoredInt(StoredKeys::FirstUnlocked) != 0)
-        UpdatUnicorn();
-    else
-        resetNextUnicorn();
+    resetNextUnicorn();
     if (!fillBar) {
         engine::log("Unicorn progress view has no bar");
         return;
@@ -40,20 +39,31 @@ void UnlockUnicornAtProgress::OnEnable() {
 
 void UnlockUnicornAtProgress::OnDisable() { RewardVideoAdCaller_ZOR::OnClaimUnicorn.remove(claimToken_); }
 
+namespace {
+int NextNotOwned() {
+    for (int n = 1; n <= UnlockUnicornAtProgress::kLastOffered; ++n)
+        if (StoredInt(FamilyKey(StoredKeys::Unicorn, n)) == 0) return n;
+    return 0;
+}
+}  // namespace
+
+bool UnlockUnicornAtProgress::HasOffer() { return NextNotOwned() != 0; }
+
 void UnlockUnicornAtProgress::resetNextUnicorn() {
-    for (int n = 1; n <= kLastOffered; ++n) {
-        if (StoredInt(FamilyKey(StoredKeys::Unicorn, n)) != 0) continue;
-        StoreInt(StoredKeys::FirstUnlocked, n);
-        engine::log("Next unicorn on offer: ", n);
-        break;
-    }
+    const int next = NextNotOwned();
+    StoreInt(StoredKeys::FirstUnlocked, next);
+    if (next != 0)
+        engine::log("Next unicorn on offer: ", next);
+    else
+        engine::log("Every unicorn is owned: the bar offers none");
     UpdatUnicorn();
 }
 
 void UnlockUnicornAtProgress::UpdatUnicorn() {
     const int offered = StoredInt(StoredKeys::FirstUnlocked);
     engine::log("Value is ", offered);
-    Dress(UnicornMat, textures, offered, "preview");
+    if (preview) preview->setActive(offered != 0);
+    if (offered != 0) Dress(UnicornMat, textures, offered, "preview");
 }
 
 engine::Routine<> UnlockUnicornAtProgress::ShowProgress() {
@@ -67,10 +77,15 @@ engine::Routine<> UnlockUnicornAtProgress::ShowProgress() {
 
 void UnlockUnicornAtProgress::ClaimAfterVideo() {
     const int offered = StoredInt(StoredKeys::FirstUnlocked);
+    if (offered == 0) {
+        engine::log("No unicorn on offer to claim");
+        return;
+    }
     StoreInt(FamilyKey(StoredKeys::Unicorn, offered), 1);
     StoreInt(StoredKeys::LastSelected, offered);
     Dress(PlayerMat, textures, offered, "runner");
     Dress(PlayerMat1, textures, offered, "runner");
+    ActivePickedUnicorn::RiddenChanged(runtime());
     if (gameManager)
         gameManager->Home();
     else

@@ -1,7 +1,9 @@
 #pragma once
 // The progress view of the game-over panel: shows the unicorn the progress bar offers (the first
-// one not owned), animates the bar up to its value, and grants the offered unicorn once the
-// player has filled the bar and watched the claim video.
+// one not owned, looked up again each time the view opens, so an offer bought meanwhile in the
+// selection is never offered again; none once every unicorn is owned), animates the bar up to its
+// value, and grants the offered unicorn once the player has filled the bar and watched the claim
+// video. The offer shows on a preview of its own: the runner's coat is the ridden unicorn's.
 
 #include <vector>
 
@@ -26,6 +28,7 @@ public:
     engine::Ref<engine::Image> fillBar;
     engine::Ref<engine::GameObject> progressPanel;
     engine::Ref<GameManger> gameManager;
+    engine::Ref<engine::GameObject> preview;  // shows UnicornMat; hidden while nothing is offered
     float FillValue = 0;
 
     void OnEnable() override;
@@ -34,7 +37,9 @@ public:
     // The claim video was watched.
     void ClaimAfterVideo();
 
+    // "FirstUnlocked" = the first unicorn not owned, or 0 when every one is.
     void resetNextUnicorn();
+    static bool HasOffer();
     void UpdatUnicorn();
     engine::Routine<> ShowProgress();
 

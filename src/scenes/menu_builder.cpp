@@ -5,6 +5,7 @@
 
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/animation/animator_controller.h"
+#include "platform/engine/render/material.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/image.h"
@@ -279,7 +280,12 @@ private:
         unlock.fillBar = &fill;
         unlock.progressPanel = &progress;
         unlock.gameManager = manager;
-        unlock.UnicornMat = runner.unicornMaterial;
+        // The offered unicorn shows on a preview of its own; the runner keeps the ridden one's coat.
+        engine::Image& preview = *kit.panel("Preview", progress, {0, -10}, {100, 100}, {1, 1, 1, 1}).getComponent<engine::Image>();
+        preview.material = engine::Material::create("OfferedUnicorn");
+        unlock.UnicornMat = preview.material;
+        unlock.preview = &preview.gameObject();
+        over.unicornOffer = &unlock;
         // The runner wears a single coat material: both of its slots dress that one.
         unlock.PlayerMat = runner.unicornMaterial;
         unlock.PlayerMat1 = runner.unicornMaterial;

@@ -151,15 +151,20 @@ BuiltRunner buildRunner(SceneKit& kit, const AssetNode& game, PoolTerrian& pool)
     hero.numSpeedAct = tuning["numSpeedAct"].asFloat();
     hero.jumpNormalHeight = tuning["jumpNormalHeight"].asFloat();
     hero.speedJumpNormal = tuning["speedJumpNormal"].asFloat();
-    auto& dress = r.addComponent<ActivePickedUnicorn>();
-    dress.UnicornMat = built.unicornMaterial;
-    dress.textures = built.unicornLooks;
+    // The menu shows and hides the runner's model, not the runner: the model dresses itself.
+    auto dress = [&](engine::GameObject& model) {
+        auto& d = model.addComponent<ActivePickedUnicorn>();
+        d.UnicornMat = built.unicornMaterial;
+        d.textures = built.unicornLooks;
+    };
+    dress(r.transform().find("Model")->gameObject());
     built.runner = &r;
     built.hero = &hero;
 
     // The unicorn shown on the main menu, hopping in place until the run starts.
     engine::GameObject& menu = kit.object("MenuUnicorn", nullptr, vec3(0, 0, 0));
     buildUnicornModel(kit, menu, built.unicornMaterial);
+    dress(menu);
     auto hop = std::make_shared<engine::AnimationClip>("hop", 0.8f, engine::WrapMode::Loop);
     hop->position({{0, vec3(0)}, {0.4f, vec3(0, 0.15f, 0)}, {0.8f, vec3(0)}}, "Model");
     addGait(*hop, Gait::Gallop);

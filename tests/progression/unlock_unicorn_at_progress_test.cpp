@@ -50,14 +50,22 @@ TEST_F(UnlockTest, ClaimGrantsSelectsGoesHomeAndOffersTheNext) {
     EXPECT_EQ(stored("Unicorn5"), 0);
 }
 
-TEST_F(UnlockTest, WithAllOwnedTheOfferStaysAndAClaimOnlySelects) {
+// A stale offer (bought meanwhile) is never shown again, and with all owned nothing is offered.
+TEST_F(UnlockTest, TheOfferIsTheFirstNotOwnedOrNone) {
+    store.setInt("FirstUnlocked", 1);
+    store.setInt("Unicorn1", 1);
+    root->setActive(true);
+    EXPECT_EQ(stored("FirstUnlocked"), 2);
+    EXPECT_TRUE(UnlockUnicornAtProgress::HasOffer());
+    root->setActive(false);
+
     for (int n = 1; n <= 11; ++n) store.setInt("Unicorn" + std::to_string(n), 1);
-    store.setInt("FirstUnlocked", 11);
     store.setInt("LastSelected", 2);
     root->setActive(true);
+    EXPECT_EQ(stored("FirstUnlocked"), 0);
+    EXPECT_FALSE(UnlockUnicornAtProgress::HasOffer());
     RewardVideoAdCaller_ZOR::OnClaimUnicorn.raise();
-    EXPECT_EQ(stored("FirstUnlocked"), 11);
-    EXPECT_EQ(stored("LastSelected"), 11);
+    EXPECT_EQ(stored("LastSelected"), 2);
 }
 
 TEST_F(UnlockTest, BarAnimatesUpToItsValueAfterASecond) {
