@@ -61,7 +61,7 @@ TEST_F(Models, EveryRunnerClipMovesTheLegsManeAndTail) {
 TEST_F(Models, TheTwelveLooksDifferInCoatManeOrHorn) {
     std::vector<ActivePickedUnicorn*> dressers;
     rt.findObjectsOfType(dressers, true);
-    ASSERT_EQ(dressers.size(), 1u);
+    ASSERT_FALSE(dressers.empty());  // the runner's and the menu unicorn's model share the looks
     const auto& looks = dressers.front()->textures;
     ASSERT_EQ(looks.size(), 12u);
     auto differ = [](const engine::TextureHandle& a, const engine::TextureHandle& b) {
