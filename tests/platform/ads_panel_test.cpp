@@ -3,7 +3,10 @@
 #include "platform/ads/ad_panel.h"
 #include "platform/ads/simulated_ads.h"
 #include "platform/engine/stepping.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/press_button.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/ui/text.h"
 
 using namespace platform::ads;
 
@@ -33,6 +36,42 @@ TEST(AdPanel, ShowsTheAdOnScreenAndItsCloseButtonSkips) {
     engine::frames(runtime, 2);
     EXPECT_EQ(results, std::vector<ShowResult>{ShowResult::Skipped});
     EXPECT_FALSE(panel.panel->activeSelf());
+}
+
+// The title, the countdown and the close box stay apart and on screen at every window shape, and
+// the text keeps its size as the window widens.
+TEST(AdPanel, ItsPartsNeverOverlapAndItsTextDoesNotGrowWithTheWidth) {
+    engine::Runtime runtime;
+    AdPanel& panel = makeAdPanel(runtime);
+    panel.panel->setActive(true);
+    panel.title->text = "Applovin rewarded video";
+    auto rectOf = [&](const char* path) { return runtime.findAnywhere(path)->getComponent<engine::RectTransform>()->screenRect(); };
+    auto* canvas = runtime.findAnywhere("AdvertisementCanvas")->getComponent<engine::Canvas>();
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{540, 1260}, Size{540, 1170}, Size{1280, 720}, Size{1920, 1080}, Size{2560, 1080}}) {
+        runtime.screen().width = size.width;
+        runtime.screen().height = size.height;
+        canvas->layout();
+        const engine::Rect title = rectOf("AdvertisementCanvas/Advertisement/Network");
+        const engine::Rect countdown = rectOf("AdvertisementCanvas/Advertisement/Countdown");
+        const engine::Rect close = rectOf("AdvertisementCanvas/Advertisement/Close");
+        const engine::Rect x = rectOf("AdvertisementCanvas/Advertisement/Close/X");
+        const engine::Rect screen{0, 0, float(size.width), float(size.height)};
+        for (const engine::Rect& r : {title, countdown, close})
+            EXPECT_TRUE(screen.contains(r.min()) && screen.contains(r.max())) << size.width << "x" << size.height;
+        auto overlaps = [](const engine::Rect& a, const engine::Rect& b) {
+            return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+        };
+        EXPECT_FALSE(overlaps(title, countdown) || overlaps(title, close) || overlaps(countdown, close))
+            << size.width << "x" << size.height;
+        // The cross fills its box, no more.
+        EXPECT_NEAR(x.width, close.width, 0.01f);
+        EXPECT_NEAR(x.height, close.height, 0.01f);
+        // Text in pixels: the reference size times the canvas scale, which follows the height here.
+        EXPECT_LE(canvas->scaleFactor(), float(size.height) / 800 + 1e-4f) << size.width << "x" << size.height;
+    }
 }
 
 }  // namespace

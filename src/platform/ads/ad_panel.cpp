@@ -28,13 +28,14 @@ void AdPanel::Close() { SimulatedAds::of(runtime()).closeShowing(); }
 
 namespace {
 
+// An element of `size` (reference units) hung from `anchor` of its parent, `offset` away.
 engine::GameObject& element(engine::Runtime& runtime, const char* name, engine::Transform& parent,
-                            engine::vec2 anchorMin, engine::vec2 anchorMax) {
+                            engine::vec2 anchor, engine::vec2 size, engine::vec2 offset = {0, 0}) {
     auto& object = runtime.createObject(name, &parent);
     auto& rect = object.addComponent<engine::RectTransform>();
-    rect.anchorMin = anchorMin;
-    rect.anchorMax = anchorMax;
-    rect.sizeDelta = {0, 0};
+    rect.anchorMin = rect.anchorMax = rect.pivot = anchor;
+    rect.sizeDelta = size;
+    rect.setAnchoredPosition(offset);
     return object;
 }
 
@@ -56,14 +57,21 @@ AdPanel& makeAdPanel(engine::Runtime& runtime) {
     runtime.dontDestroyOnLoad(root);
     auto& canvas = root.addComponent<engine::Canvas>();
     canvas.sortingOrder = 10000;
+    // Text keeps its size against the shorter way of the screen: a wide window gets more room
+    // around the same title, never a bigger one.
+    canvas.screenMatchMode = engine::ScreenMatchMode::Expand;
     root.addComponent<engine::RectTransform>();
-    auto& screen = element(runtime, "Advertisement", root.transform(), {0, 0}, {1, 1});
+    auto& screen = runtime.createObject("Advertisement", &root.transform());
+    screen.addComponent<engine::RectTransform>().stretchToParent();
     screen.addComponent<engine::Image>().color = engine::Color(0.08f, 0.05f, 0.15f, 1);  // takes every press
-    auto& title = label(element(runtime, "Network", screen.transform(), {0.1f, 0.55f}, {0.9f, 0.75f}), 40);
-    auto& countdown = label(element(runtime, "Countdown", screen.transform(), {0.4f, 0.35f}, {0.6f, 0.5f}), 56);
-    auto& close = element(runtime, "Close", screen.transform(), {0.85f, 0.88f}, {0.97f, 0.97f});
+    auto& title = label(element(runtime, "Network", screen.transform(), {0.5f, 0.5f}, {440, 120}, {0, 110}), 36);
+    auto& countdown = label(element(runtime, "Countdown", screen.transform(), {0.5f, 0.5f}, {200, 90}, {0, -30}), 56);
+    // The close box keeps to the top right corner whatever the window's shape.
+    auto& close = element(runtime, "Close", screen.transform(), {1, 1}, {64, 64}, {-16, -16});
     close.addComponent<engine::Image>().color = engine::Color(0.9f, 0.9f, 0.9f, 1);
-    auto& cross = label(element(runtime, "X", close.transform(), {0, 0}, {1, 1}), 32);
+    auto& crossObject = runtime.createObject("X", &close.transform());
+    crossObject.addComponent<engine::RectTransform>().stretchToParent();
+    auto& cross = label(crossObject, 32);
     cross.text = "X";
     cross.color = engine::Color(0.1f, 0.1f, 0.1f, 1);
     auto& panel = root.addComponent<AdPanel>();
