@@ -73,9 +73,20 @@ int runInWindow(engine::Runtime& runtime, const DesktopOptions& options) {
     while (running) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window.refreshSize();
+            if (window.handleDisplayKey(e)) continue;
+            // A run stops when the player looks away, as a phone's does when the app goes to the back.
+            if (e.type == SDL_WINDOWEVENT &&
+                (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED))
+                input.pressPause();
+            int pointsWide = 0, pointsHigh = 0;
+            window.pointSize(pointsWide, pointsHigh);
+            input.setPointScale(pointsWide > 0 ? float(window.width()) / float(pointsWide) : 1,
+                                pointsHigh > 0 ? float(window.height()) / float(pointsHigh) : 1);
             running = input.handle(e, window.width(), window.height()) && running;
         }
+        // The drawable follows the window every frame: a full-screen switch or a window manager
+        // may resize it without a size event reaching us first.
+        window.refreshSize();
         runtime.screen().width = window.width();
         runtime.screen().height = window.height();
         input.beginFrame(window.width(), window.height());

@@ -52,39 +52,42 @@ void InputMapper::key(SDL_Keycode key) {
         case SDLK_UP: case SDLK_w: d = {0, 1}; break;
         case SDLK_DOWN: case SDLK_s: d = {0, -1}; break;
         case SDLK_ESCAPE: runtime_.input().pressBack(); return;
-        case SDLK_p: {
-            buttons_.clear();
-            runtime_.findObjectsOfType(buttons_);
-            for (engine::Button* b : buttons_)
-                if (b->canBePressed() && looksLikePause(b->gameObject().name())) {
-                    b->press();
-                    break;
-                }
-            return;
-        }
+        case SDLK_p: pressPause(); return;
         default: return;
     }
     keySwipes_.push_back(d);
 }
 
+void InputMapper::pressPause() {
+    buttons_.clear();
+    runtime_.findObjectsOfType(buttons_);
+    for (engine::Button* b : buttons_)
+        if (b->canBePressed() && looksLikePause(b->gameObject().name())) {
+            b->press();
+            return;
+        }
+}
+
 bool InputMapper::handle(const SDL_Event& e, int w, int h) {
+    // Touch positions are shares of the window; mouse positions are in window units.
     auto screen = [h](float x, float y) { return engine::vec2(x, float(h) - y); };
+    auto mouse = [&](int x, int y) { return screen(float(x) * pointScale_.x, float(y) * pointScale_.y); };
     switch (e.type) {
         case SDL_QUIT: return false;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
                 mouseDown_ = true;
-                pointerDown(kMouseFinger, screen(float(e.button.x), float(e.button.y)));
+                pointerDown(kMouseFinger, mouse(e.button.x, e.button.y));
             }
             break;
         case SDL_MOUSEMOTION:
             if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
-                runtime_.input().fingerMove(kMouseFinger, screen(float(e.motion.x), float(e.motion.y)));
+                runtime_.input().fingerMove(kMouseFinger, mouse(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID) {
                 mouseDown_ = false;
-                pointerUp(kMouseFinger, screen(float(e.button.x), float(e.button.y)));
+                pointerUp(kMouseFinger, mouse(e.button.x, e.button.y));
             }
             break;
         case SDL_FINGERDOWN:

@@ -23,6 +23,10 @@ public:
     bool handle(const SDL_Event& event, int windowWidth, int windowHeight);
     // Called once per frame before the runtime steps: advances the keyboard swipes.
     void beginFrame(int windowWidth, int windowHeight);
+    // Presses the scene's pause button when one can be pressed (P, or the window losing focus).
+    void pressPause();
+    // Drawable pixels per window unit, for mouse positions on a high-density display.
+    void setPointScale(float x, float y) { pointScale_ = {x, y}; }
     // The button the pointer holds down, for its pressed look.
     const engine::Button* heldButton() const { return held_.get(); }
 
@@ -36,6 +40,7 @@ private:
 
     engine::Runtime& runtime_;
     bool mouseDown_ = false;
+    engine::vec2 pointScale_{1};
     engine::vec2 pressStart_{0};
     engine::Ref<engine::Button> held_;
     std::vector<engine::vec2> keySwipes_;  // directions waiting their turn

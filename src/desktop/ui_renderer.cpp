@@ -37,6 +37,7 @@ void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
 
 constexpr float kPi = 3.14159265358979f;
+constexpr int kSmallestTextPixels = 11;
 const Color kPressedTint{0.78f, 0.78f, 0.78f, 1};
 const Color kDisabledTint{0.62f, 0.62f, 0.62f, 0.75f};
 
@@ -204,7 +205,9 @@ void UiRenderer::drawText(const engine::Text& text, Color tint) {
     const float scale = canvas ? canvas->scaleFactor() : 1;
     const bool bold = text.fontStyle == engine::FontStyle::Bold || text.fontStyle == engine::FontStyle::BoldAndItalic;
     const int a = int(text.alignment);
-    text_.layout(text.text, int(std::lround(float(text.fontSize) * scale)), bold, area.min(), area.size(),
+    // However small the window, a text keeps a readable size.
+    const int pixels = std::max(kSmallestTextPixels, int(std::lround(float(text.fontSize) * scale)));
+    text_.layout(text.text, pixels, bold, area.min(), area.size(),
                  float(a % 3) * 0.5f, float(a / 3) * 0.5f, 1, glyphs_);
     Color color = text.color * tint;
     color.a = text.effectiveAlpha() * tint.a;

@@ -23,13 +23,22 @@ bool Window::open(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, flags);
+    int width = options.width, height = options.height;
+    if (options.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Made at the desktop's size from the start: a display without a window manager never
+        // resizes it.
+        SDL_DisplayMode desktop{};
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) width = desktop.w, height = desktop.h;
+    }
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               flags);
     if (!window_) {
         engine::log("No window: ", SDL_GetError());
         return false;
     }
+    // Below this the screens' smallest texts would no longer be readable.
+    SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         engine::log("No OpenGL 3.3 context: ", SDL_GetError());
@@ -55,6 +64,34 @@ int Window::refreshRate() const {
 }
 
 void Window::refreshSize() { SDL_GL_GetDrawableSize(window_, &width_, &height_); }
+
+void Window::pointSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
+
+void Window::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full) {
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        SDL_DisplayMode desktop{};
+        if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_), &desktop) == 0)
+            SDL_SetWindowSize(window_, desktop.w, desktop.h);
+    }
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        engine::log("Full screen could not be switched: ", SDL_GetError());
+        return;
+    }
+    if (full && windowedWidth_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    refreshSize();
+    engine::log(full ? "Windowed " : "Full screen ", width_, "x", height_);
+}
+
+bool Window::handleDisplayKey(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
+    const SDL_Keycode key = e.key.keysym.sym;
+    const bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
+    if (key != SDLK_F11 && !altEnter) return false;
+    toggleFullscreen();
+    return true;
+}
 
 void Window::swap() { SDL_GL_SwapWindow(window_); }
 

@@ -31,6 +31,13 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     void refreshSize();
+    // The window's size in the desktop's units, which mouse positions use (the drawable may
+    // have more pixels on a high-density display).
+    void pointSize(int& width, int& height) const;
+    // Full screen at the desktop's resolution, or back to a window.
+    void toggleFullscreen();
+    // F11 and Alt+Enter switch full screen; true when the event was one of them.
+    bool handleDisplayKey(const SDL_Event& event);
     // Whether the swap waits for the display (false when vsync was turned off or the driver
     // cannot, as on a virtual display).
     bool vsync() const { return vsync_; }
@@ -39,7 +46,10 @@ public:
     SDL_Window* handle() const { return window_; }
 
 private:
+    static constexpr int kMinimumWidth = 480, kMinimumHeight = 360;
+
     SDL_Window* window_ = nullptr;
+    int windowedWidth_ = 0, windowedHeight_ = 0;
     SDL_GLContext context_ = nullptr;
     int width_ = 0, height_ = 0;
     bool vsync_ = false;

@@ -48,4 +48,24 @@ TEST(ProgramWindow, AutoplayScreenshotShowsTheTrack) {
     std::filesystem::remove_all(folder);
 }
 
+// --fullscreen fills the desktop at its own resolution (here a 1920x1080 virtual display, whatever
+// --size says), and the frame is drawn at that size.
+TEST(ProgramWindow, FullScreenTakesTheDesktopsResolution) {
+    const auto folder = std::filesystem::temp_directory_path() / ("unicorn-fullscreen-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto shot = folder / "shot.png";
+    const std::string command = "xvfb-run -a -s '-screen 0 1920x1080x24' " + std::string(UNICORN_PROGRAM) +
+                                " --fullscreen --size 640x360 --seconds 1 --data-dir " + (folder / "data").string() +
+                                " --screenshot " + shot.string() + " > /dev/null 2> " + (folder / "log.txt").string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (folder / "log.txt");
+    std::ifstream in(shot, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    engine::Texture2D image(1, 1, engine::TextureFormat::RGB24, false);
+    ASSERT_TRUE(image.loadImage(bytes));
+    EXPECT_EQ(image.width(), 1920);
+    EXPECT_EQ(image.height(), 1080);
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
