@@ -25,6 +25,7 @@
 #include "progression/settings_panel.h"
 #include "progression/shop_operations.h"
 #include "progression/unlock_unicorn_at_progress.h"
+#include "run/controls_hint.h"
 #include "run/game_manger.h"
 #include "scenes/loading_overlay.h"
 #include "scenes/promo_builder.h"
@@ -191,8 +192,11 @@ private:
         manager->PauseButton = &pause;
         manager->ResumeCountdown = &kit.label("ResumeCountdown", play, "3", {0, 60}, {200, 160}, 96);
         manager->ResumeCountdown->gameObject().setActive(false);
-        engine::GameObject& controls = kit.panel("Controls", play, {0, -300}, {440, 60}, kShade, false);
-        kit.label("Hint", controls, "Swipe to change lane, jump and slide", {0, 0}, {440, 60}, 18);
+        // The run's controls: a swipe hint shown for a few seconds each time they appear.
+        engine::GameObject& controls = kit.panel("Controls", play, {0, -300}, {440, 60}, {0, 0, 0, 0}, false);
+        engine::GameObject& hint = kit.panel("Hint", controls, {0, 0}, {440, 60}, kShade);
+        kit.label("Text", hint, "Swipe to change lane, jump and slide", {0, 0}, {440, 60}, 18);
+        controls.addComponent<ControlsHint>().Hint = &hint;
         engine::GameObject& high = kit.panel("HighScore", play, {0, 215}, {300, 50}, kShade, false);
         manager->RemainingScoreText = &kit.label("Remaining", high, "", {0, 0}, {300, 50}, 20);
         manager->Controls = &controls;
