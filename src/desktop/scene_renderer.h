@@ -25,8 +25,7 @@
 
 namespace desktop {
 
-// How strongly a bend amount of 1 bends a vertex 1 unit past its bias (units per unit²).
-inline constexpr float kBendScale = 0.001f;
+using engine::kBendScale;
 
 // Whether a box (centre and half size, in world space) can be seen from a camera at `eye`
 // looking along `forward` with its far plane at `far`: false only when the whole box lies behind

@@ -195,10 +195,14 @@ BuiltRunner buildRunner(SceneKit& kit, const AssetNode& game, PoolTerrian& pool)
     c.addComponent<engine::CurvedWorldController>();
     const AssetNode bend = game["worldBend"];
     auto& curve = c.addComponent<CurveControlling>();
+    curve.minXBend = bend["minXBend"].asFloat();
     curve.maxXBend = bend["maxXBend"].asFloat();
-    curve.minXBend = -curve.maxXBend;
+    curve.minYBend = bend["minYBend"].asFloat();
     curve.maxYBend = bend["maxYBend"].asFloat();
-    curve.minYBend = -bend["minYBend"].asFloat();
+    curve.speedXBend = bend["speedXBend"].asVec2();
+    curve.speedYBend = bend["speedYBend"].asVec2();
+    if (curve.minXBend > curve.maxXBend) bend["minXBend"].fail("above maxXBend");
+    if (curve.minYBend > curve.maxYBend) bend["minYBend"].fail("above maxYBend");
     built.camera = &c;
 
     engine::GameObject& effects = kit.object("Effects", nullptr);

@@ -49,6 +49,16 @@ PoolTerrian::PatchType typeNamed(const AssetNode& node) {
 }
 
 bool isGroundCell(char c) { return c == 'W' || c == 'R'; }
+
+// The world is drawn bent by moving vertices: ground comes in short pieces, so neighbouring lanes
+// bend alike and no seam opens between them.
+constexpr float kPieceLength = 10;
+template <class Place>
+void forPieces(float from, float to, Place place) {
+    const int n = std::max(1, int(std::ceil((to - from) / kPieceLength - 1e-3f)));
+    const float step = (to - from) / float(n);
+    for (int i = 0; i < n; ++i) place(from + step * float(i), i + 1 == n ? to : from + step * float(i + 1));
+}
 }  // namespace
 
 struct TrackBuilder::Look {
@@ -213,10 +223,12 @@ void TrackBuilder::buildGround(engine::GameObject& patch, const AssetNode& rows,
         float from = 0;
         auto solidGround = [&](float a, float b) {
             if (b - a <= 0.01f) return;
-            engine::GameObject& g = kit_.shape("Lane" + std::to_string(slot), &ground.transform(), PrimitiveShape::Box,
-                                               look.ground, vec3(x, -kGroundDepth / 2, (a + b) / 2),
-                                               vec3(laneWidth_, kGroundDepth, b - a));
-            SceneKit::solid(g);
+            forPieces(a, b, [&](float from, float to) {
+                engine::GameObject& g =
+                    kit_.shape("Lane" + std::to_string(slot), &ground.transform(), PrimitiveShape::Box, look.ground,
+                               vec3(x, -kGroundDepth / 2, (from + to) / 2), vec3(laneWidth_, kGroundDepth, to - from));
+                SceneKit::solid(g);
+            });
         };
         for (const Gap& gap : gaps) {
             solidGround(from, gap.from);
@@ -261,8 +273,10 @@ void TrackBuilder::buildGround(engine::GameObject& patch, const AssetNode& rows,
     }
     // Verges on both sides.
     for (float side : {-1.f, 1.f})
-        kit_.shape("Verge", &ground.transform(), PrimitiveShape::Box, look.verge,
-                   vec3(side * (1.5f * laneWidth_ + 3), -0.3f, length / 2), vec3(6, 0.4f, length));
+        forPieces(0, length, [&](float from, float to) {
+            kit_.shape("Verge", &ground.transform(), PrimitiveShape::Box, look.verge,
+                       vec3(side * (1.5f * laneWidth_ + 3), -0.3f, (from + to) / 2), vec3(6, 0.4f, to - from));
+        });
 }
 
 void TrackBuilder::buildScenery(engine::GameObject& patch, float length, const Look& look) {

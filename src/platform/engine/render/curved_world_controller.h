@@ -7,6 +7,10 @@
 
 namespace engine {
 
+// How strongly a bend amount of 1 bends a vertex 1 unit past its bias (units per unit²): a point
+// d units past the bias is drawn moved by amount × d² × kBendScale.
+inline constexpr float kBendScale = 0.001f;
+
 class CurvedWorldController : public Cloneable<CurvedWorldController> {
 public:
     float XBend = 0;
