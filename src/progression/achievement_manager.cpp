@@ -88,7 +88,8 @@ void AchievementManager::SetPlay(bool value) {
 }
 
 void AchievementManager::StartHandHint() {
-    if (once) return;
+    // Out of sight (a goal lost during a run), the hint waits for the menu to show again.
+    if (once || !gameObject().activeInHierarchy()) return;
     once = true;
     startCoroutine(HandAnimation());
 }
@@ -272,6 +273,13 @@ engine::Routine<> AchievementManager::SetTimer(int seconds) {
 void AchievementManager::ReportProgress(int amount, Achievment::AchievmentType type) {
     Achievment* current = Current();
     if (!current || current->achievmentType != type || !current->IsActive() || current->IsAccomplished()) return;
+    // Past its deadline a goal is lost, wherever the player is when the time ran out.
+    if (current->TimeIsUp()) {
+        engine::log("Achievement time is up: progress not counted");
+        StopCountdown();
+        ExpireCurrent();
+        return;
+    }
     current->ReportProgress(amount);
     PapulateCurrentAchievment(*current);
     if (!current->IsAccomplished()) return;

@@ -39,16 +39,28 @@ void Achievment::StartAchievment() {
     StoreInt(FamilyKey(StoredKeys::IsActivated, AchievmentID), 1);
 }
 
+namespace {
+int64_t secondsSinceStart(int id) {
+    const std::string started =
+        platform::Settings::current().getString(FamilyKey(StoredKeys::String, id), platform::kDefaultTimeStampText);
+    return platform::elapsedSecondsSince(platform::parseTimeStamp(started));
+}
+
+// Far outside the range of a countdown (a clock set years off) the count is held at the ends.
+int wholeSecondsLeft(double remaining) { return int(std::clamp(std::floor(remaining), -2e9, 2e9)); }
+}  // namespace
+
 int Achievment::GetRemainingTimeInSeconds() {
-    const std::string started = platform::Settings::current().getString(FamilyKey(StoredKeys::String, AchievmentID),
-                                                                        platform::kDefaultTimeStampText);
-    const int64_t elapsed = platform::elapsedSecondsSince(platform::parseTimeStamp(started));
+    const int64_t elapsed = secondsSinceStart(AchievmentID);
     const double remaining = double(TotalTimeInHours) * 3600 - double(elapsed);
     engine::log("Total Seconds: ", elapsed);
     engine::log("Remaining Seconds: ", remaining);
-    // Far outside the range of a countdown (a clock set years off) the count is held at the ends.
-    RemaingTime = int(std::clamp(std::floor(remaining), -2e9, 2e9));
+    RemaingTime = wholeSecondsLeft(remaining);
     return RemaingTime - 1;
+}
+
+bool Achievment::TimeIsUp() const {
+    return wholeSecondsLeft(double(TotalTimeInHours) * 3600 - double(secondsSinceStart(AchievmentID))) - 1 <= 0;
 }
 
 void Achievment::ClaimReward() { StoreInt(FamilyKey(StoredKeys::IsActivated, AchievmentID), 0); }

@@ -35,6 +35,8 @@ public:
     bool IsAccomplished();
     int GetCurrentProgress() const;
     int GetRemainingTimeInSeconds();
+    // Whether its time limit has passed, as GetRemainingTimeInSeconds counts it (without its log).
+    bool TimeIsUp() const;
     void StartAchievment();
     void ReportProgress(int value);
     void ClaimReward();

@@ -8,6 +8,7 @@
 #include "progression/achievement_manager.h"
 #include "progression/panel_tools.h"
 #include "progression/stored_keys.h"
+#include "progression/unlock_unicorn_at_progress.h"
 #include "run/game_constant_values.h"
 #include "services/ads_caller_zor.h"
 #include "services/assign_ad_ids_zor.h"
@@ -92,8 +93,10 @@ void GameOver::PapulateData() {
     SetLabel(TotalCarrots, StoredInt(StoredKeys::TotalCarrots));
     SetLabel(TotalCoins, StoredInt(StoredKeys::TotalCoins));
     CountUpLabel(CurrentCoins, float(GameConstantValues::CurrentCoinsCount));
-    CountUpLabel(CurrentScore, GameConstantValues::CurrentScore);
-    AchievementManager::Report(int(std::floor(GameConstantValues::CurrentScore)), Type::Score);
+    // One run, one number: the results show the score as the best score and the goals count it.
+    const int score = int(std::floor(GameConstantValues::CurrentScore));
+    CountUpLabel(CurrentScore, float(score));
+    AchievementManager::Report(score, Type::Score);
     CountUpLabel(DoubleCoins, float(2 * GameConstantValues::CurrentCoinsCount));
     ShowObject(ClaimBTN, true, "claim button");
     ShowObject(MainGameBTNs, false, "navigation buttons");
@@ -193,4 +196,10 @@ void GameOver::SetProgress() {
     }
 }
 
-void GameOver::LoseIt() { platform::Settings::current().setFloat(StoredKeys::Progress, 0); }
+void GameOver::LoseIt() {
+    platform::Settings::current().setFloat(StoredKeys::Progress, 0);
+    // The offer not taken leaves the screen at once, and the bar starts again from empty.
+    ShowObject(ClaimData, false, "unicorn claim group");
+    if (auto* bar = ProgressPanel ? ProgressPanel->getComponent<UnlockUnicornAtProgress>() : nullptr) bar->FillValue = 0;
+    if (FillingBar) FillingBar->setFillAmount(0);
+}

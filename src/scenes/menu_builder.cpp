@@ -124,6 +124,25 @@ engine::Animator& offerAnimator(engine::GameObject& o) {
     return animator;
 }
 
+// The goals button's hints: it pulses while a goal waits to be claimed ("Play"); "Hand" goes with
+// the hand hint pointing at it.
+engine::Animator& goalsHighlight(engine::GameObject& button) {
+    auto controller = std::make_shared<engine::AnimatorController>(button.name());
+    controller->addParameter("Play", engine::AnimatorParameterType::Bool);
+    controller->addParameter("Hand", engine::AnimatorParameterType::Bool);
+    auto still = std::make_shared<engine::AnimationClip>("still", 1.0f);
+    still->scale({{0, engine::vec3(1)}, {1, engine::vec3(1)}});
+    auto pulse = std::make_shared<engine::AnimationClip>("pulse", 0.8f);
+    pulse->scale({{0, engine::vec3(1)}, {0.4f, engine::vec3(1.18f, 1.18f, 1)}, {0.8f, engine::vec3(1)}});
+    controller->addState({"Still", still, 1, true, engine::StateEndAction::None});
+    controller->addState({"Pulse", pulse, 1, true, engine::StateEndAction::None});
+    controller->addTransition({"Still", "Pulse", {{"Play", engine::ConditionMode::If, 0}}});
+    controller->addTransition({"Pulse", "Still", {{"Play", engine::ConditionMode::IfNot, 0}}});
+    auto& animator = button.addComponent<engine::Animator>();
+    animator.setController(controller);
+    return animator;
+}
+
 struct Balances {
     engine::Text *score, *apples, *carrots, *coins;
 };
@@ -134,6 +153,13 @@ Balances balanceRow(SceneKit& kit, engine::GameObject& parent, float y) {
             &kit.counter("Apples", row, "apple", "0", {-57, 0}, {106, 40}, 18),
             &kit.counter("Carrots", row, "carrot", "0", {57, 0}, {106, 40}, 18),
             &kit.counter("Coins", row, "coin", "0", {171, 0}, {106, 40}, 18)};
+}
+
+// The shop's row: only the balances it deals in.
+Balances shopBalanceRow(SceneKit& kit, engine::GameObject& parent, float y) {
+    engine::GameObject& row = kit.panel("Balances", parent, {0, y}, {460, 44}, kShade);
+    return {nullptr, nullptr, &kit.counter("Carrots", row, "carrot", "0", {-80, 0}, {150, 40}, 18),
+            &kit.counter("Coins", row, "coin", "0", {80, 0}, {150, 40}, 18)};
 }
 
 // A balance row on a panel whose component shows the four balances.
@@ -464,7 +490,7 @@ private:
     void buildShop(engine::GameObject& mainMenu, MenuOperaions& menu) {
         engine::GameObject& panel = kit.screen("Shop", mainMenu, {0.1f, 0.2f, 0.3f, 0.97f}, false);
         auto& shop = panel.addComponent<ShopOperations>();
-        Balances b = balanceRow(kit, panel, 370);
+        Balances b = shopBalanceRow(kit, panel, 370);
         shop.CoinsText = b.coins;
         shop.CarrotsText = b.carrots;
         kit.label("Title", panel, "Upgrades", {0, 300}, {400, 60}, 32);
@@ -579,9 +605,11 @@ private:
             def.AchievmentDetails = a["details"].asString();
             achievements.allAchievments.push_back(std::move(def));
         }
-        menuButtons.emplace_back(&kit.button("AchievementsButton", front, "Goals", {-160, -39}, {150, 56},
-                                             call(achievements, &AchievementManager::ShowAchiementBox))
-                                      .gameObject());
+        engine::GameObject& goals = kit.button("AchievementsButton", front, "Goals", {-160, -39}, {150, 56},
+                                               call(achievements, &AchievementManager::ShowAchiementBox))
+                                        .gameObject();
+        achievements.ImageToMove = &goalsHighlight(goals);
+        menuButtons.emplace_back(&goals);
 
         // The offer: three goals to pick from, the time until the next draw, and a video for a new draw.
         engine::GameObject& offer = kit.screen("BigAchievmentBox", mainMenu, {0.1f, 0.25f, 0.2f, 0.97f}, false);
@@ -636,12 +664,13 @@ private:
         engine::GameObject& claimCard = kit.panel("Card", claim, {0, 80}, {440, 220}, kCard);
         achievements.ClaimBoxData = achievementCard(claimCard, GoalCard::Claim);
         auto& claiming = claim.addComponent<AchievementBoxClaiminig>();
+        // The box ends its offer first; the claim then draws the next goals and re-arms the video.
         engine::Button& claimButton = kit.button("Claim", claim, "Claim", {-110, -120}, {190, 64},
-                                                 call(achievements, &AchievementManager::ClaimNow), kGreen);
+                                                 call(claiming, &AchievementBoxClaiminig::Claimed), kGreen);
+        claimButton.onClick.addListener(call(achievements, &AchievementManager::ClaimNow));
         engine::Button& doubleButton = kit.iconButton("DoubleReward", claim, "video", "Double", {110, -120}, {190, 64}, nullptr, kBlue);
         askForVideo(doubleButton, VideoReward::DoubleGoalReward);
         achievements.VideoAd = &doubleButton;
-        claimButton.onClick.addListener(call(claiming, &AchievementBoxClaiminig::Claimed));
         claiming.ClaimButton = &claimButton.gameObject();
         claiming.DoubleRewardButton = &doubleButton;
         achievements.ClaimBox = &claim;
