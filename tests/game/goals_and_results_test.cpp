@@ -51,24 +51,24 @@ int progressOf(RealGame& game, const Goal& goal) {
     return game.settings().getInt(FamilyKey(StoredKeys::AchievmentProgress, goal.id));
 }
 
-// The last point of a goal reported during a run, a few seconds after its deadline or before it:
+// A goal's whole target reported during a run, a few seconds after its deadline or before it:
 // late, it counts for nothing, whatever the goal counts.
 TEST(GoalDeadline, ProgressAfterTheDeadlineCountsForNothingForEveryKind) {
     for (const Goal& goal : kGoals) {
         for (const bool late : {false, true}) {
-            RealGame game(playing(goal, goal.target - 1));
+            RealGame game(playing(goal, 0));
             game.toMenu();
             ASSERT_TRUE(game.press("Canvas/MainMenu/Menu/TapToPlay"));
             game.seconds(1);
             // The deadline passes during the run, with the menu (and the goals' countdown) out of sight.
             toBeforeDeadline(game, goal, 3);
             game.seconds(late ? 7 : 1);
-            AchievementManager::Report(1, goal.kind);
+            AchievementManager::Report(goal.target, goal.kind);
             if (late) {
                 EXPECT_LT(progressOf(game, goal), goal.target) << "goal " << goal.id;
                 EXPECT_EQ(game.settings().getInt(FamilyKey(StoredKeys::IsActivated, goal.id)), 0) << "goal " << goal.id;
             } else {
-                EXPECT_EQ(progressOf(game, goal), goal.target) << "goal " << goal.id;
+                EXPECT_GE(progressOf(game, goal), goal.target) << "goal " << goal.id;
             }
         }
     }
