@@ -40,6 +40,8 @@ int runInWindow(engine::Runtime& runtime, const DesktopOptions& options) {
     SceneRenderer scene(textures);
     UiRenderer ui(textures);
     if (!scene.ready() || !ui.ready()) return kNoWindow;
+    // Controllers plugged in now or later arrive as device events.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) engine::log("No game controllers: ", SDL_GetError());
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         auto audio = std::make_unique<SdlAudioBackend>();
         if (audio->ready()) runtime.system<engine::AudioSystem>().setBackend(std::move(audio));
@@ -55,7 +57,8 @@ int runInWindow(engine::Runtime& runtime, const DesktopOptions& options) {
     RenderMoment& moment = runtime.system<RenderMoment>();
     moment.draw = [&] {
         scene.draw(runtime, window.width(), window.height());
-        ui.draw(runtime, window.width(), window.height(), input.heldButton(), device.toasts());
+        ui.draw(runtime, window.width(), window.height(),
+                {input.heldButton(), input.hoveredButton(), input.focusedButton()}, device.toasts());
     };
 
     FrameReport ownReport;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "platform/engine/log.h"
 #include "platform/engine/ui/press_button.h"
 
 namespace desktop {
@@ -44,18 +45,96 @@ void InputMapper::pointerUp(int finger, engine::vec2 p) {
     held_.reset();
 }
 
-void InputMapper::key(SDL_Keycode key) {
+void InputMapper::key(SDL_Keycode key, bool shift) {
     engine::vec2 d(0);
     switch (key) {
         case SDLK_LEFT: case SDLK_a: d = {-1, 0}; break;
         case SDLK_RIGHT: case SDLK_d: d = {1, 0}; break;
         case SDLK_UP: case SDLK_w: d = {0, 1}; break;
         case SDLK_DOWN: case SDLK_s: d = {0, -1}; break;
+        case SDLK_SPACE:
+            if (!runGoing()) {
+                focus_.press();
+                return;
+            }
+            d = {0, 1};
+            break;
+        case SDLK_RETURN: case SDLK_KP_ENTER: focus_.press(); return;
+        case SDLK_TAB: focus_.next(shift); return;
         case SDLK_ESCAPE: runtime_.input().pressBack(); return;
         case SDLK_p: pressPause(); return;
         default: return;
     }
+    if (key != SDLK_SPACE && !runGoing()) {
+        focus_.move(d);
+        return;
+    }
     keySwipes_.push_back(d);
+}
+
+bool InputMapper::runGoing() {
+    buttons_.clear();
+    runtime_.findObjectsOfType(buttons_);
+    for (engine::Button* b : buttons_)
+        if (b->canBePressed() && looksLikePause(b->gameObject().name())) return true;
+    return false;
+}
+
+InputMapper::~InputMapper() {
+    for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
+}
+
+void InputMapper::controllerAdded(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+    if (!c) {
+        engine::log("Game controller ", deviceIndex, " could not be opened: ", SDL_GetError());
+        return;
+    }
+    // A controller already open reports itself again when it is added.
+    for (SDL_GameController* open : controllers_)
+        if (open == c) return;
+    controllers_.push_back(c);
+    engine::log("Game controller connected: ", SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "unnamed");
+}
+
+void InputMapper::controllerRemoved(SDL_JoystickID id) {
+    for (auto it = controllers_.begin(); it != controllers_.end(); ++it)
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == id) {
+            SDL_GameControllerClose(*it);
+            controllers_.erase(it);
+            engine::log("Game controller disconnected");
+            return;
+        }
+}
+
+void InputMapper::controllerButton(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: key(SDLK_LEFT); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: key(SDLK_RIGHT); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: key(SDLK_UP); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: key(SDLK_DOWN); break;
+        case SDL_CONTROLLER_BUTTON_A: key(SDLK_SPACE); break;
+        case SDL_CONTROLLER_BUTTON_B: key(SDLK_ESCAPE); break;
+        case SDL_CONTROLLER_BUTTON_START: key(SDLK_p); break;
+        default: break;
+    }
+}
+
+void InputMapper::controllerAxis(Uint8 axis, Sint16 value) {
+    if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+    // One move per push: past half way it fires, back inside a third it re-arms.
+    const float v = float(value) / 32767.0f;
+    int& held = stickHeld_[axis == SDL_CONTROLLER_AXIS_LEFTX ? 0 : 1];
+    const int dir = v > 0.5f ? 1 : v < -0.5f ? -1 : 0;
+    if (std::abs(v) < 0.33f) held = 0;
+    if (dir == 0 || dir == held) return;
+    held = dir;
+    // The stick's y grows downward.
+    if (axis == SDL_CONTROLLER_AXIS_LEFTX)
+        key(dir > 0 ? SDLK_RIGHT : SDLK_LEFT);
+    else
+        key(dir > 0 ? SDLK_DOWN : SDLK_UP);
 }
 
 void InputMapper::pressPause() {
@@ -77,12 +156,16 @@ bool InputMapper::handle(const SDL_Event& e, int w, int h) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
                 mouseDown_ = true;
+                focus_.clear();
                 pointerDown(kMouseFinger, mouse(e.button.x, e.button.y));
             }
             break;
         case SDL_MOUSEMOTION:
-            if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (mouseDown_)
                 runtime_.input().fingerMove(kMouseFinger, mouse(e.motion.x, e.motion.y));
+            else
+                hovered_ = engine::buttonAt(runtime_, mouse(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID) {
@@ -105,8 +188,12 @@ bool InputMapper::handle(const SDL_Event& e, int w, int h) {
             }
             break;
         case SDL_KEYDOWN:
-            if (!e.key.repeat) key(e.key.keysym.sym);
+            if (!e.key.repeat) key(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
             break;
+        case SDL_CONTROLLERDEVICEADDED: controllerAdded(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED: controllerRemoved(e.cdevice.which); break;
+        case SDL_CONTROLLERBUTTONDOWN: controllerButton(e.cbutton.button); break;
+        case SDL_CONTROLLERAXISMOTION: controllerAxis(e.caxis.axis, e.caxis.value); break;
         default: break;
     }
     return true;

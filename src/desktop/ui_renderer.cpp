@@ -40,6 +40,8 @@ constexpr float kPi = 3.14159265358979f;
 constexpr int kSmallestTextPixels = 11;
 const Color kPressedTint{0.78f, 0.78f, 0.78f, 1};
 const Color kDisabledTint{0.62f, 0.62f, 0.62f, 0.75f};
+const Color kHoveredTint{1.18f, 1.18f, 1.18f, 1};
+const Color kFocusFrame{1, 0.95f, 0.45f, 1};
 
 vec2 lerp2(vec2 a, vec2 b, float t) { return a + (b - a) * t; }
 }  // namespace
@@ -223,14 +225,17 @@ void UiRenderer::emitGlyphs(Color color) {
     }
 }
 
-void UiRenderer::drawObject(engine::GameObject& go, const engine::Button* pressed) {
+void UiRenderer::drawObject(engine::GameObject& go, const ButtonLooks& looks) {
     if (!go.activeInHierarchy()) return;
     Color tint = Color::white();
-    if (auto* button = go.getComponentInParent<engine::Button>()) {
+    auto* button = go.getComponentInParent<engine::Button>();
+    if (button) {
         if (!button->isInteractable())
             tint = kDisabledTint;
-        else if (button == pressed)
+        else if (button == looks.pressed)
             tint = kPressedTint;
+        else if (button == looks.hovered || button == looks.focused)
+            tint = kHoveredTint;
     }
     for (size_t i = 0; i < go.componentCount(); ++i) {
         engine::Component* c = go.component(i);
@@ -242,7 +247,25 @@ void UiRenderer::drawObject(engine::GameObject& go, const engine::Button* presse
         else if (auto* text = dynamic_cast<engine::Text*>(c))
             drawText(*text, tint);
     }
-    for (engine::Transform* child : go.transform().children()) drawObject(child->gameObject(), pressed);
+    for (engine::Transform* child : go.transform().children()) drawObject(child->gameObject(), looks);
+    if (button && button == looks.focused && &button->gameObject() == &go) drawFocusFrame(*button);
+}
+
+void UiRenderer::drawFocusFrame(const engine::Button& button) {
+    auto* rect = button.gameObject().getComponent<engine::RectTransform>();
+    if (!rect) return;
+    const engine::Rect r = rect->screenRect();
+    const float t = 4, gap = 3;
+    const vec2 lo = r.min() - vec2(gap + t), hi = r.max() + vec2(gap + t);
+    useTexture(plainTexture());
+    auto bar = [&](vec2 a, vec2 b) {
+        vec2 c[4] = {a, {a.x, b.y}, b, {b.x, a.y}};
+        quad(c, plainUv(), plainUv(), kFocusFrame);
+    };
+    bar(lo, {hi.x, lo.y + t});
+    bar({lo.x, hi.y - t}, hi);
+    bar({lo.x, lo.y + t}, {lo.x + t, hi.y - t});
+    bar({hi.x - t, lo.y + t}, {hi.x, hi.y - t});
 }
 
 void UiRenderer::drawToasts(const std::vector<Toast>& toasts, int width) {
@@ -267,7 +290,7 @@ void UiRenderer::drawToasts(const std::vector<Toast>& toasts, int width) {
     }
 }
 
-void UiRenderer::draw(engine::Runtime& runtime, int width, int height, const engine::Button* pressed,
+void UiRenderer::draw(engine::Runtime& runtime, int width, int height, const ButtonLooks& looks,
                       const std::vector<Toast>& toasts) {
     counts_ = {};
     if (!ready_) return;
@@ -297,7 +320,7 @@ void UiRenderer::draw(engine::Runtime& runtime, int width, int height, const eng
             canvas->transform().parent()->gameObject().getComponentInParent<engine::Canvas>())
             continue;
         canvas->layout();
-        drawObject(canvas->gameObject(), pressed);
+        drawObject(canvas->gameObject(), looks);
     }
     drawToasts(toasts, width);
     flush();

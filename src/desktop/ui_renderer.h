@@ -21,6 +21,13 @@
 
 namespace desktop {
 
+// The buttons drawn in a state of their own: held down, under the mouse, focused by the keys.
+struct ButtonLooks {
+    const engine::Button* pressed = nullptr;
+    const engine::Button* hovered = nullptr;
+    const engine::Button* focused = nullptr;
+};
+
 struct Toast {
     std::string text;
     float secondsLeft;
@@ -32,8 +39,7 @@ public:
     ~UiRenderer();
     bool ready() const { return ready_; }
 
-    // `pressed` is the button the pointer holds down, if any.
-    void draw(engine::Runtime& runtime, int width, int height, const engine::Button* pressed,
+    void draw(engine::Runtime& runtime, int width, int height, const ButtonLooks& looks,
               const std::vector<Toast>& toasts);
     const DrawCounts& lastCounts() const { return counts_; }
 
@@ -41,7 +47,9 @@ private:
     struct Vertex {
         float x, y, u, v, r, g, b, a;
     };
-    void drawObject(engine::GameObject& go, const engine::Button* pressed);
+    void drawObject(engine::GameObject& go, const ButtonLooks& looks);
+    // A frame around the focused button, drawn over it.
+    void drawFocusFrame(const engine::Button& button);
     // The graphic's screen corners and its tinted colour; false when it has no RectTransform.
     bool placeGraphic(const engine::Graphic& graphic, engine::Color tint, engine::vec2 corners[4],
                       engine::Color& color);

@@ -370,12 +370,14 @@ private:
         engine::GameObject& carousel = kit.screen("Carousel", panel, {0, 0, 0, 0});
         kit.label("Title", carousel, "Unicorns", {0, 300}, {400, 60}, 32);
         // The strip of unicorn cards moves by one slot per browse.
-        engine::GameObject& strip = kit.panel("Strip", carousel, {0, 120}, {300, 260}, {0, 0, 0, 0});
+        // The selection puts the strip back at its parent's centre each time it opens: the cards
+        // carry the height they are shown at.
+        engine::GameObject& strip = kit.panel("Strip", carousel, {0, 0}, {300, 260}, {0, 0, 0, 0});
         const AssetNode unicorns = game["unicorns"];
         for (size_t i = 0; i < unicorns.size(); ++i) {
             const AssetNode u = unicorns.at(i);
             engine::GameObject& card = kit.panel("Unicorn" + std::to_string(i), strip,
-                                                 {CharacterSelection::kSlotWidth * float(i), 0}, {260, 260}, kCard);
+                                                 {CharacterSelection::kSlotWidth * float(i), 120}, {260, 260}, kCard);
             kit.panel("Look", card, {0, 20}, {160, 160}, u["color"].asColor());
             kit.label("Name", card, u["name"].asString(), {0, -105}, {250, 40}, 22);
             selection.Price.push_back(u["price"].asInt());

@@ -141,9 +141,12 @@ protected:
 
     void collect(GameObject& o, float scale, std::vector<Seen>& seen) {
         if (!o.activeInHierarchy()) return;
-        // Off-screen cards of the carousel wait beside it by design.
-        if (o.name() == "Strip") return;
         auto* rect = o.getComponent<engine::RectTransform>();
+        // The carousel's other cards wait beside the one it shows, by design.
+        if (rect && o.transform().parent() && o.transform().parent()->gameObject().name() == "Strip") {
+            const Rect card = rect->screenRect();
+            if (std::abs(card.x + card.width * 0.5f - float(rt.screen().width) * 0.5f) > card.width * 0.5f) return;
+        }
         if (rect && &o != canvas) {
             const Rect box = rect->screenRect();
             const auto* image = o.getComponent<engine::Image>();
