@@ -332,7 +332,7 @@ std::function<void()> GifCrossPromotionHandler_ZOR::getBtnAction(const std::stri
 
 std::function<void()> GifCrossPromotionHandler_ZOR::getBtnMoreGame() {
     if (!moreGamesAction_)
-        moreGamesAction_ = [] { OpenAddress(adIdsField(&AssignAdIds_ZOR::moreGames), "maker's other games"); };
+        moreGamesAction_ = [] { OpenPage(adIdsField(&AssignAdIds_ZOR::moreGames), "maker's other games"); };
     return moreGamesAction_;
 }
 

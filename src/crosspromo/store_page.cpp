@@ -41,5 +41,5 @@ std::string StoreAppDetailsAddress(std::string_view id) {
 }
 
 std::function<void()> OpenStorePageAction(std::string id) {
-    return [id = std::move(id)] { OpenAddress(StoreAppDetailsAddress(id), "promoted app's store page"); };
+    return [id = std::move(id)] { OpenPage(StoreAppDetailsAddress(id), "promoted app's store page"); };
 }

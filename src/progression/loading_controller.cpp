@@ -6,6 +6,7 @@
 #include "progression/open_address.h"
 #include "progression/panel_tools.h"
 #include "progression/stored_keys.h"
+#include "services/privacy_consent.h"
 
 LoadingController::LoadingController() {
     method<&LoadingController::CallStart>("CallStart");
@@ -40,14 +41,15 @@ void LoadingController::ShowRunner() {
 
 void LoadingController::PrivcyAccepted() {
     ShowRunner();
-    StoreInt(StoredKeys::PrivacyAccept, 1);
+    PrivacyConsent::Accept();
     CallRun();
 }
 
 void LoadingController::SiteLink() {
     ShowRunner();
-    OpenAddress(AddressOr(privacyPageAddress, platform::ServiceAddresses::current().privacyPolicy),
-                "privacy-policy page");
-    StoreInt(StoredKeys::PrivacyAccept, 1);
+    // Reading the policy accepts it; a policy that cannot be shown (no address) is not accepted.
+    if (OpenPage(AddressOr(privacyPageAddress, platform::ServiceAddresses::current().privacyPolicy),
+                 "privacy-policy page"))
+        PrivacyConsent::Accept();
     CallRun();
 }

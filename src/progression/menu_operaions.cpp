@@ -12,6 +12,7 @@
 #include "run/sound_manager.h"
 #include "run/unicorn_camera_controller.h"
 #include "services/assign_ad_ids_zor.h"
+#include "services/privacy_consent.h"
 
 namespace {
 
@@ -58,7 +59,8 @@ void MenuOperaions::OnEnable() {
     rewardToken_ = AchievementManager::OnAddReward.add(
         this, [this](int coins, int carrots, int apples) { AddReward(coins, carrots, apples); });
     Banner(false);
-    if (StoredInt(StoredKeys::Policy) == 0) ShowObject(Privacy, true, "privacy panel");
+    // A consent left unanswered on the loading screen is asked here, in the same words.
+    if (!PrivacyConsent::Given()) ShowObject(Privacy, true, "privacy panel");
     PapulateData();
 }
 
@@ -208,7 +210,7 @@ void MenuOperaions::AddReward(int coins, int Carrots, int Apples) {
 
 void MenuOperaions::AcceptPolicy() {
     ShowObject(Privacy, false, "privacy panel");
-    StoreInt(StoredKeys::Policy, 1);
+    PrivacyConsent::Accept();
     PlayMenuSound(Sound::Click);
 }
 

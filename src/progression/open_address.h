@@ -1,10 +1,11 @@
 #pragma once
-// Opens a configured web address through the device, or says in the log why it did not.
+// Where a page's address comes from: a scene's choice, else the game's configuration file.
+// Pages open through OpenPage.
 
 #include <string>
 #include <string_view>
 
-void OpenAddress(std::string_view address, std::string_view what);
+#include "services/open_page.h"
 
 // `chosen` when set, else `configured` (an address of the game's configuration file).
 inline const std::string& AddressOr(const std::string& chosen, const std::string& configured) {

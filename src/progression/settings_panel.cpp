@@ -42,7 +42,7 @@ void SettingsPanel::AudioStatus() {
 void SettingsPanel::RateGame() {
     PlayMenuSound(Sound::Dailogue);
     const std::string& prefix = AddressOr(storePageAddress, platform::ServiceAddresses::current().storePagePrefix);
-    OpenAddress(prefix.empty() ? prefix : prefix + runtime().app().identifier, "store page");
+    OpenPage(prefix.empty() ? prefix : prefix + runtime().app().identifier, "store page");
 }
 
 void SettingsPanel::QuitGame() {
@@ -53,7 +53,7 @@ void SettingsPanel::QuitGame() {
 void SettingsPanel::Policy() {
     StoreInt(StoredKeys::Policy, 1);
     PlayMenuSound(Sound::Dailogue);
-    OpenAddress(AddressOr(privacyDocumentAddress, platform::ServiceAddresses::current().privacyPolicy),
+    OpenPage(AddressOr(privacyDocumentAddress, platform::ServiceAddresses::current().privacyPolicy),
                 "privacy-policy document");
 }
 

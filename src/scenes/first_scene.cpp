@@ -5,13 +5,13 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "progression/loading_controller.h"
-#include "progression/stored_keys.h"
-#include "platform/settings/settings.h"
 #include "scenes/asset_reader.h"
 #include "scenes/promo_builder.h"
 #include "scenes/scene_kit.h"
 #include "services/ad_services.h"
 #include "services/assign_ad_ids_zor.h"
+#include "services/privacy_consent.h"
+#include "services/privacy_panel_zor.h"
 
 void buildFirstScene(engine::Runtime& runtime, const std::string& assetsFolder) {
     const AssetNode content = loadAsset(assetsFolder + "/first_scene.json");
@@ -51,20 +51,24 @@ void buildFirstScene(engine::Runtime& runtime, const std::string& assetsFolder) 
     loading.effectPanel = &kit.object("Effects", screen);
     buildLoadingPromotion(kit, screen, assetsFolder);
 
-    // The consent panel shows on a first start; the bar fills behind it either way.
-    const bool accepted = platform::Settings::current().getInt(StoredKeys::PrivacyAccept) != 0;
+    // The consent is asked once, here: the full bar waits for the answer, and accepting stores it
+    // for every screen that would otherwise ask again.
     engine::GameObject& privacy = kit.panel("PrivacyPanel", screen, {0, 0}, {420, 300}, {0.2f, 0.15f, 0.35f, 0.97f},
-                                            !accepted);
+                                            !PrivacyConsent::Given());
+    auto& notice = privacy.addComponent<PrivacyPanel_ZOR>();
     kit.label("Text", privacy, content["privacyText"].asString(), {0, 70}, {400, 100}, 20);
     engine::Ref<LoadingController> controller(loading);
+    engine::Ref<PrivacyPanel_ZOR> accepting(notice);
     engine::Ref<engine::GameObject> panel(privacy);
-    kit.button("Accept", privacy, "Accept", {-95, -80}, {170, 60}, [controller, panel] {
+    kit.button("Accept", privacy, "Accept", {-95, -80}, {170, 60}, [controller, accepting, panel] {
         if (controller) controller->PrivcyAccepted();
+        if (accepting) accepting->AcceptOurPrivacyPolicy();
         if (panel) panel->setActive(false);
     }, {0.2f, 0.75f, 0.35f, 1});
+    // Reading the policy accepts it; with no page to show the panel stays and says why.
     kit.button("ReadPolicy", privacy, "Read policy", {95, -80}, {170, 60}, [controller, panel] {
         if (controller) controller->SiteLink();
-        if (panel) panel->setActive(false);
+        if (panel && PrivacyConsent::Given()) panel->setActive(false);
     });
     loading.PrivacyPnl = &privacy;
 }

@@ -12,6 +12,7 @@
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/text.h"
+#include "platform/config/service_addresses.h"
 #include "progression/achievement_box_claiminig.h"
 #include "progression/achievement_manager.h"
 #include "progression/best_score_management.h"
@@ -32,6 +33,7 @@
 #include "run/main_character_controller.h"
 #include "run/save_me.h"
 #include "scenes/refresh_after_video.h"
+#include "services/open_page.h"
 #include "services/reward_video_ad_caller_zor.h"
 #include "track/coins_particel_effect.h"
 #include "track/magnet_manager.h"
@@ -476,9 +478,14 @@ private:
         buildAchievements(mainMenu, front, menuButtons);
         buildSettings(mainMenu, front, menuButtons);
 
+        // The consent left unanswered on the loading screen, asked in the same words.
         engine::GameObject& privacy = popUp(kit, "Privacy", mainMenu, {0, 0}, {460, 260});
-        kit.label("Text", privacy, "We keep your progress on this device.", {0, 60}, {440, 80}, 22);
-        kit.button("Accept", privacy, "Accept", {0, -60}, {200, 64}, call(menu, &MenuOperaions::AcceptPolicy), kGreen);
+        const AssetNode first = loadAsset(assetsFolderOf(game) + "/first_scene.json");
+        kit.label("Text", privacy, first["privacyText"].asString(), {0, 60}, {440, 100}, 20);
+        kit.button("Accept", privacy, "Accept", {-110, -60}, {200, 64}, call(menu, &MenuOperaions::AcceptPolicy), kGreen);
+        kit.button("ReadPolicy", privacy, "Read policy", {110, -60}, {200, 64}, [] {
+            OpenPage(platform::ServiceAddresses::current().privacyPolicy, "privacy-policy page");
+        });
         menu.Privacy = &privacy;
         engine::GameObject& rate = popUp(kit, "RateUs", mainMenu, {0, 0}, {460, 260});
         kit.label("Text", rate, "Enjoying the run?", {0, 60}, {440, 80}, 26);

@@ -6,6 +6,7 @@
 #include "platform/settings/settings.h"
 #include "services/assign_ad_ids_zor.h"
 #include "services/open_page.h"
+#include "services/privacy_consent.h"
 
 namespace {
 void setActive(const engine::Ref<engine::GameObject>& panel, bool active) {
@@ -23,7 +24,7 @@ MainMenuButtons_ZOR::MainMenuButtons_ZOR() {
 }
 
 void MainMenuButtons_ZOR::Start() {
-    if (platform::Settings::current().getInt("privacy", 0) != 0) return;
+    if (PrivacyConsent::Given()) return;
     setActive(GDPRPanel, true);
     ispanel = true;
 }
@@ -50,7 +51,7 @@ void MainMenuButtons_ZOR::ClosePanel() {
 void MainMenuButtons_ZOR::ExitApplication() { platform::Device::current().quit(); }
 
 void MainMenuButtons_ZOR::CloseGDPRPanel() {
-    platform::Settings::current().setInt("privacy", 1);
+    PrivacyConsent::Accept();
     setActive(GDPRPanel, false);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// Opens one of the holder's page addresses in the browser; an empty address opens nothing.
+// Opens a page address in the browser. An address that is not set (or not a web address) opens
+// nothing: the log says why, and a short message on screen tells the player the page is not there.
+// True when the page was opened.
 
-#include <string>
+#include <string_view>
 
-void OpenPage(const std::string& address, const char* what);
+bool OpenPage(std::string_view address, std::string_view what);

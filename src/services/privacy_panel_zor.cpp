@@ -4,6 +4,7 @@
 #include "platform/settings/settings.h"
 #include "services/assign_ad_ids_zor.h"
 #include "services/open_page.h"
+#include "services/privacy_consent.h"
 
 PrivacyPanel_ZOR::PrivacyPanel_ZOR() {
     method<&PrivacyPanel_ZOR::VisitWebsite>("VisitWebsite");
@@ -11,11 +12,11 @@ PrivacyPanel_ZOR::PrivacyPanel_ZOR() {
 }
 
 void PrivacyPanel_ZOR::Start() {
-    if (platform::Settings::current().getInt("PrivacyPolicy", 0) == 1) gameObject().setActive(false);
+    if (PrivacyConsent::Given()) gameObject().setActive(false);
 }
 
 void PrivacyPanel_ZOR::VisitWebsite() {
     if (AssignAdIds_ZOR* ids = AssignAdIds_ZOR::instance) OpenPage(ids->privacypolicy, "privacy policy");
 }
 
-void PrivacyPanel_ZOR::AcceptOurPrivacyPolicy() { platform::Settings::current().setInt("PrivacyPolicy", 1); }
+void PrivacyPanel_ZOR::AcceptOurPrivacyPolicy() { PrivacyConsent::Accept(); }

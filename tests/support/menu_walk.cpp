@@ -21,7 +21,7 @@ std::string join(const std::vector<std::string>& items) {
 }  // namespace
 
 std::string describe(const std::vector<std::string>& taps) {
-    std::string out = "menu";
+    std::string out = "start";
     for (const auto& t : taps) out += " > " + t;
     return out;
 }
@@ -33,8 +33,8 @@ MenuWalk::MenuWalk(Options options) : options_(std::move(options)) {}
 std::unique_ptr<RealGame> MenuWalk::replay(const Taps& taps) {
     ++replays_;
     auto game = std::make_unique<RealGame>(options_.game);
-    game->toMenu();
-    settle(*game);
+    game->start();
+    openTheGame(*game);
     for (const auto& t : taps) act(*game, t);
     return game;
 }
@@ -44,6 +44,12 @@ void MenuWalk::act(RealGame& game, const std::string& action) {
         game.seconds(kRunEndsWithin);
     else
         options_.press(game, action);
+    openTheGame(game);
+}
+
+void MenuWalk::openTheGame(RealGame& game) {
+    if (game.sceneName() == "Loading" && !game.active(RealGame::kConsentPanel) && !game.runtime().quitRequested())
+        game.toMenu();
     settle(game);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// A walk over every screen of the real game a player can reach by tapping: from the main menu it
+// A walk over every screen of the real game a player can reach by tapping: from the first screen it
 // presses every button a tap can reach on every screen it comes to, and lets a run go on by
 // itself (a run ends with no input), until no new screen turns up. After each press it checks
 // what a player would see: exactly one screen, no dialogue without its screen, no routine refused
@@ -56,6 +56,8 @@ private:
     std::unique_ptr<RealGame> replay(const Taps& taps);
     void act(RealGame& game, const std::string& action);
     void settle(RealGame& game);
+    // Past the loading screen unless it waits for the consent, then settled.
+    void openTheGame(RealGame& game);
     // What the player sees: the screens, dialogues and the buttons a tap reaches.
     static std::string signature(RealGame& game);
     std::vector<std::string> actions(RealGame& game);

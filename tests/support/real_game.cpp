@@ -26,7 +26,7 @@ constexpr double kLoadingSecondsAtMost = 30;
 int gamesAlive = 0;
 
 constexpr const char* kScreens[] = {
-    "Canvas/MainMenu/Menu",       "Canvas/MainMenu/Shop", "Canvas/MainMenu/DailyReward",
+    "Canvas/LoadingScreen",       "Canvas/MainMenu/Menu",       "Canvas/MainMenu/Shop", "Canvas/MainMenu/DailyReward",
     "Canvas/UnicornSelection",    "Canvas/MainGamePlay",  "Canvas/GameOver",
 };
 

@@ -47,6 +47,9 @@ public:
 
     // Starts the program on the loading screen (once; later calls do nothing).
     void start();
+    // The loading screen's consent panel, shown to a new player.
+    static constexpr const char* kConsentPanel = "Canvas/LoadingScreen/PrivacyPanel";
+
     // Starts when needed and steps until "Gameplay" is loaded and its main menu shows.
     void toMenu();
     // Closes the program and starts it again on the same data folder, as closing the app would.
@@ -77,8 +80,9 @@ public:
 
     // The buttons a tap can reach now: active, interactable and on top at their centre.
     std::vector<std::string> reachableButtons();
-    // The screens shown now, of the player's top-level screens (the menu's front page, shop,
-    // daily reward, unicorn selection, the run and the game over); exactly one when settled.
+    // The screens shown now, of the player's top-level screens (the loading screen, the menu's
+    // front page, shop, daily reward, unicorn selection, the run and the game over); exactly one
+    // when settled.
     std::vector<std::string> shownScreens();
     // Dialogues shown without the screen they belong to (the pause dialogue under the menu).
     std::vector<std::string> strayDialogues();
