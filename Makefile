@@ -35,7 +35,7 @@ sanitize: deps $(ASAN_DIR)/build.ninja
 
 bench: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
-	@for b in $(RELEASE_DIR)/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
+	@for b in $(RELEASE_DIR)/bench/bench_*; do echo "== $$b"; UNICORN_SCREEN=1920x1080x24 tools/with-display.sh $$b || exit 1; done
 
 # Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (default 300).
 FUZZ_SECONDS ?= 300

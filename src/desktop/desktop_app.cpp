@@ -28,6 +28,15 @@ public:
     std::function<void()> draw;
 };
 
+void openSound(engine::Runtime& runtime) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        engine::log("No sound: ", SDL_GetError());
+        return;
+    }
+    auto audio = std::make_unique<SdlAudioBackend>();
+    if (audio->ready()) runtime.system<engine::AudioSystem>().setBackend(std::move(audio));
+}
+
 }  // namespace
 
 int runInWindow(engine::Runtime& runtime, const DesktopOptions& options) {
@@ -42,13 +51,6 @@ int runInWindow(engine::Runtime& runtime, const DesktopOptions& options) {
     if (!scene.ready() || !ui.ready()) return kNoWindow;
     // Controllers plugged in now or later arrive as device events.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) engine::log("No game controllers: ", SDL_GetError());
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        auto audio = std::make_unique<SdlAudioBackend>();
-        if (audio->ready()) runtime.system<engine::AudioSystem>().setBackend(std::move(audio));
-    } else {
-        engine::log("No sound: ", SDL_GetError());
-    }
-
     InputMapper input(runtime);
     platform::Device& previousDevice = platform::Device::current();
     DesktopDevice device(previousDevice, window);
@@ -72,6 +74,7 @@ int runInWindow(engine::Runtime& runtime, const DesktopOptions& options) {
     const double frequency = double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     bool running = true;
+    bool shown = false;
     bool screenAwake = windowOptions.keepScreenAwake;
     while (running) {
         SDL_Event e;
@@ -113,6 +116,12 @@ int runInWindow(engine::Runtime& runtime, const DesktopOptions& options) {
             writeScreenshot(options.screenshot, window.width(), window.height());
         if (timeUp || runtime.quitRequested() || device.quitRequested()) running = false;
         window.swap();
+        if (!shown) {
+            engine::log("First frame on screen ", processAgeSeconds(), " s after start");
+            // What the first screen does not need comes after it.
+            openSound(runtime);
+            shown = true;
+        }
 
         const auto workEnd = FrameLimiter::Clock::now();
         limiter.wait();

@@ -59,5 +59,7 @@ private:
 
 // The process's CPU time in seconds, all threads.
 double processCpuSeconds();
+// Seconds since the process was started (to the kernel's clock tick), 0 when unknown.
+double processAgeSeconds();
 
 }  // namespace desktop

@@ -101,15 +101,10 @@ bool withinViewDepth(engine::vec3 centre, engine::vec3 halfSize, engine::vec3 ey
 }
 
 SceneRenderer::SceneRenderer(TextureCache& textures) : textures_(textures) {
-    ready_ = lit_.build("lit", kLitVertex, kLitFragment) && sky_.build("sky", kSkyVertex, kSkyFragment);
-    at_ = {lit_.uniform("uViewProjection"), lit_.uniform("uCameraPos"), lit_.uniform("uCameraForward"),
-           lit_.uniform("uBend"), lit_.uniform("uBendScale"), lit_.uniform("uLightDir"),
-           lit_.uniform("uFogColor"), lit_.uniform("uFogRange"), lit_.uniform("uTexture")};
+    ready_ = sky_.build("sky", kSkyVertex, kSkyFragment);
     skyTopAt_ = sky_.uniform("uTop");
     skyHorizonAt_ = sky_.uniform("uHorizon");
     skyRotationAt_ = sky_.uniform("uRotation");
-    for (int s = 0; s <= int(engine::PrimitiveShape::Quad); ++s)
-        primitives_.emplace_back(makePrimitive(engine::PrimitiveShape(s)));
     glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &instanceBuffer_);
     found_.reserve(4096);
@@ -119,6 +114,18 @@ SceneRenderer::SceneRenderer(TextureCache& textures) : textures_(textures) {
     transparentBatches_.reserve(256);
     instances_.reserve(4096);
     sorted_.reserve(4096);
+}
+
+bool SceneRenderer::prepareMeshes() {
+    if (meshesTried_) return !primitives_.empty();
+    meshesTried_ = true;
+    if (!lit_.build("lit", kLitVertex, kLitFragment)) return false;
+    at_ = {lit_.uniform("uViewProjection"), lit_.uniform("uCameraPos"), lit_.uniform("uCameraForward"),
+           lit_.uniform("uBend"), lit_.uniform("uBendScale"), lit_.uniform("uLightDir"),
+           lit_.uniform("uFogColor"), lit_.uniform("uFogRange"), lit_.uniform("uTexture")};
+    for (int s = 0; s <= int(engine::PrimitiveShape::Quad); ++s)
+        primitives_.emplace_back(makePrimitive(engine::PrimitiveShape(s)));
+    return true;
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -258,6 +265,16 @@ void SceneRenderer::draw(engine::Runtime& runtime, int width, int height) {
     const engine::vec3 cameraPos = ct.position();
     const engine::vec3 cameraForward = ct.forward();
 
+    // The lit program and the shapes are made when the first mesh is to be drawn, after the
+    // loading screen has been shown.
+    if (!meshesTried_) {
+        found_.clear();
+        runtime.findObjectsOfType(found_);
+        particles_.clear();
+        runtime.findObjectsOfType(particles_);
+        if (found_.empty() && particles_.empty()) return;
+    }
+    if (!prepareMeshes()) return;
     collect(runtime, *camera);
     auto byState = [](const Item& a, const Item& b) {
         return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;

@@ -55,6 +55,8 @@ private:
     struct Uniforms {
         GLint viewProjection, cameraPos, cameraForward, bend, bendScale, lightDir, fogColor, fogRange, texture;
     };
+    // Builds the lit program and the primitive shapes on first use; false when they cannot be.
+    bool prepareMeshes();
     const GpuMesh& meshFor(const engine::MeshRenderer& r);
     void drawSky(const engine::Camera& camera, const engine::Color& horizon);
     void collect(engine::Runtime& runtime, const engine::Camera& camera);
@@ -82,6 +84,7 @@ private:
     const GpuMesh* boundMesh_ = nullptr;
     GLuint boundTexture_ = 0;
     bool ready_ = false;
+    bool meshesTried_ = false;
     DrawCounts counts_;
 };
 

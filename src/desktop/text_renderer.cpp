@@ -9,7 +9,8 @@
 
 namespace desktop {
 namespace {
-constexpr int kAtlasSize = 2048;
+// The atlas starts small, so the first screen is not kept waiting, and doubles when full.
+constexpr int kFirstAtlasSize = 512, kMaxAtlasSize = 2048;
 constexpr int kMaxPixelSize = 200;
 constexpr int kPadding = 1;
 constexpr int kWhiteBlock = 4;  // pixels square, at the atlas's origin
@@ -61,6 +62,7 @@ TextRenderer::TextRenderer() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    atlasSize_ = kFirstAtlasSize;
     clearAtlas();
     codepoints_.reserve(256);
     lines_.reserve(16);
@@ -74,15 +76,26 @@ TextRenderer::~TextRenderer() {
     if (TTF_WasInit()) TTF_Quit();
 }
 
-engine::vec2 TextRenderer::whiteUv() const { return engine::vec2(0.5f * kWhiteBlock / kAtlasSize); }
+engine::vec2 TextRenderer::whiteUv() const { return engine::vec2(0.5f * kWhiteBlock / float(atlasSize_)); }
 
 void TextRenderer::clearAtlas() {
     if (beforeClear_) beforeClear_();
-    std::vector<uint8_t> clear(size_t(kAtlasSize) * kAtlasSize * 4, 0);
-    for (int y = 0; y < kWhiteBlock; ++y) std::fill_n(clear.begin() + y * kAtlasSize * 4, kWhiteBlock * 4, 255);
+    // Cleared by drawing into it, which costs far less than uploading a screen's worth of zeros.
     glBindTexture(GL_TEXTURE_2D, atlas_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasSize_, atlasSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    GLuint target = 0;
+    glGenFramebuffers(1, &target);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, atlas_, 0);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &target);
+    const std::vector<uint8_t> white(size_t(kWhiteBlock) * kWhiteBlock * 4, 255);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWhiteBlock, kWhiteBlock, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
     glyphs_.clear();
+    ++clears_;
     penX_ = kWhiteBlock + kPadding;
     penY_ = 0;
     shelfHeight_ = kWhiteBlock;
@@ -109,14 +122,16 @@ const TextRenderer::Glyph* TextRenderer::glyph(TTF_Font* f, uint64_t fontKey, ui
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
         SDL_FreeSurface(rendered);
         if (rgba) {
-            if (penX_ + rgba->w + kPadding > kAtlasSize) {
+            if (penX_ + rgba->w + kPadding > atlasSize_) {
                 penX_ = 0;
                 penY_ += shelfHeight_ + kPadding;
                 shelfHeight_ = 0;
             }
-            if (penY_ + rgba->h > kAtlasSize) {
-                // The atlas is full: start it again; labels refill it as they are drawn.
+            if (penY_ + rgba->h > atlasSize_) {
+                // The atlas is full: a larger one, or at the largest size the same one emptied;
+                // labels refill it as they are drawn.
                 SDL_FreeSurface(rgba);
+                atlasSize_ = std::min(atlasSize_ * 2, kMaxAtlasSize);
                 clearAtlas();
                 return glyph(f, fontKey, cp);
             }
@@ -128,8 +143,9 @@ const TextRenderer::Glyph* TextRenderer::glyph(TTF_Font* f, uint64_t fontKey, ui
             // The surface holds the glyph in its whole line box (ascent to descent).
             g.width = rgba->w;
             g.height = rgba->h;
-            g.uvMin = {float(penX_) / kAtlasSize, float(penY_) / kAtlasSize};
-            g.uvMax = {float(penX_ + rgba->w) / kAtlasSize, float(penY_ + rgba->h) / kAtlasSize};
+            const float size = float(atlasSize_);
+            g.uvMin = {float(penX_) / size, float(penY_) / size};
+            g.uvMax = {float(penX_ + rgba->w) / size, float(penY_ + rgba->h) / size};
             penX_ += rgba->w + kPadding;
             shelfHeight_ = std::max(shelfHeight_, rgba->h);
             SDL_FreeSurface(rgba);
@@ -141,6 +157,16 @@ const TextRenderer::Glyph* TextRenderer::glyph(TTF_Font* f, uint64_t fontKey, ui
 engine::vec2 TextRenderer::layout(std::string_view text, int pixelSize, bool bold, engine::vec2 boxMin,
                                   engine::vec2 boxSize, float column, float row, float lineSpacing,
                                   std::vector<GlyphQuad>& out) {
+    const int clears = clears_;
+    const engine::vec2 size = layoutOnce(text, pixelSize, bold, boxMin, boxSize, column, row, lineSpacing, out);
+    // Glyphs placed before the atlas was emptied point into the old one: once more, from the new.
+    if (clears_ == clears) return size;
+    return layoutOnce(text, pixelSize, bold, boxMin, boxSize, column, row, lineSpacing, out);
+}
+
+engine::vec2 TextRenderer::layoutOnce(std::string_view text, int pixelSize, bool bold, engine::vec2 boxMin,
+                                      engine::vec2 boxSize, float column, float row, float lineSpacing,
+                                      std::vector<GlyphQuad>& out) {
     out.clear();
     lines_.clear();
     if (!ready_ || text.empty()) return engine::vec2(0);

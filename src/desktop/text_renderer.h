@@ -1,7 +1,7 @@
 #pragma once
 // Text drawn with SDL2_ttf and the DejaVu font through a glyph atlas: each glyph of each size is
-// rendered once into one shared texture (white, coverage in alpha), and a label is laid out as a
-// quad per glyph, wrapped at its rectangle's width. Labels that change every frame (the score)
+// rendered once into one shared texture (white, coverage in alpha; it starts small and grows when
+// full), and a label is laid out as a quad per glyph, wrapped at its rectangle's width. Labels that change every frame (the score)
 // cost no rendering and no allocation once their glyphs are in the atlas.
 
 #include <SDL_ttf.h>
@@ -52,6 +52,8 @@ private:
         size_t first, last;  // glyph quads of the line
         float width;
     };
+    engine::vec2 layoutOnce(std::string_view text, int pixelSize, bool bold, engine::vec2 boxMin, engine::vec2 boxSize,
+                            float column, float row, float lineSpacing, std::vector<GlyphQuad>& out);
     TTF_Font* font(int pixelSize, bool bold);
     const Glyph* glyph(TTF_Font* f, uint64_t fontKey, uint32_t codepoint);
     void clearAtlas();
@@ -61,6 +63,8 @@ private:
     std::unordered_map<uint64_t, TTF_Font*> fonts_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
     GLuint atlas_ = 0;
+    int atlasSize_ = 0;  // pixels square
+    int clears_ = 0;
     int penX_ = 0, penY_ = 0, shelfHeight_ = 0;
     std::vector<uint32_t> codepoints_;
     std::vector<Line> lines_;

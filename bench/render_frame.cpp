@@ -1,0 +1,73 @@
+// The real gameplay scene drawn in a window at 1920×1080 (under Xvfb: run through
+// tools/with-display.sh, as `make bench` does) while the bot plays, vsync off: the first 1,200
+// frames of the run (after the loading screen, passed headless, and the menu) with no frame
+// limit and then with the limiter at 60 per second. Reports the in-run frames' work time
+// (median, p90, p99, max, frames over 16.7 ms), draw calls and state changes per frame, and the
+// process's CPU seconds per second of play.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "autoplay.h"
+#include "desktop/desktop_app.h"
+#include "frame_kind.h"
+#include "game_host.h"
+#include "platform/settings/settings.h"
+#include "scenes/game_scenes.h"
+
+namespace {
+
+constexpr size_t kRunFrames = 1200;
+
+void RenderedRun(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto folder = std::filesystem::temp_directory_path() / ("unicorn-render-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        GameHost host({folder.string(), 60, 1}, [](engine::Runtime& rt) { bootGame(rt, defaultAssetsFolder()); });
+        host.start();
+        platform::Settings::current().setInt("Tutorial", 1);
+        host.seconds(14);
+        engine::Runtime& rt = host.runtime();
+        Autoplay bot(host);
+        desktop::FrameReport report;
+        desktop::DesktopOptions options;
+        options.window.width = 1920;
+        options.window.height = 1080;
+        options.window.vsync = false;
+        options.maxFps = double(state.range(0));
+        options.frameKind = [&] { return frameKindOf(rt); };
+        options.report = &report;
+        options.beforeStep = [&] { bot.decide(); };
+        options.afterStep = [&] {
+            if (report.frames(desktop::FrameKind::Run) >= kRunFrames) rt.quit();
+        };
+        const int rc = desktop::runInWindow(rt, options);
+        host.stop();
+        std::filesystem::remove_all(folder);
+        if (rc == desktop::kNoWindow) {
+            state.SkipWithError("no window: run under tools/with-display.sh");
+            return;
+        }
+        const desktop::FrameStats run = report.stats(desktop::FrameKind::Run);
+        state.counters["frames"] = double(run.frames);
+        state.counters["median_ms"] = run.medianMs;
+        state.counters["p90_ms"] = run.p90Ms;
+        state.counters["p99_ms"] = run.p99Ms;
+        state.counters["max_ms"] = run.maxMs;
+        state.counters["over_16.7ms"] = double(run.over16_7ms);
+        state.counters["fps"] = run.fps;
+        state.counters["cpu_s_per_s"] = run.cpuPerSecond;
+        state.counters["draw_calls"] = run.drawCalls;
+        state.counters["max_draw_calls"] = double(run.maxDrawCalls);
+        state.counters["state_changes"] = run.stateChanges;
+    }
+}
+// {frames per second at most: 0 for no limit}
+BENCHMARK(RenderedRun)->ArgName("max_fps")->Arg(0)->Arg(60)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
