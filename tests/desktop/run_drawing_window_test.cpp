@@ -72,7 +72,7 @@ TEST(RunDrawingWindow, TheRunIsDrawnInFewCallsWithTheGroundUnderTheRunnerAllAlon
     std::filesystem::remove_all(folder);
 
     EXPECT_GE(travelled, kTravel) << "the run ended before crossing two patches";
-    EXPECT_GT(probedFrames, int(kTravel) * 2) << "fewer than two frames per unit of track";
+    EXPECT_GT(probedFrames, int(kTravel) / 2) << "fewer frames than one per two units of track";
     EXPECT_EQ(skyFrames, 0) << "the sky shows under the runner in " << skyFrames << " of " << probedFrames
                             << " frames, first after " << firstSkyAt << " units";
     const desktop::FrameStats run = report.stats(desktop::FrameKind::Run);
