@@ -1,5 +1,6 @@
 #include "autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game_host.h"
@@ -11,12 +12,28 @@
 #include "platform/settings/settings.h"
 #include "run/game_constant_values.h"
 #include "track/character_moving_management.h"
+#include "track/unicorn_moving_hurdle.h"
 
 using engine::vec2;
 
 namespace {
 
 constexpr float kLaneWidth = 1.25f;
+// A swipe takes the same time at every frame rate, as a finger's flick would.
+constexpr float kSwipeSeconds = 4 / 60.f;
+// A slide lasts its clip, 0.8 s at the animation speed GameSpeed / 0.4, so it covers a fixed
+// stretch of track whatever the speed. A jump is above a low bar from about 0.08 s after take-off
+// and above a gap's water from 0.03 s, until at least 0.45 s (its drop gets faster with the speed),
+// so the track it clears grows with the speed. Each move starts where it clears the whole obstacle.
+constexpr float kSlideClipSeconds = 0.8f;
+constexpr float kBarRise = 0.08f, kBarFall = 0.45f;
+constexpr float kGapRise = 0.03f, kGapFall = 0.45f;
+constexpr float kRunnerRadius = 0.3f;
+constexpr float kBarDepth = 0.25f + 2 * kRunnerRadius;
+constexpr float kGapLength = 3.5f + kRunnerRadius;
+constexpr float kMargin = 0.3f;
+// A lane change and the pause after it, before the next move can start.
+constexpr float kLaneChangeSeconds = 0.3f;
 const vec2 kLeft{-1, 0}, kRight{1, 0}, kUp{0, 1}, kDown{0, -1};
 
 int laneOf(float x) { return int(std::lround(x / kLaneWidth)); }
@@ -34,7 +51,9 @@ bool Autoplay::press(const char* path) {
 void Autoplay::swipe(vec2 direction) {
     const engine::ScreenInfo& screen = host_.runtime().screen();
     const vec2 centre(float(screen.width) * 0.5f, float(screen.height) * 0.4f);
-    gesture_.start(centre, direction * (float(std::min(screen.width, screen.height)) * 0.3f), 4);
+    const float dt = host_.runtime().time().deltaTime > 0 ? host_.runtime().time().deltaTime : 1 / host_.fps();
+    const int frames = std::max(2, int(std::lround(kSwipeSeconds / dt)));
+    gesture_.start(centre, direction * (float(std::min(screen.width, screen.height)) * 0.3f), frames);
 }
 
 void Autoplay::collect(engine::Transform& node) {
@@ -45,8 +64,10 @@ void Autoplay::collect(engine::Transform& node) {
         return;
     }
     if (o.compareTag("Hurdle") || o.compareTag("Tut") || o.compareTag("Water")) {
-        if (name == "LowBar" || name == "Trunk" || name == "Water")
+        if (name == "LowBar" || name == "Trunk")
             things_.push_back({&node, Kind::Jump});
+        else if (name == "Water")
+            things_.push_back({&node, Kind::Gap});
         else if (name == "HighBar")
             things_.push_back({&node, Kind::Slide});
         else
@@ -59,11 +80,13 @@ void Autoplay::index(engine::Runtime& rt) {
     if (indexedRuntime_ == &rt && track_ && runner_) return;
     things_.clear();
     track_ = nullptr;
+    slide_ = nullptr;
     runner_ = nullptr;
     engine::GameObject* track = rt.findAnywhere("Track");
     engine::GameObject* runner = rt.findAnywhere("Unicorn");
     if (!track || !runner) return;
     track_ = &track->transform();
+    slide_ = track->getComponent<CharacterMovingManagement>();
     runner_ = &runner->transform();
     collect(track->transform());
     indexedRuntime_ = &rt;
@@ -72,30 +95,42 @@ void Autoplay::index(engine::Runtime& rt) {
 Autoplay::Ahead Autoplay::look(int lane, float from, float to) const {
     Ahead ahead;
     const float runnerZ = runner_->position().z;
+    const float speed = slide_ ? slide_->slideSpeed() : 0;
     for (const Thing& t : things_) {
         engine::Transform* tr = t.transform.get();
         if (!tr || !tr->gameObject().activeInHierarchy()) continue;
         const engine::vec3 p = tr->position();
         Kind kind = t.kind;
-        float nearEdge = p.z - 0.5f;
+        float half = 0.5f;  // half its length along the track
         const std::string& name = tr->gameObject().name();
         if (name == "Trunk") {
             if (p.y > 0.6f) continue;  // still standing beside the track
         } else if (name == "Water") {
-            nearEdge = p.z - 1.75f;
+            half = 1.75f;
         } else if (name == "Pit") {
             kind = Kind::Dodge;
-            nearEdge = p.z - 3;
+            half = 2;
         } else if (name == "Body") {
-            nearEdge = p.z - 1.25f;
+            half = 1.25f;
         }
         if (laneOf(p.x) != lane) continue;
-        const float d = nearEdge - runnerZ;
+        float d = p.z - half - runnerZ;
+        if (d < 0 && p.z + half > runnerZ) d = 0;  // right beside the runner
+        if (name == "Body" && d > 0) d *= speed / (speed + closingSpeed(*tr));
         if (d < from || d > to) continue;
         float& slot = ahead.nearest[int(kind)];
         if (d < slot) slot = d;
     }
     return ahead;
+}
+
+// A cart drives toward the runner on top of the track's slide: its distance counts for more.
+float Autoplay::closingSpeed(const engine::Transform& body) const {
+    const engine::Transform* cart = body.parent();
+    const engine::Transform* holder = cart ? cart->parent() : nullptr;
+    const auto* mover = holder ? holder->gameObject().getComponent<UnicornMovingHurdle>() : nullptr;
+    if (!mover) return 0;
+    return std::abs(mover->SpeedMove) * GameConstantValues::GameSpeed / host_.runtime().time().fixedDeltaTime;
 }
 
 void Autoplay::menus(engine::Runtime& rt) {
@@ -122,8 +157,8 @@ void Autoplay::tutorial(engine::Runtime& rt) {
     const vec2 move = taught[step];
     const bool sideways = move.x != 0;
     const Ahead ahead = look(lane, 0.5f, sideways ? 8.f : 4.5f);
-    const bool blocked = ahead.nearest[int(Kind::Jump)] < 1e8f || ahead.nearest[int(Kind::Slide)] < 1e8f ||
-                         ahead.nearest[int(Kind::Dodge)] < 1e8f;
+    const bool blocked = ahead.nearest[int(Kind::Jump)] < 1e8f || ahead.nearest[int(Kind::Gap)] < 1e8f ||
+                         ahead.nearest[int(Kind::Slide)] < 1e8f || ahead.nearest[int(Kind::Dodge)] < 1e8f;
     if (!blocked) return;
     swipe(move);
     busyUntil_ = rt.time().time + (sideways ? 0.3f : 0.7f);
@@ -132,11 +167,17 @@ void Autoplay::tutorial(engine::Runtime& rt) {
 void Autoplay::steer(engine::Runtime& rt) {
     using GCV = GameConstantValues;
     const float now = rt.time().time;
-    const float speed = 24 * GCV::GameSpeed;  // units per second the track slides
+    const float speed = slide_ ? slide_->slideSpeed() : 24 * GCV::GameSpeed;  // units a second
+    // How far the track moves while a swipe arrives: half a flick and a frame or two.
+    const float reaction = speed * (0.5f * kSwipeSeconds + 1.5f * rt.time().deltaTime);
+    // Distances ahead at which a move started now clears the obstacle.
+    auto clears = [&](float d, float from, float to) { return d > reaction + from && d < reaction + to; };
+    const float slideUnits = kSlideClipSeconds * 0.4f / GCV::GameSpeed * speed;
     const int lane = laneOf(runner_->position().x);
     const Ahead here = look(lane, 0.3f, speed * 1.2f);
     const float dodge = here.nearest[int(Kind::Dodge)];
     const float jump = here.nearest[int(Kind::Jump)];
+    const float gap = here.nearest[int(Kind::Gap)];
     const float slide = here.nearest[int(Kind::Slide)];
 
     // A lane is safe to move into when nothing there needs dodging soon and any bar is far
@@ -144,8 +185,9 @@ void Autoplay::steer(engine::Runtime& rt) {
     auto safe = [&](int l) {
         if (l < -1 || l > 1) return false;
         const Ahead a = look(l, -1.5f, speed * 0.9f);
-        return a.nearest[int(Kind::Dodge)] > 1e8f && a.nearest[int(Kind::Jump)] > speed * 0.3f &&
-               a.nearest[int(Kind::Slide)] > speed * 0.3f;
+        const float room = reaction + speed * (kLaneChangeSeconds + kBarRise) + kRunnerRadius;
+        return a.nearest[int(Kind::Dodge)] > 1e8f && a.nearest[int(Kind::Jump)] > room &&
+               a.nearest[int(Kind::Gap)] > room && a.nearest[int(Kind::Slide)] > room;
     };
     auto coins = [&](int l) { return look(l, 0, speed * 1.2f).nearest[int(Kind::Coin)]; };
     auto change = [&](int l) {
@@ -153,7 +195,7 @@ void Autoplay::steer(engine::Runtime& rt) {
         busyUntil_ = now + 0.2f;
     };
 
-    if (dodge < speed * 0.75f) {
+    if (dodge < speed * 1.1f) {
         const int a = lane - 1, b = lane + 1;
         const bool sa = safe(a), sb = safe(b);
         if (sa && sb)
@@ -168,18 +210,27 @@ void Autoplay::steer(engine::Runtime& rt) {
             change(b);
         return;
     }
-    if (jump < speed * 0.33f && jump > 0.3f) {
+    // Take off as late as is safe, so the landing is as far past the obstacle as it can be.
+    auto lateJump = [&](float d, float rise, float fall, float length) {
+        const float from = rise * speed + kRunnerRadius;
+        return clears(d, from, std::min(from + std::max(1.0f, 0.12f * speed), fall * speed - length - kMargin));
+    };
+    const bool overBar = lateJump(jump, kBarRise, kBarFall, kBarDepth);
+    const bool overGap = lateJump(gap, kGapRise, kGapFall, kGapLength);
+    if (overBar || overGap) {
         swipe(kUp);
-        busyUntil_ = now + 0.65f;
+        // Free again once past it: a slide may then cut the jump short for a bar that follows.
+        busyUntil_ = now + (overGap ? gap + kGapLength : jump + kBarDepth) / speed;
         return;
     }
-    if (slide < speed * 0.33f && slide > 0.3f) {
+    if (clears(slide, kRunnerRadius, slideUnits - kBarDepth - 4 * kMargin)) {
         swipe(kDown);
-        busyUntil_ = now + 0.6f;
+        busyUntil_ = now + (slide + kBarDepth) / speed;
         return;
     }
     // Nothing to dodge soon: drift toward coins in a clear lane.
-    if (here.nearest[int(Kind::Coin)] < 1e8f || dodge < speed * 1.2f || jump < 1e8f || slide < 1e8f) return;
+    if (here.nearest[int(Kind::Coin)] < 1e8f || dodge < speed * 1.2f || jump < 1e8f || gap < 1e8f || slide < 1e8f)
+        return;
     for (int l : {lane - 1, lane + 1})
         if (safe(l) && coins(l) < speed * 0.8f) {
             change(l);

@@ -11,6 +11,7 @@
 #include "platform/engine/object.h"
 #include "platform/engine/swipe_gesture.h"
 
+class CharacterMovingManagement;
 class GameHost;
 
 namespace engine {
@@ -29,13 +30,13 @@ public:
     void decide();
 
 private:
-    enum class Kind { Dodge, Jump, Slide, Coin };
+    enum class Kind { Dodge, Jump, Slide, Coin, Gap };
     struct Thing {
         engine::Ref<engine::Transform> transform;
         Kind kind;
     };
     struct Ahead {
-        float nearest[4] = {1e9f, 1e9f, 1e9f, 1e9f};  // by kind, distance ahead
+        float nearest[5] = {1e9f, 1e9f, 1e9f, 1e9f, 1e9f};  // by kind, distance ahead
     };
 
     void menus(engine::Runtime& rt);
@@ -44,6 +45,7 @@ private:
     void index(engine::Runtime& rt);
     void collect(engine::Transform& node);
     Ahead look(int lane, float from, float to) const;
+    float closingSpeed(const engine::Transform& body) const;
     bool press(const char* path);
     void swipe(engine::vec2 direction);
 
@@ -51,6 +53,7 @@ private:
     engine::SwipeGesture gesture_;
     std::vector<Thing> things_;
     engine::Ref<engine::Transform> track_;
+    engine::Ref<CharacterMovingManagement> slide_;
     engine::Ref<engine::Transform> runner_;
     float busyUntil_ = 0;      // no new move before this game time
     float nextMenuCheck_ = 0;  // menus are looked at a few times a second

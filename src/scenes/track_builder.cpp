@@ -30,7 +30,7 @@ constexpr float kGroundDepth = 0.5f;
 constexpr float kGapLength = 3.5f;      // a water gap, along the track
 constexpr float kSectionLength = 4;     // a collapsing road section
 // What kills in a gap or an open pit: from below the fall catcher's reach up to a little above the
-// road, short of each edge by about the runner's radius.
+// road, short of each edge by about the runner's radius: it takes a runner whose middle is over it.
 constexpr float kPitTop = 0.2f;
 constexpr float kPitDepth = 6;
 constexpr float kPitEdge = 0.3f;
@@ -247,7 +247,7 @@ void TrackBuilder::buildGround(engine::GameObject& patch, const AssetNode& rows,
                 engine::GameObject& water = kit_.object("Water", ground, vec3(x, kPitTop - kPitDepth / 2, mid));
                 water.setTag("Water");
                 auto& box = water.addComponent<engine::BoxCollider>();
-                box.setSize(vec3(laneWidth_, kPitDepth, span - 2 * kPitEdge));
+                box.setSize(vec3(laneWidth_ - 2 * kPitEdge, kPitDepth, span - 2 * kPitEdge));
                 box.setIsTrigger(true);
             } else {
                 engine::GameObject& section =
@@ -263,7 +263,7 @@ void TrackBuilder::buildGround(engine::GameObject& patch, const AssetNode& rows,
                 engine::GameObject& pit = kit_.object("Pit", ground, vec3(x, closedTop - kPitDepth / 2, mid));
                 pit.setTag("Water");
                 auto& box = pit.addComponent<engine::BoxCollider>();
-                box.setSize(vec3(laneWidth_, kPitDepth, span - 2 * kPitEdge));
+                box.setSize(vec3(laneWidth_ - 2 * kPitEdge, kPitDepth, span - 2 * kPitEdge));
                 box.setIsTrigger(true);
                 gift.pit = &pit;
             }

@@ -5,11 +5,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "autoplay.h"
 #include "game_host.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
@@ -59,6 +61,7 @@ public:
     struct Tally {
         int deaths = 0;
         std::vector<std::string> passedAlive;
+        std::vector<std::string> killers;
     };
     Tally standStill(double seconds, float speed) {
         Tally tally;
@@ -68,6 +71,7 @@ public:
         for (int64_t i = 0; i < int64_t(seconds * host_.fps()); ++i) {
             if (GCV::IsPlayerDead && !dead) {
                 ++tally.deaths;
+                tally.killers.push_back(nearestObstacle());
                 paid = false;
             }
             dead = GCV::IsPlayerDead;
@@ -91,6 +95,23 @@ public:
             }
         }
         return tally;
+    }
+
+    // The obstacle in the runner's lane nearest to it.
+    std::string nearestObstacle() {
+        const engine::vec3 at = runner().position();
+        std::string best;
+        float nearest = 4;
+        for (const Obstacle& o : obstacles_) {
+            const engine::Transform* t = o.transform.get();
+            if (!t || !t->gameObject().activeInHierarchy() || std::abs(t->position().x - at.x) > 0.7f) continue;
+            const float d = std::abs(t->position().z - at.z);
+            if (d < nearest) {
+                nearest = d;
+                best = t->gameObject().name();
+            }
+        }
+        return best;
     }
 
 private:
@@ -141,4 +162,42 @@ TEST(LateRun, TheSpeedRampStandsStillWhileTheRunIsPaused) {
     ASSERT_TRUE(run.press("Canvas/PauseDialogue/Resume"));
     run.host().seconds(30.1);  // the ramp had waited less than one interval before the pause
     EXPECT_NEAR(GCV::GameSpeed, 0.51f, 1e-4f);
+}
+
+// The bot ducks by the track a slide covers, so a fast run's bars no longer outlast its slides.
+TEST(LateRun, TheBotSlidesUnderEveryHighBarOfAFastRun) {
+    for (float speed : {1.0f, 1.3f}) {
+        LateRun run(60, speed);
+        Autoplay bot(run.host());
+        std::vector<std::string> killers;
+        bool dead = false;
+        for (int i = 0; i < 60 * 60; ++i) {
+            bot.frame();
+            if (GCV::IsPlayerDead && !dead) killers.push_back(run.nearestObstacle());
+            dead = GCV::IsPlayerDead;
+            if (GCV::IsGameStarted && !dead) LateRun::setSpeed(speed);
+        }
+        EXPECT_EQ(std::count(killers.begin(), killers.end(), "HighBar"), 0) << "speed " << speed << ": " << names(killers);
+    }
+}
+
+// The same seed and the same inputs (none here) play the same run at every frame rate: the same
+// deaths at the same obstacles, the same coins, the same score within 1 %.
+TEST(LateRun, TheSameRunAtEveryFrameRate) {
+    struct Result {
+        LateRun::Tally tally;
+        int coins;
+        float score;
+    };
+    std::vector<Result> results;
+    for (float fps : {60.f, 30.f, 120.f, 240.f}) {
+        LateRun run(fps, GCV::StartGameSpeed);
+        Result r{run.standStill(90, GCV::StartGameSpeed), GCV::CurrentCoinsCount, GCV::CurrentScore};
+        results.push_back(r);
+        const Result& at60 = results.front();
+        EXPECT_GT(r.tally.deaths, 2) << fps;
+        EXPECT_EQ(r.tally.killers, at60.tally.killers) << fps << " fps: " << names(r.tally.killers);
+        EXPECT_EQ(r.coins, at60.coins) << fps;
+        EXPECT_NEAR(r.score, at60.score, 0.01f * at60.score) << fps;
+    }
 }
