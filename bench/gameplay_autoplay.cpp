@@ -4,10 +4,10 @@
 // first 30 s, heap allocations in those frames, the wall time of the run and the peak resident
 // memory of the process.
 //
-// Two sources of allocations belong to the game's design: the follower component the magnet adds
-// to every coin it pulls, and the coin images the game-over panel streams. Each allocation of the
-// measured frames is attributed by the functions on its call stack; every other one is reported in
-// other_allocs (which should stay 0) and its stack is printed.
+// One source of allocations belongs to the game's design: the coin images the game-over panel
+// streams. Each allocation of the measured frames is attributed by the functions on its call
+// stack; every other one is reported in other_allocs (which should stay 0) and its stack is
+// printed.
 
 #include <benchmark/benchmark.h>
 #include <cxxabi.h>
@@ -43,12 +43,11 @@ std::string functionAt(void* address) {
     return status == 0 ? name.get() : info.dli_sname;
 }
 
-enum class Source { MagnetFollower, CoinImage, Other };
+enum class Source { CoinImage, Other };
 
 Source sourceOf(const bench::AllocationStacks::Stack& stack) {
     for (int i = 0; i < stack.depth; ++i) {
         const std::string name = functionAt(stack.frames[i]);
-        if (name.find("addComponent<UnicornTowardsMagnet>") != std::string::npos) return Source::MagnetFollower;
         if (name.starts_with("CoinsParticelEffect::")) return Source::CoinImage;
     }
     return Source::Other;
@@ -90,10 +89,9 @@ void GameplayUnderAutoplay(benchmark::State& state) {
         }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         host.stop();
-        int64_t follower = 0, coinImages = 0;
+        int64_t coinImages = 0;
         for (int i = 0; i < stacks->count; ++i) {
             switch (sourceOf(stacks->stacks[i])) {
-            case Source::MagnetFollower: ++follower; break;
             case Source::CoinImage: ++coinImages; break;
             case Source::Other: printStack(stacks->stacks[i]); break;
             }
@@ -105,9 +103,8 @@ void GameplayUnderAutoplay(benchmark::State& state) {
         state.counters["median_us"] = cost[cost.size() / 2];
         state.counters["p99_us"] = cost[cost.size() * 99 / 100];
         state.counters["steady_allocs"] = double(allocations);
-        state.counters["magnet_follower_allocs"] = double(follower);
         state.counters["coin_image_allocs"] = double(coinImages);
-        state.counters["other_allocs"] = double(allocations - follower - coinImages);
+        state.counters["other_allocs"] = double(allocations - coinImages);
         state.counters["wall_s"] = wall;
         state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
     }

@@ -21,6 +21,7 @@
 #include "track/road_gifts.h"
 #include "track/show_tutorial_manager.h"
 #include "track/unicorn_moving_hurdle.h"
+#include "track/unicorn_towards_magnet.h"
 
 using engine::PrimitiveShape;
 using engine::vec3;
@@ -459,6 +460,8 @@ engine::GameObject& TrackBuilder::item(engine::GameObject& parent, int kind, flo
     auto& sphere = o.addComponent<engine::SphereCollider>();
     sphere.setRadius(0.45f);
     sphere.setIsTrigger(true);
+    // Each coin brings the follower the magnet switches on to pull it.
+    if (kind == int(TypeItems::coin)) o.addComponent<UnicornTowardsMagnet>().setEnabled(false);
     const engine::MeshHandle* look = kind == int(TypeItems::coin)    ? &models_.coin
                                      : kind == int(TypeItems::Apple) ? &models_.apple
                                                                      : &models_.carrot;

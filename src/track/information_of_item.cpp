@@ -66,7 +66,7 @@ void InformationOfItem::FixedUpdate() {
 }
 
 void InformationOfItem::UpdateShowItems() {
-    if (!startNow || !checkShowItems || gameObject().getComponent<UnicornTowardsMagnet>()) return;
+    if (!startNow || !checkShowItems || UnicornTowardsMagnet::pulling(gameObject())) return;
     if (EffectsManager* effects = GCV::EffectsManager.get())
         effects->PlayEffectCoin(gameObject());
     else

@@ -23,10 +23,13 @@ void MagnetManager::StopMagnet() {
 }
 
 void MagnetManager::SetupCoins(engine::GameObject& coinSet, engine::GameObject& objectFollow) {
-    auto& pull = coinSet.addComponent<UnicornTowardsMagnet>();
-    pull.myMagnet = &objectFollow;
-    pull.speedMove = speedMove;
-    pull.radiusEnd = radiusEnd;
+    // The coin's own follower when it has one (the track's coins do), switched on for this pull.
+    UnicornTowardsMagnet* pull = coinSet.getComponent<UnicornTowardsMagnet>();
+    if (!pull) pull = &coinSet.addComponent<UnicornTowardsMagnet>();
+    pull->myMagnet = &objectFollow;
+    pull->speedMove = speedMove;
+    pull->radiusEnd = radiusEnd;
+    pull->setEnabled(true);
 }
 
 namespace {
@@ -37,7 +40,7 @@ constexpr size_t kNearbyRoom = 64;
 // A coin worth pulling: still showing and not already on its way.
 bool pullable(const engine::GameObject& holder) {
     const InformationOfItem* item = holder.getComponent<InformationOfItem>();
-    if (!item || item->typeItem != TypeItems::coin || holder.getComponent<UnicornTowardsMagnet>()) return false;
+    if (!item || item->typeItem != TypeItems::coin || UnicornTowardsMagnet::pulling(holder)) return false;
     const engine::Transform* coin = holder.transform().child(0);
     return coin && coin->gameObject().activeSelf();
 }

@@ -7,7 +7,13 @@
 #include "platform/engine/runtime.h"
 #include "track/information_of_item.h"
 
-void UnicornTowardsMagnet::Awake() {
+UnicornTowardsMagnet* UnicornTowardsMagnet::pulling(const engine::GameObject& holder) {
+    UnicornTowardsMagnet* follower = holder.getComponent<UnicornTowardsMagnet>();
+    return follower && follower->enabled() ? follower : nullptr;
+}
+
+void UnicornTowardsMagnet::OnEnable() {
+    arrived = false;
     MyTrans = &transform();
     oldParent = transform().parent();
     // Off the patch, so the coin no longer rides with the track.
@@ -37,7 +43,7 @@ void UnicornTowardsMagnet::DestroyMe() {
         transform().setParent(oldParent.get(), true);
     else
         engine::log("Pulled coin ", gameObject().name(), " lost its patch");
-    runtime().destroy(*this);
+    setEnabled(false);
     if (engine::Collider* volume = gameObject().getComponent<engine::Collider>()) volume->setEnabled(true);
     if (InformationOfItem* item = gameObject().getComponent<InformationOfItem>()) {
         item->AddCoin();

@@ -1,6 +1,7 @@
 #pragma once
-// Added to a coin the magnet pulls: takes it off its patch and flies it to the magnet's target,
-// where it is counted, put back in its place on the patch and hidden.
+// Switched on on a coin the magnet pulls: takes it off its patch and flies it to the magnet's
+// target, where it is counted, put back in its place on the patch and hidden. Each coin keeps its
+// follower, switched off between pulls, so pulling coins allocates nothing.
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -14,10 +15,12 @@ public:
     engine::Ref<engine::Transform> oldParent;
     engine::Ref<engine::Transform> MyTrans;
 
-    void Awake() override;
+    void OnEnable() override;
     void FixedUpdate() override;
-    // Ends the pull: back on the patch, counted, hidden, and this follower removed.
+    // Ends the pull: back on the patch, counted, hidden, and this follower switched off.
     void DestroyMe();
+    // The follower pulling `holder` now, or null.
+    static UnicornTowardsMagnet* pulling(const engine::GameObject& holder);
 
 private:
     bool arrived = false;

@@ -39,26 +39,26 @@ TEST_F(MagnetPullTest, PullsOnlyShowingCoinsInReachAndCountsEachOnceOnArrival) {
 
     pickMagnet();
     untilTick();
-    auto* pull = pulled.gameObject().getComponent<UnicornTowardsMagnet>();
+    auto* pull = UnicornTowardsMagnet::pulling(pulled.gameObject());
     ASSERT_NE(pull, nullptr);
     EXPECT_EQ(pulled.transform().parent(), nullptr);  // off the patch
     EXPECT_EQ(pull->oldParent.get(), &patch->transform());
     EXPECT_EQ(pull->myMagnet.get(), target);
-    EXPECT_EQ(collected.gameObject().getComponent<UnicornTowardsMagnet>(), nullptr);
-    EXPECT_EQ(outOfReach.gameObject().getComponent<UnicornTowardsMagnet>(), nullptr);
-    EXPECT_EQ(apple.gameObject().getComponent<UnicornTowardsMagnet>(), nullptr);
+    EXPECT_EQ(UnicornTowardsMagnet::pulling(collected.gameObject()), nullptr);
+    EXPECT_EQ(UnicornTowardsMagnet::pulling(outOfReach.gameObject()), nullptr);
+    EXPECT_EQ(UnicornTowardsMagnet::pulling(apple.gameObject()), nullptr);
 
     // The track moves on; the pulled coin does not ride with it. Later ticks add no second pull.
     root->transform().setPosition(engine::vec3(0, 0, -0.5f));
     const engine::vec3 start = pulled.transform().position();
     engine::frames(rt, 10);
-    EXPECT_EQ(pulled.gameObject().getComponent<UnicornTowardsMagnet>(), pull);
+    EXPECT_EQ(UnicornTowardsMagnet::pulling(pulled.gameObject()), pull);
     EXPECT_LT(glm::distance(pulled.transform().position(), target->transform().position()),
               glm::distance(start, target->transform().position()) - 0.9f);
 
-    for (int i = 0; i < 200 && pulled.gameObject().getComponent<UnicornTowardsMagnet>(); ++i) rt.step(0.02f);
+    for (int i = 0; i < 200 && UnicornTowardsMagnet::pulling(pulled.gameObject()); ++i) rt.step(0.02f);
     rt.step(0.02f);
-    EXPECT_EQ(pulled.gameObject().getComponent<UnicornTowardsMagnet>(), nullptr);
+    EXPECT_EQ(UnicornTowardsMagnet::pulling(pulled.gameObject()), nullptr);
     EXPECT_EQ(coins, 1);
     EXPECT_EQ(pulled.transform().parent(), &patch->transform());
     EXPECT_EQ(pulled.transform().localPosition(), engine::vec3(-1.25f, 0, 6));
@@ -68,7 +68,7 @@ TEST_F(MagnetPullTest, PullsOnlyShowingCoinsInReachAndCountsEachOnceOnArrival) {
     engine::seconds(rt, 1);
     EXPECT_EQ(coins, 1);
     EXPECT_FALSE(shown(pulled));
-    EXPECT_EQ(pulled.gameObject().getComponent<UnicornTowardsMagnet>(), nullptr);
+    EXPECT_EQ(UnicornTowardsMagnet::pulling(pulled.gameObject()), nullptr);
 }
 
 TEST_F(MagnetPullTest, ACoinWhoseTargetIsGoneEndsItsPullAtOnce) {
@@ -76,11 +76,11 @@ TEST_F(MagnetPullTest, ACoinWhoseTargetIsGoneEndsItsPullAtOnce) {
     rt.step(0.02f);
     pickMagnet();
     untilTick();
-    ASSERT_NE(coin.gameObject().getComponent<UnicornTowardsMagnet>(), nullptr);
+    ASSERT_NE(UnicornTowardsMagnet::pulling(coin.gameObject()), nullptr);
     magnet->StopMagnet();
     rt.destroy(*target);
     engine::frames(rt, 2);
-    EXPECT_EQ(coin.gameObject().getComponent<UnicornTowardsMagnet>(), nullptr);
+    EXPECT_EQ(UnicornTowardsMagnet::pulling(coin.gameObject()), nullptr);
     EXPECT_EQ(coins, 1);
     EXPECT_EQ(coin.transform().parent(), &patch->transform());
 }
@@ -92,6 +92,6 @@ TEST_F(MagnetPullTest, AFastPullStillArrives) {
     pickMagnet();
     engine::frames(rt, 30);
     EXPECT_EQ(coins, 1);
-    EXPECT_EQ(coin.gameObject().getComponent<UnicornTowardsMagnet>(), nullptr);
+    EXPECT_EQ(UnicornTowardsMagnet::pulling(coin.gameObject()), nullptr);
 }
 }  // namespace
