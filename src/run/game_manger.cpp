@@ -111,6 +111,7 @@ void GameManger::LoadMainMenu() {
 // ---- Run start ----
 
 void GameManger::StartGame() {
+    if (AssignAdIds_ZOR* holder = AssignAdIds_ZOR::instance; holder && holder->adCaller) holder->adCaller->DropGameEndRequest();
     ResetData();
     if (UnicornController)
         UnicornController->StartMoving();
@@ -204,9 +205,8 @@ void GameManger::StartTimer() {
 
 bool GameManger::SpeedRampHeld() const {
     const auto* ads = runtime().findSystem<platform::ads::SimulatedAds>();
-    // IsPaused stays set after a resume (it marks a run left from the pause): the dialogue tells.
-    const bool paused = PauseDialogue && PauseDialogue->activeInHierarchy();
-    return paused || (ads && ads->showing());
+    // Held from the pause button until the resume countdown has run out.
+    return GCV::RunOnHold || (ads && ads->showing());
 }
 
 // Raises the speed each time the interval has passed, for as long as the manager lives. The clock

@@ -22,7 +22,7 @@ void AdsCaller_ZOR::OnEnable() {
         return;
     }
     const bool skipThisOne = AssignAdIds_ZOR::adsCounter == 0 && ids->wantToSkipFirstAd;
-    if (!skipThisOne && platform::Network::current().reachable()) StartCheck();
+    if (!skipThisOne && platform::Network::current().reachable()) StartCheck(AdsType);
     ++AssignAdIds_ZOR::adsCounter;
 }
 
@@ -33,18 +33,29 @@ void AdsCaller_ZOR::CallingAdsThroughAssignIds(Adspref adspref, bool tempOneToOn
     }
     AdsType = adspref;
     oneToOne = tempOneToOne;
-    if (platform::Network::current().reachable()) StartCheck();
+    if (platform::Network::current().reachable()) StartCheck(adspref);
 }
 
-void AdsCaller_ZOR::StartCheck() {
+void AdsCaller_ZOR::StartCheck(Adspref screen) {
     CheckInternetConnectivity_ZOR* check = CheckInternetConnectivity_ZOR::_instance;
     if (!check) {
         engine::log("AdsCaller_ZOR: no connectivity check in the scene");
         return;
     }
-    check->CheckInternetConnection([self = engine::Ref<AdsCaller_ZOR>(this)](bool resp, platform::Ping& ping) {
-        if (self) self->InternetResponce(resp, ping);
+    const uint64_t request = ++requests_;
+    lastRequest_ = screen;
+    check->CheckInternetConnection([self = engine::Ref<AdsCaller_ZOR>(this), request](bool resp, platform::Ping& ping) {
+        if (!self) return;
+        if (request <= self->droppedUpTo_) {
+            engine::log("AdsCaller_ZOR: the end-of-run ad came too late for its screen and is dropped");
+            return;
+        }
+        self->InternetResponce(resp, ping);
     });
+}
+
+void AdsCaller_ZOR::DropGameEndRequest() {
+    if (lastRequest_ == Adspref::GameEnd) droppedUpTo_ = requests_;
 }
 
 void AdsCaller_ZOR::InternetResponce(bool resp, platform::Ping&) {

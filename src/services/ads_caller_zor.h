@@ -25,6 +25,9 @@ public:
     void CallAdsForGamePause(int sequenceIndex);
     void CallAdsForGameEnd(int sequenceIndex);
     void CallStaticAd();
+    // The next run has started: an end-of-run ad still waiting for its connectivity answer is
+    // dropped rather than shown over the run.
+    void DropGameEndRequest();
 
     void AdmobAd();
     void UnityAd();
@@ -32,6 +35,10 @@ public:
     void IronSourceAd();
 
 private:
-    void StartCheck();
+    void StartCheck(Adspref screen);
     void AlternateNetworks();
+
+    uint64_t requests_ = 0;      // connectivity checks asked for so far
+    uint64_t droppedUpTo_ = 0;   // answers to checks up to this one are ignored
+    Adspref lastRequest_ = Adspref::Menu;
 };

@@ -160,7 +160,8 @@ TEST(LateRun, TheSpeedRampStandsStillWhileTheRunIsPaused) {
     run.host().seconds(600);
     EXPECT_FLOAT_EQ(GCV::GameSpeed, 0.5f);
     ASSERT_TRUE(run.press("Canvas/PauseDialogue/Resume"));
-    run.host().seconds(30.1);  // the ramp had waited less than one interval before the pause
+    // The ramp had waited less than one interval before the pause; the 3-2-1 after Resume holds it too.
+    run.host().seconds(30.1 + 3 * 0.6);
     EXPECT_NEAR(GCV::GameSpeed, 0.51f, 1e-4f);
 }
 

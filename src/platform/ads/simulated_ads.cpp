@@ -293,6 +293,8 @@ bool SimulatedAds::show(AdSlot& slot) {
     showingInfo_ = {slot.network, slot.kind, slot.timer, slot.length};
     engine::log("[ads] ", networkName(slot.network), what, " on screen for ", slot.length, " s");
     signal(slot, AdSlot::Signal::Opened);
+    // A full-screen ad takes the app away from the player, as on a phone.
+    if (runtime_) runtime_->setApplicationPaused(true);
     return true;
 }
 
@@ -306,6 +308,7 @@ void SimulatedAds::end(AdSlot& slot, bool completed) {
     slot.state = AdSlot::State::Empty;
     signal(slot, completed ? AdSlot::Signal::Completed : AdSlot::Signal::Skipped);
     signal(slot, AdSlot::Signal::Closed);
+    if (runtime_) runtime_->setApplicationPaused(false);
 }
 
 void SimulatedAds::signal(AdSlot& slot, AdSlot::Signal s) {
