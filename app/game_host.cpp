@@ -1,10 +1,13 @@
 #include "game_host.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/clock/system_clock.h"
 #include "platform/data_folder.h"
+#include "platform/network/http_client.h"
 #include "platform/settings/settings.h"
 #include "run/game_constant_values.h"
 
@@ -66,7 +69,12 @@ bool GameHost::restart() {
 }
 
 void GameHost::frame() {
+    const auto started = std::chrono::steady_clock::now();
     runtime_->step(1.0f / options_.fps);
+    // Transfers time out in frame time. While one is in progress a frame lasts at least its
+    // length of wall time, so the network gets the time it would get in a window.
+    if (const auto* http = runtime_->findSystem<platform::HttpClient>(); http && http->activeCount() > 0)
+        std::this_thread::sleep_until(started + std::chrono::duration<double>(1.0 / double(options_.fps)));
     if (afterFrame_) afterFrame_();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // One running copy of the game on the headless runtime: its data folder, log file, stored
-// settings and device clock, stepped at a fixed virtual frame rate. Restarting closes the game
+// settings and device clock, stepped at a fixed virtual frame rate (as fast as it goes, except
+// while an HTTP transfer is in progress: then no faster than real time). Restarting closes the game
 // and starts it again on the same data folder, as closing the app would.
 
 #include <cstdint>

@@ -54,6 +54,7 @@ bool LoopbackHttpServer::requestComplete(Connection& c) {
     Response response = route != routes_.end() ? route->second : Response{404, "not found", "text/plain"};
     c.answered = true;
     if (!response.answer) return true;
+    c.sendAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(response.answerAfterMs);
     c.out = "HTTP/1.1 " + std::to_string(response.status) + " X\r\nContent-Type: " + response.contentType +
             "\r\nContent-Length: " + std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n" +
             response.body;
@@ -67,7 +68,7 @@ void LoopbackHttpServer::serve() {
         char buffer[65536];
         for (long n; !c.answered && (n = recv(c.fd, buffer, sizeof buffer, 0)) > 0;) c.in.append(buffer, size_t(n));
         if (!c.answered) requestComplete(c);
-        while (c.sent < c.out.size()) {
+        while (c.sent < c.out.size() && std::chrono::steady_clock::now() >= c.sendAt) {
             const long n = send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);
             if (n <= 0) break;
             c.sent += size_t(n);

@@ -3,6 +3,7 @@
 // runtime system (runtime.system<LoopbackHttpServer>()), accepts and answers in each frame's
 // update and never blocks, so a test steps frames and nothing runs on another thread.
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ public:
         std::string body;
         std::string contentType = "application/json";
         bool answer = true;  // false: read the request and never answer
+        int answerAfterMs = 0;  // wall-clock delay before the answer goes out (a slow server)
     };
     struct Received {
         std::string method;
@@ -43,6 +45,7 @@ private:
         std::string out;
         size_t sent = 0;
         bool answered = false;
+        std::chrono::steady_clock::time_point sendAt{};
     };
     bool requestComplete(Connection& c);
 

@@ -56,6 +56,7 @@ RealGame::RealGame(Options options)
                                                  engine::Runtime& rt) {
           if (firstBoot_ && options_.stored) options_.stored(platform::Settings::current());
           firstBoot_ = false;
+          if (options_.beforeBoot) options_.beforeBoot(rt);
           boot(rt);
       }) {
     if (gamesAlive++ == 0) engine::setLogToStderr(false);

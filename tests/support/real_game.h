@@ -33,6 +33,9 @@ public:
         uint64_t seed = 1;
         // Stored settings written before the first start, as an earlier play would have left them.
         std::function<void(platform::Settings&)> stored;
+        // Runs on each fresh runtime before the game boots on it (a loopback server, an
+        // addresses file in the data folder).
+        std::function<void(engine::Runtime&)> beforeBoot;
     };
 
     RealGame();

@@ -18,9 +18,11 @@ void startServices(engine::Runtime& runtime, const ServiceOptions& options) {
         engine::log("[ads] switched off: no advertisement will load");
     }
     ads::SimulatedAds::of(runtime).configure(tuning);
+    // The reminders scheduled on an earlier start fire at every start, with a window or without.
+    Notifications& notifications = Notifications::of(runtime);
     if (!options.window) return;
     ads::makeAdPanel(runtime);
-    Notifications::of(runtime).setPresenter(makeLibnotifyPresenter(runtime.app().identifier));
+    notifications.setPresenter(makeLibnotifyPresenter(runtime.app().identifier));
 }
 
 }  // namespace platform
