@@ -18,6 +18,10 @@ const char* const kUsage =
     "  --seed N            seeds the game's random source, 0 to 2^64-1 (default: from the clock)\n"
     "  --data-dir DIR      stored settings, log and caches (default: ~/.local/share/unicorn-run)\n"
     "  --script FILE       runs a scenario script headless\n"
+    "  --record FILE       writes the session as a replay (its seed, settings, inputs and a state\n"
+    "                      check every second of game time)\n"
+    "  --replay FILE       plays a replay back (headless, or watchable in the window) and stops with\n"
+    "                      1 at the first second whose state differs\n"
     "  --autoplay          a bot plays through swipes and button presses\n"
     "  --ads on|off        the simulated ad networks fill requests (on) or never (off; default on)\n"
     "  --fullscreen        window: fill the screen\n"
@@ -128,14 +132,19 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
                 return std::nullopt;
             }
             c.seed = seed;
-        } else if (arg == "--data-dir" || arg == "--script" || arg == "--screenshot") {
+        } else if (arg == "--data-dir" || arg == "--script" || arg == "--screenshot" || arg == "--record" ||
+                   arg == "--replay") {
             const char* v = value();
             if (!v) return std::nullopt;
             if (!*v) {
                 error = arg + " needs a non-empty value";
                 return std::nullopt;
             }
-            (arg == "--data-dir" ? c.dataDir : arg == "--script" ? c.script : c.screenshot) = v;
+            (arg == "--data-dir" ? c.dataDir
+             : arg == "--script" ? c.script
+             : arg == "--record" ? c.record
+             : arg == "--replay" ? c.replay
+                                 : c.screenshot) = v;
         } else if (arg == "--size") {
             const char* v = value();
             if (!v) return std::nullopt;
@@ -153,6 +162,10 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
             error = "unknown option '" + arg + "' (see --help)";
             return std::nullopt;
         }
+    }
+    if (!c.replay.empty() && (!c.script.empty() || !c.record.empty() || c.autoplay)) {
+        error = "--replay plays a recording as it was: it takes no --script, --record or --autoplay";
+        return std::nullopt;
     }
     return c;
 }

@@ -16,6 +16,8 @@ struct CommandLine {
     std::optional<uint64_t> seed;
     std::string dataDir;
     std::string script;
+    std::string record;  // write the session as a replay here
+    std::string replay;  // play this replay back
     bool adsOff = false;
     bool autoplay = false;
     // Window options.

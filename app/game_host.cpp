@@ -41,6 +41,12 @@ bool GameHost::start() {
     store_->attach(*runtime_);
     platform::Settings::setCurrent(store_.get());
     clock_.followRuntime(runtime_.get());
+    runtime_->input().setRecorder(recorder_);
+    if (!started_) {
+        applyInitialSettings();
+        settingsAtFirstStart_ = platform::Settings::current().snapshot();
+    }
+    started_ = true;
     GameConstantValues::ResetToInitialValues();
     if (boot_) boot_(*runtime_);
     return true;
@@ -68,14 +74,38 @@ bool GameHost::restart() {
     return start();
 }
 
-void GameHost::frame() {
+void GameHost::frame() { frame(1.0f / options_.fps); }
+
+void GameHost::frame(float dt) {
     const auto started = std::chrono::steady_clock::now();
-    runtime_->step(1.0f / options_.fps);
+    runtime_->step(dt);
     // Transfers time out in frame time. While one is in progress a frame lasts at least its
     // length of wall time, so the network gets the time it would get in a window.
     if (const auto* http = runtime_->findSystem<platform::HttpClient>(); http && http->activeCount() > 0)
-        std::this_thread::sleep_until(started + std::chrono::duration<double>(1.0 / double(options_.fps)));
+        std::this_thread::sleep_until(started + std::chrono::duration<double>(double(dt)));
     if (afterFrame_) afterFrame_();
+}
+
+void GameHost::setInputRecorder(engine::InputRecorder* recorder) {
+    recorder_ = recorder;
+    if (runtime_) runtime_->input().setRecorder(recorder);
+}
+
+void GameHost::startFrom(const platform::DateTime& utc, int zoneMinutes, std::vector<platform::Settings::Stored> settings) {
+    clock_.set(utc);
+    clock_.setZoneOffsetMinutes(zoneMinutes);
+    initialSettings_ = std::move(settings);
+}
+
+void GameHost::applyInitialSettings() {
+    platform::Settings& stored = platform::Settings::current();
+    for (const auto& s : initialSettings_) {
+        switch (s.kind) {
+            case platform::Settings::Kind::Int: stored.setInt(s.key, s.i); break;
+            case platform::Settings::Kind::Float: stored.setFloat(s.key, s.f); break;
+            case platform::Settings::Kind::String: stored.setString(s.key, s.s); break;
+        }
+    }
 }
 
 int64_t GameHost::framesRun() const { return framesBefore_ + (runtime_ ? runtime_->time().frameCount : 0); }

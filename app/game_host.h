@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "platform/clock/fixed_clock.h"
+#include "platform/engine/input_record.h"
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
+#include "platform/settings/settings.h"
 #include "platform/settings/sqlite_settings.h"
 
 struct HostOptions {
@@ -32,12 +34,17 @@ public:
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;
 
+    // Before the first start: the device clock starts at `utc` in the given zone, and the stored
+    // settings are written before the game boots (where a replay starts from).
+    void startFrom(const platform::DateTime& utc, int zoneMinutes, std::vector<platform::Settings::Stored> settings);
+
     // False when the data folder cannot be used.
     bool start();
     void stop();
     bool restart();
 
     void frame();
+    void frame(float dt);  // a frame of the given length (real frame times)
     // Runs after every frame stepped through this host, whoever steps it.
     void setAfterFrame(std::function<void()> hook) { afterFrame_ = std::move(hook); }
     void frames(int64_t count);
@@ -49,6 +56,14 @@ public:
     platform::FixedClock& clock() { return clock_; }
     const std::string& dataFolder() const { return folder_; }
     float fps() const { return options_.fps; }
+    uint64_t seed() const { return options_.seed; }
+    // The stored settings as the first start found them, before the game booted.
+    const std::vector<platform::Settings::Stored>& settingsAtFirstStart() const { return settingsAtFirstStart_; }
+    // Sees every input of this and every later start (nullptr: none), and what a scenario notes.
+    void setInputRecorder(engine::InputRecorder* recorder);
+    void note(const engine::InputEvent& event) {
+        if (recorder_) recorder_->record(event);
+    }
     // Frames and game time over every start of this program, whoever stepped them.
     int64_t framesRun() const;
     double gameSeconds() const;
@@ -59,6 +74,8 @@ public:
     std::vector<std::string> logLines(std::string_view text) const;
 
 private:
+    void applyInitialSettings();
+
     HostOptions options_;
     Boot boot_;
     std::function<void()> afterFrame_;
@@ -70,4 +87,8 @@ private:
     int64_t framesBefore_ = 0;  // of the runtimes already stopped
     double secondsBefore_ = 0;
     bool unsaved_ = false;
+    bool started_ = false;
+    std::vector<platform::Settings::Stored> initialSettings_;
+    std::vector<platform::Settings::Stored> settingsAtFirstStart_;
+    engine::InputRecorder* recorder_ = nullptr;
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -14,6 +16,9 @@
 #include "frame_kind.h"
 #include "game_host.h"
 #include "program_boot.h"
+#include "replay/replay_file.h"
+#include "replay/replay_player.h"
+#include "replay/replay_recorder.h"
 #include "platform/engine/log.h"
 #include "scenario/scenario_runner.h"
 #include "scenes/asset_reader.h"
@@ -40,6 +45,8 @@ void printSummary(const GameHost& host, uint64_t seed, double wallSeconds, const
 
 int play(GameHost& host, const CommandLine& options, const std::optional<ScenarioScript>& script,
          uint64_t seed);
+int replay(const CommandLine& options);
+std::string replayFileName();
 
 }  // namespace
 
@@ -53,6 +60,16 @@ int main(int argc, char** argv) {
     if (!exitNow.empty()) {
         std::printf("%s\n", exitNow.c_str());
         return 0;
+    }
+
+    if (!options->replay.empty()) {
+        try {
+            return replay(*options);
+        } catch (const AssetError& e) {
+            engine::log("unicorn-run: ", e.what());
+            std::fflush(stderr);
+            std::_Exit(2);
+        }
     }
 
     std::optional<ScenarioScript> script;
@@ -85,12 +102,19 @@ int play(GameHost& host, const CommandLine& options, const std::optional<Scenari
          uint64_t seed) {
     std::string error;
     RunStats stats;
-    host.setAfterFrame([&stats] { stats.frame(); });
+    const bool window = !script && !options.headless && displayAvailable();
+    // The window always keeps the session so far, for F9 to save it as a replay.
+    std::optional<ReplayRecorder> recorder;
+    if (window || !options.record.empty()) recorder.emplace(host, defaultAssetsFolder(), options.adsOff, window);
+    host.setAfterFrame([&] {
+        stats.frame();
+        if (recorder) recorder->frameDone();
+    });
     if (!host.start()) return 2;
+    if (recorder) recorder->begin();
     const auto wallStart = std::chrono::steady_clock::now();
     int rc = 0;
 
-    const bool window = !script && !options.headless && displayAvailable();
     int windowRc = desktop::kNoWindow;
     if (window) {
         engine::log(options.autoplay ? "Autoplay in a window" : "Playing in a window");
@@ -109,7 +133,19 @@ int play(GameHost& host, const CommandLine& options, const std::optional<Scenari
             bot.emplace(host);
             d.beforeStep = [&bot] { bot->decide(); };
         }
-        d.afterStep = [&stats] { stats.frame(); };
+        d.afterStep = [&] {
+            stats.frame();
+            recorder->frameDone();
+        };
+        d.saveReplay = [&]() -> std::string {
+            const std::string path = host.dataFolder() + "/replays/" + replayFileName();
+            std::error_code ec;
+            std::filesystem::create_directories(host.dataFolder() + "/replays", ec);
+            std::string why;
+            if (recorder->save(path, why)) return "Replay saved to " + path;
+            engine::log("The replay could not be saved: ", why);
+            return "The replay could not be saved";
+        };
         windowRc = desktop::runInWindow(host.runtime(), d);
         if (windowRc == desktop::kNoWindow) engine::log("No window could be opened: running headless");
     }
@@ -135,11 +171,104 @@ int play(GameHost& host, const CommandLine& options, const std::optional<Scenari
 
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const std::string runs = stats.json();
+    if (!options.record.empty() && !recorder->save(options.record, error)) {
+        std::fprintf(stderr, "unicorn-run: %s\n", error.c_str());
+        if (rc == 0) rc = 2;
+    }
     host.setAfterFrame(nullptr);
     host.stop();
     printSummary(host, seed, wall, runs);
     // The player's progress of this session is not on disk: say so with the exit status too.
     if (host.progressUnsaved() && rc == 0) rc = kExitUnsaved;
+    return rc;
+}
+
+// A replay in the data folder's replays/, named by the moment it was saved.
+std::string replayFileName() {
+    const std::time_t now = std::time(nullptr);
+    char name[64];
+    std::strftime(name, sizeof name, "replay-%Y%m%d-%H%M%S.txt", std::localtime(&now));
+    return name;
+}
+
+int replay(const CommandLine& options) {
+    std::string error;
+    const auto file = ReplayFile::load(options.replay, error);
+    if (!file) {
+        std::fprintf(stderr, "unicorn-run: %s\n", error.c_str());
+        return 2;
+    }
+    const std::string assets = defaultAssetsFolder();
+    if (file->version != programVersion()) {
+        std::fprintf(stderr, "unicorn-run: %s was recorded by %s; this is %s\n", options.replay.c_str(),
+                     file->version.c_str(), programVersion().c_str());
+        return 2;
+    }
+    if (file->content != contentFingerprint(assets)) {
+        std::fprintf(stderr, "unicorn-run: %s was recorded with other content files than those in %s\n",
+                     options.replay.c_str(), assets.c_str());
+        return 2;
+    }
+    // A replay plays in a data folder of its own, which starts from the recorded settings.
+    std::string folder = options.dataDir;
+    const bool ownFolder = folder.empty();
+    if (ownFolder) {
+        char pattern[] = "/tmp/unicorn-replay-XXXXXX";
+        if (!mkdtemp(pattern)) {
+            std::fprintf(stderr, "unicorn-run: no folder for the replay could be made in /tmp\n");
+            return 2;
+        }
+        folder = pattern;
+    }
+    const bool window = !options.headless && displayAvailable();
+    int rc = 0;
+    {
+        GameHost host(ReplayPlayer::hostOptions(*file, folder), programBoot({assets, file->adsOff, window}));
+        RunStats stats;
+        host.setAfterFrame([&stats] { stats.frame(); });
+        ReplayPlayer::prepare(host, *file);
+        if (!host.start()) return 2;
+        ScenarioRunner scripts(host);
+        ReplayPlayer player(host, *file, [&scripts](const std::string& line, std::string& why) { return scripts.runLine(line, why); });
+        const auto wallStart = std::chrono::steady_clock::now();
+        std::string mismatch;
+        bool watched = false;
+        if (window) {
+            engine::log("Playing ", options.replay, " back in a window");
+            desktop::DesktopOptions d;
+            d.window.width = options.width;
+            d.window.height = options.height;
+            d.window.fullscreen = options.fullscreen;
+            d.window.vsync = options.vsync;
+            d.frameKind = [&host] { return frameKindOf(host.runtime()); };
+            d.frameTime = [&player] { return player.beforeFrame(); };
+            d.afterStep = [&] {
+                stats.frame();
+                if (mismatch.empty()) player.afterFrame(mismatch);
+            };
+            d.stopWhen = [&player] { return player.finished(); };
+            watched = desktop::runInWindow(host.runtime(), d) != desktop::kNoWindow;
+        }
+        if (!watched) {
+            while (!player.finished()) {
+                host.frame(player.beforeFrame());
+                if (!player.afterFrame(mismatch)) break;
+            }
+        }
+        if (!mismatch.empty()) {
+            std::fprintf(stderr, "unicorn-run: replay %s: %s\n", options.replay.c_str(), mismatch.c_str());
+            rc = 1;
+        }
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        const std::string runs = stats.json();
+        host.setAfterFrame(nullptr);
+        host.stop();
+        printSummary(host, file->seed, wall, runs);
+    }
+    if (ownFolder) {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
     return rc;
 }
 

@@ -271,8 +271,33 @@ bool ScenarioRunner::ad(const ScenarioCommand& c, std::string& error) {
     return true;
 }
 
+namespace {
+
+// The line of a command that changes the world around the game, as a recording keeps it; empty
+// for the others (waits, checks and inputs, which are recorded as what they feed the game).
+std::string worldLine(const ScenarioCommand& c) {
+    using Verb = ScenarioCommand::Verb;
+    switch (c.verb) {
+        case Verb::Set: return "set " + c.op + " " + c.expr + " " + c.value;
+        case Verb::Clock: return "clock +" + text(c.number);
+        case Verb::Restart: return "restart";
+        case Verb::Network: return c.op == "online" ? "network online " + text(c.number) : "network offline";
+        case Verb::Ad: return c.op == "close" ? "ad close" : "ad " + c.expr + " " + c.op;
+        default: return {};
+    }
+}
+
+}  // namespace
+
+bool ScenarioRunner::runLine(const std::string& line, std::string& error) {
+    const auto script = ScenarioScript::parse("replay", line, error);
+    return script && run(*script, error);
+}
+
 bool ScenarioRunner::execute(const ScenarioCommand& c, std::string& error) {
     platform::Settings& s = platform::Settings::current();
+    if (const std::string line = worldLine(c); !line.empty())
+        host_.note(engine::InputEvent::named(engine::InputEvent::Kind::Script, line));
     switch (c.verb) {
         case Verb::Wait: host_.seconds(c.number); return true;
         case Verb::Frames: host_.frames(int64_t(c.number)); return true;

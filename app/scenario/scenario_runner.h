@@ -32,6 +32,9 @@ public:
     // ("FILE:LINE: expected EXPR OP VALUE, got ACTUAL" or what went wrong).
     bool run(const ScenarioScript& script, std::string& error);
 
+    // One scenario line, as a replay runs the lines it recorded.
+    bool runLine(const std::string& line, std::string& error);
+
     // The value of an expression as text; false with `error` set when it cannot be read.
     bool evaluate(const std::string& expr, std::string& value, std::string& error);
 

@@ -80,6 +80,14 @@ int runInWindow(engine::Runtime& runtime, const DesktopOptions& options) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (window.handleDisplayKey(e)) continue;
+            if (options.saveReplay && e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F9 && !e.key.repeat) {
+                device.toast(options.saveReplay(), platform::ToastLength::Long);
+                continue;
+            }
+            if (options.frameTime) {  // a replay drives the game: only closing the window counts
+                if (e.type == SDL_QUIT) running = false;
+                continue;
+            }
             // A run stops when the player looks away, as a phone's does when the app goes to the back.
             if (e.type == SDL_WINDOWEVENT &&
                 (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED))
@@ -95,10 +103,10 @@ int runInWindow(engine::Runtime& runtime, const DesktopOptions& options) {
         window.refreshSize();
         runtime.screen().width = window.width();
         runtime.screen().height = window.height();
-        input.beginFrame(window.width(), window.height());
+        if (!options.frameTime) input.beginFrame(window.width(), window.height());
 
         const Uint64 now = SDL_GetPerformanceCounter();
-        const auto dt = float(double(now - last) / frequency);
+        const auto dt = options.frameTime ? options.frameTime() : float(double(now - last) / frequency);
         last = now;
         if (options.beforeStep) options.beforeStep();
         runtime.step(dt);
@@ -114,7 +122,8 @@ int runInWindow(engine::Runtime& runtime, const DesktopOptions& options) {
         const bool timeUp = options.seconds > 0 && runtime.time().time >= options.seconds;
         if (timeUp && !options.screenshot.empty())
             writeScreenshot(options.screenshot, window.width(), window.height());
-        if (timeUp || runtime.quitRequested() || device.quitRequested()) running = false;
+        if (timeUp || runtime.quitRequested() || device.quitRequested() || (options.stopWhen && options.stopWhen()))
+            running = false;
         window.swap();
         if (!shown) {
             engine::log("First frame on screen ", processAgeSeconds(), " s after start");

@@ -25,6 +25,12 @@ struct DesktopOptions {
     FrameReport* report = nullptr;  // filled when given
     std::function<void()> beforeStep;  // each frame, after input, before the runtime steps
     std::function<void()> afterStep;   // each frame, after the runtime stepped
+    // A replay drives the game: each frame's time comes from here, and the window's own input
+    // is not passed on (closing the window still stops).
+    std::function<float()> frameTime;
+    std::function<bool()> stopWhen;  // checked after each frame
+    // F9: keeps the session so far; returns what to tell the player.
+    std::function<std::string()> saveReplay;
 };
 
 // What runInWindow returns when no window could be opened (no display, no OpenGL 3.3).

@@ -27,15 +27,18 @@ const Touch& Input::touch(int index) const {
 }
 
 void Input::fingerDown(int id, vec2 position) {
+    note(InputEvent::at(InputEvent::Kind::FingerDown, id, position));
     if (Finger* f = finger(id); f && !f->released && !f->cancelled) return;  // already down
     fingers_.push_back({id, position, position, true, true, false, false});
 }
 
 void Input::fingerMove(int id, vec2 position) {
+    note(InputEvent::at(InputEvent::Kind::FingerMove, id, position));
     if (Finger* f = finger(id)) f->position = position;
 }
 
 void Input::fingerUp(int id, vec2 position) {
+    note(InputEvent::at(InputEvent::Kind::FingerUp, id, position));
     if (Finger* f = finger(id)) {
         f->position = position;
         f->released = true;
@@ -43,6 +46,7 @@ void Input::fingerUp(int id, vec2 position) {
 }
 
 void Input::fingerCancel(int id) {
+    note(InputEvent::at(InputEvent::Kind::FingerCancel, id));
     if (Finger* f = finger(id)) f->cancelled = true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/engine/input_record.h"
 #include "platform/engine/math.h"
 
 namespace engine {
@@ -37,10 +38,20 @@ public:
     void fingerMove(int fingerId, vec2 position);
     void fingerUp(int fingerId, vec2 position);
     void fingerCancel(int fingerId);
-    void pressBack() { backQueued_ = true; }
+    void pressBack() {
+        note(InputEvent::at(InputEvent::Kind::Back));
+        backQueued_ = true;
+    }
 
     // The frame's input step.
     void beginFrame();
+
+    // Sees every input fed from now on (nullptr: none).
+    void setRecorder(InputRecorder* recorder) { recorder_ = recorder; }
+    bool recording() const { return recorder_ != nullptr; }
+    void note(const InputEvent& event) {
+        if (recorder_) recorder_->record(event);
+    }
 
 private:
     struct Finger {
@@ -62,6 +73,7 @@ private:
     bool pointerReleased_ = false;
     bool backQueued_ = false;
     bool backPressed_ = false;
+    InputRecorder* recorder_ = nullptr;
 };
 
 }  // namespace engine

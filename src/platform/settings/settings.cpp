@@ -1,5 +1,7 @@
 #include "platform/settings/settings.h"
 
+#include <algorithm>
+
 #include "platform/current_service.h"
 
 namespace platform {
@@ -146,6 +148,14 @@ void Settings::load(std::string key, Value value) {
     auto [it, added] = entries_.insert_or_assign(std::move(key), Entry{std::move(value), true, false});
     if (added) ++live_;
     makeRoom();
+}
+
+std::vector<Settings::Stored> Settings::snapshot() const {
+    std::vector<Stored> out;
+    for (const auto& [key, entry] : entries_)
+        if (entry.present) out.push_back({key, entry.value.kind, entry.value.i, entry.value.f, entry.value.s});
+    std::sort(out.begin(), out.end(), [](const Stored& a, const Stored& b) { return a.key < b.key; });
+    return out;
 }
 
 }  // namespace platform

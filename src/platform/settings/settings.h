@@ -48,6 +48,16 @@ public:
 
     size_t size() const { return live_; }
 
+    // Every stored value in key order: what a replay of this session starts from.
+    struct Stored {
+        std::string key;
+        Kind kind = Kind::Int;
+        int32_t i = 0;
+        float f = 0;
+        std::string s;
+    };
+    std::vector<Stored> snapshot() const;
+
 protected:
     struct Value {
         Kind kind = Kind::Int;

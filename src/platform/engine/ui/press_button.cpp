@@ -84,6 +84,7 @@ bool pressCollider(Runtime& runtime, vec2 point) {
 }  // namespace
 
 bool pressButton(Runtime& runtime, std::string_view path) {
+    if (runtime.input().recording()) runtime.input().note(InputEvent::named(InputEvent::Kind::PressButton, std::string(path)));
     GameObject* object = runtime.find(path);
     if (!object) {
         if (runtime.findAnywhere(path))
@@ -107,6 +108,7 @@ bool pressButton(Runtime& runtime, std::string_view path) {
 }
 
 bool pressAt(Runtime& runtime, vec2 screenPoint) {
+    runtime.input().note(InputEvent::at(InputEvent::Kind::PressAt, 0, screenPoint));
     // A UI element on top takes the press even when it has no button to press.
     if (GameObject* hit = uiElementAt(runtime, screenPoint)) {
         auto* button = hit->getComponentInParent<Button>();
