@@ -142,7 +142,7 @@ void InputMapper::pressPause() {
     runtime_.findObjectsOfType(buttons_);
     for (engine::Button* b : buttons_)
         if (b->canBePressed() && looksLikePause(b->gameObject().name())) {
-            b->press();
+            engine::pressButton(runtime_, engine::pathOf(b->transform()));  // by path: a replay repeats it
             return;
         }
 }

@@ -83,6 +83,12 @@ bool pressCollider(Runtime& runtime, vec2 point) {
 
 }  // namespace
 
+std::string pathOf(const Transform& transform) {
+    std::string path = transform.gameObject().name();
+    for (const Transform* up = transform.parent(); up; up = up->parent()) path = up->gameObject().name() + "/" + path;
+    return path;
+}
+
 bool pressButton(Runtime& runtime, std::string_view path) {
     if (runtime.input().recording()) runtime.input().note(InputEvent::named(InputEvent::Kind::PressButton, std::string(path)));
     GameObject* object = runtime.find(path);

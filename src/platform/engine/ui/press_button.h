@@ -1,6 +1,7 @@
 #pragma once
 // Pressing UI controls from outside the frame's components: tests, scripts and the desktop input.
 
+#include <string>
 #include <string_view>
 
 #include "platform/engine/math.h"
@@ -9,11 +10,15 @@ namespace engine {
 
 class Runtime;
 class Button;
+class Transform;
 
 // Presses the Button on the object at `path` ("Canvas/Menu/Play", through active objects).
 // False, with a log line saying why, when the path or the button is missing or the button cannot
 // be pressed (disabled, inactive, not interactable, or a canvas group above forbids it).
 bool pressButton(Runtime& runtime, std::string_view path);
+
+// The path pressButton takes to reach this object: the names from its root down.
+std::string pathOf(const Transform& transform);
 
 // A pointer press at a screen point (pixels, origin bottom left): the topmost UI element that
 // catches presses there takes it; a button among it and its parents is pressed. With no UI element
