@@ -9,7 +9,7 @@
 #include "platform/data_folder.h"
 #include "platform/network/http_client.h"
 #include "platform/settings/settings.h"
-#include "run/game_constant_values.h"
+#include "scenes/process_state.h"
 
 GameHost::GameHost(HostOptions options, Boot boot) : options_(std::move(options)), boot_(std::move(boot)) {
     if (!(options_.fps >= 1 && options_.fps <= 1000)) {
@@ -47,7 +47,7 @@ bool GameHost::start() {
         settingsAtFirstStart_ = platform::Settings::current().snapshot();
     }
     started_ = true;
-    GameConstantValues::ResetToInitialValues();
+    ResetProcessState();
     if (boot_) boot_(*runtime_);
     return true;
 }
