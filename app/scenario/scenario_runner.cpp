@@ -1,11 +1,16 @@
 #include "scenario/scenario_runner.h"
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <sstream>
 
 #include "platform/ads/simulated_ads.h"
+#include "platform/engine/audio/audio_source.h"
+#include "platform/engine/audio/audio_system.h"
+#include "platform/engine/render/camera.h"
+#include "platform/engine/render/curved_world_controller.h"
 #include "platform/engine/render/material.h"
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/engine/render/texture_2d.h"
@@ -13,10 +18,12 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/press_button.h"
+#include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/text.h"
 #include "platform/settings/settings.h"
 #include "run/game_constant_values.h"
 #include "run/main_character_controller.h"
+#include "run/sound_manager.h"
 
 namespace {
 using Verb = ScenarioCommand::Verb;
@@ -117,6 +124,43 @@ bool compare(const std::string& actual, const std::string& op, const std::string
 }
 }  // namespace
 
+bool ScenarioRunner::hearing(const std::string& expr, const std::string& name, std::string& value, std::string& error) {
+    engine::Runtime& rt = host_.runtime();
+    const auto* sounds = rt.findObjectOfType<SoundManager>(true);
+    engine::RecordingAudioBackend* heard = rt.system<engine::AudioSystem>().recorder();
+    if (!sounds || !heard) {
+        error = sounds ? "the sound output is not recorded here" : "there is no sound manager";
+        return false;
+    }
+    // The identifier a clip belongs to, by the manager's table.
+    auto identifierOf = [&](const engine::AudioClip* clip) -> std::string {
+        for (const AudioClips& row : sounds->audioClips)
+            for (const engine::AudioClipHandle& c : row.audioClip)
+                if (c.get() == clip) return SoundTypeClass::Name(row.soundType);
+        return "none";
+    };
+    if (expr == "sound.last") {
+        value = heard->lastOneShot() ? identifierOf(heard->lastOneShot()) : "none";
+    } else if (expr == "music") {
+        const engine::AudioSource* music = sounds->BgMusic.get();
+        value = music && music->isPlaying() && music->clip ? identifierOf(music->clip.get()) : "none";
+    } else {
+        bool known = false;
+        int64_t count = 0;
+        for (const AudioClips& row : sounds->audioClips) {
+            if (name != SoundTypeClass::Name(row.soundType)) continue;
+            known = true;
+            for (const engine::AudioClipHandle& c : row.audioClip) count += heard->oneShotsOf(c.get());
+        }
+        if (!known) {
+            error = "no sound is called '" + name + "'";
+            return false;
+        }
+        value = whole(count);
+    }
+    return true;
+}
+
 bool ScenarioRunner::evaluate(const std::string& expr, std::string& value, std::string& error) {
     platform::Settings& s = platform::Settings::current();
     engine::Runtime& rt = host_.runtime();
@@ -183,6 +227,41 @@ bool ScenarioRunner::evaluate(const std::string& expr, std::string& value, std::
         engine::GameObject* go = object(rest.substr(2));
         if (!go) return false;
         value = text(double(go->transform().position()[rest[0] - 'x']));
+    } else if ((startsWith(expr, "pos.", rest) || startsWith(expr, "rot.", rest)) && rest.size() > 2 &&
+               rest[rest.size() - 2] == '.' && (rest.back() == 'x' || rest.back() == 'y' || rest.back() == 'z')) {
+        engine::GameObject* go = object(rest.substr(0, rest.size() - 2));
+        if (!go) return false;
+        const int axis = rest.back() - 'x';
+        value = text(double(expr[0] == 'p' ? go->transform().position()[axis] : go->transform().eulerAngles()[axis]));
+    } else if (startsWith(expr, "slider.", rest)) {
+        engine::GameObject* go = object(rest);
+        auto* slider = go ? go->getComponent<engine::Slider>() : nullptr;
+        if (go && !slider) error = "'" + rest + "' has no slider";
+        if (!slider) return false;
+        value = text(double(slider->value()));
+    } else if (startsWith(expr, "camera.", rest) && rest.size() == 1 && rest[0] >= 'x' && rest[0] <= 'z') {
+        engine::Camera* camera = engine::Camera::main(rt);
+        if (!camera) {
+            error = "there is no main camera";
+            return false;
+        }
+        value = text(double(camera->transform().position()[rest[0] - 'x']));
+    } else if (expr == "bend.x" || expr == "bend.y") {
+        const auto* bend = rt.findObjectOfType<engine::CurvedWorldController>(true);
+        if (!bend) {
+            error = "there is no world bend";
+            return false;
+        }
+        value = text(double(expr == "bend.x" ? bend->XBend : bend->YBend));
+    } else if (startsWith(expr, "sound.count.", rest) || expr == "sound.last" || expr == "music") {
+        return hearing(expr, rest, value, error);
+    } else if (startsWith(expr, "ad.shown.", rest)) {
+        const int network = rest == "Admob" ? 0 : rest == "Unity" ? 1 : rest == "Applovin" ? 2 : -1;
+        if (network < 0) {
+            error = "ad.shown takes Admob, Unity or Applovin, got '" + rest + "'";
+            return false;
+        }
+        value = whole(platform::ads::SimulatedAds::of(rt).shownCount(platform::ads::AdNetwork(network)));
     } else if (startsWith(expr, "log.count.", rest)) {
         value = whole(host_.logCount(rest));
     } else if (startsWith(expr, "since.", rest)) {
@@ -341,7 +420,8 @@ bool ScenarioRunner::execute(const ScenarioCommand& c, std::string& error) {
         case Verb::Print: {
             std::string value;
             if (!evaluate(c.expr, value, error)) return false;
-            engine::log(c.expr, " = ", value);
+            // Printed beside the log, not into it: a print never counts as a log line.
+            std::fprintf(stderr, "%s = %s\n", c.expr.c_str(), value.c_str());
             return true;
         }
         case Verb::Remember: {

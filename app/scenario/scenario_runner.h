@@ -5,8 +5,10 @@
 // Expressions: setting.int.KEY, setting.float.KEY, setting.string.KEY, setting.has.KEY,
 // state.FIELD (the run state), active.PATH, text.PATH, fill.PATH, interactable.PATH,
 // texture.PATH (the name of the main texture its mesh renderer's or image's material wears),
-// log.count.TEXT, ad.showing (the network whose ad is on screen, or "none"), position.x|y|z.PATH
-// (an object's world position), runner.FIELD (lane, targetLane, sliding, jumping, queued, dead,
+// log.count.TEXT (lines holding TEXT exactly as written), ad.showing (the network whose ad is on
+// screen, or "none"), ad.shown.NETWORK (ads it has shown), position.x|y|z.PATH and pos.PATH.x|y|z
+// (an object's world position), rot.PATH.x|y|z (its world angles), slider.PATH, camera.x|y|z,
+// bend.x|y, sound.count.NAME (effects played by identifier), sound.last, music, runner.FIELD (lane, targetLane, sliding, jumping, queued, dead,
 // allowMove, rewinding), and since.EXPR: how much a numeric EXPR has changed since
 // `remember EXPR` (whose kept value an expectation names as remembered.EXPR). Booleans read as 1
 // and 0 (and compare equal to true and false). Whole numbers compare exactly, other numbers
@@ -40,6 +42,8 @@ public:
 
 private:
     bool execute(const ScenarioCommand& c, std::string& error);
+    // sound.count.NAME, sound.last and music.
+    bool hearing(const std::string& expr, const std::string& name, std::string& value, std::string& error);
     // The VALUE of an expect or until: as written, or remembered.EXPR for a remembered value.
     bool expectedValue(const std::string& value, std::string& expected, std::string& error);
     void swipe(const std::string& direction);

@@ -5,22 +5,37 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <sstream>
 
 namespace {
 using Verb = ScenarioCommand::Verb;
 
-std::vector<std::string> words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
+// The words of a line, with where each stands in it: a text made of several words is taken from
+// the line as written, its spaces kept.
+struct Words : std::vector<std::string> {
+    std::string line;
+    std::vector<size_t> begin, end;
+};
+
+Words words(const std::string& line) {
+    Words out;
+    out.line = line;
+    for (size_t at = 0;;) {
+        at = line.find_first_not_of(" \t\r", at);
+        if (at == std::string::npos) break;
+        const size_t stop = std::min(line.find_first_of(" \t\r", at), line.size());
+        out.push_back(line.substr(at, stop - at));
+        out.begin.push_back(at);
+        out.end.push_back(stop);
+        at = stop;
+    }
     return out;
 }
 
-std::string join(const std::vector<std::string>& w, size_t from, size_t to) {
-    std::string out;
-    for (size_t i = from; i < to; ++i) out += (i > from ? " " : "") + w[i];
-    return out;
+std::string join(const Words& w, size_t from, size_t to) {
+    if (from >= to) return {};
+    return w.line.substr(w.begin[from], w.end[to - 1] - w.begin[from]);
 }
 
 bool number(const std::string& text, double& out) {
@@ -43,7 +58,7 @@ std::string numberIn(const std::string& text, double low, double high, double& o
 bool isOperator(const std::string& w) { return w == "==" || w == "!=" || w == "<" || w == "<=" || w == ">" || w == ">="; }
 
 // Fills `c` from the words of one line; returns what is wrong, or "" when the line is good.
-std::string parseLine(const std::vector<std::string>& w, ScenarioCommand& c) {
+std::string parseLine(const Words& w, ScenarioCommand& c) {
     const std::string& verb = w[0];
     const size_t n = w.size();
     if (verb == "wait" || verb == "frames" || verb == "clock") {

@@ -36,4 +36,13 @@ public:
         BestScore = 29,
     };
     static constexpr int SoundTypeCount = 30;
+    // The identifier's name as the sound table writes it ("Coins", "left"), or "" out of range.
+    static constexpr const char* Name(SoundType type) {
+        constexpr const char* kNames[SoundTypeCount] = {
+            "Coins", "Magnet", "Hurdle", "Train", "Car", "MovingWood", "Apple", "ScoreBoster", "left", "right",
+            "up", "down", "speedUpgrade", "hurdleDown", "hurdleBreak", "reborn", "digingUnicorn", "achievment",
+            "Reward", "HighScoreGameplay", "TapToPlay", "Purchased", "bubbleSound", "Click", "Dailogue", "GamePlay",
+            "Menu", "LevelComplete", "Water", "BestScore"};
+        return int(type) >= 0 && int(type) < SoundTypeCount ? kNames[int(type)] : "";
+    }
 };

@@ -53,12 +53,15 @@ TEST(ScenarioScript, MalformedLinesAreReportedWithFileAndLine) {
 
 TEST(ScenarioScript, ExpressionsAndValuesMayHoldSpaces) {
     std::string error;
-    const auto script = ScenarioScript::parse("s", "expect log.count.Not Enough Keys >= 1\nset string Name A B\n", error);
+    const auto script =
+        ScenarioScript::parse("s", "expect log.count.Not Enough Keys >= 1\nset string Name A  B\nprint log.count.Show game fail here \n", error);
     ASSERT_TRUE(script) << error;
     EXPECT_EQ(script->commands[0].expr, "log.count.Not Enough Keys");
     EXPECT_EQ(script->commands[0].op, ">=");
     EXPECT_EQ(script->commands[0].value, "1");
-    EXPECT_EQ(script->commands[1].value, "A B");
+    // As written: repeated spaces stay (a log line is matched exactly).
+    EXPECT_EQ(script->commands[1].value, "A  B");
+    EXPECT_EQ(script->commands[2].expr, "log.count.Show game fail here");
 }
 
 struct GameBootHost : ::testing::Test {

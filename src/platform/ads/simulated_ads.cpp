@@ -291,6 +291,7 @@ bool SimulatedAds::show(AdSlot& slot) {
     slot.closeAtHalf = !script.empty() && script.front() == ShowOutcome::Skip;
     if (!script.empty()) script.pop_front();
     showingInfo_ = {slot.network, slot.kind, slot.timer, slot.length};
+    ++shown_[int(slot.network)];
     engine::log("[ads] ", networkName(slot.network), what, " on screen for ", slot.length, " s");
     signal(slot, AdSlot::Signal::Opened);
     // A full-screen ad takes the app away from the player, as on a phone.

@@ -78,6 +78,8 @@ public:
     const ShowingAd* showing() const { return showing_ ? &showingInfo_ : nullptr; }
     // The close button of the ad on screen.
     void closeShowing();
+    // Ads a network has put on screen since the start.
+    int shownCount(AdNetwork network) const { return shown_[int(network)]; }
 
     UnityAds& unity();
     Admob& admob();
@@ -106,6 +108,7 @@ private:
     std::shared_ptr<AdSlot> showing_;
     ShowingAd showingInfo_{};
     bool autoClose_ = true;
+    int shown_[3] = {};
     struct Networks;
     std::unique_ptr<Networks> networks_;
 };

@@ -20,6 +20,14 @@ void RecordingAudioBackend::record(AudioRequestKind kind, uint32_t source, const
 
 void RecordingAudioBackend::playOneShot(uint32_t source, const AudioClipHandle& clip, float volume) {
     record(AudioRequestKind::OneShot, source, clip, volume, false);
+    if (!clip) return;
+    ++oneShots_[clip.get()];
+    lastOneShot_ = clip;
+}
+
+int64_t RecordingAudioBackend::oneShotsOf(const AudioClip* clip) const {
+    const auto it = oneShots_.find(clip);
+    return it == oneShots_.end() ? 0 : it->second;
 }
 
 void RecordingAudioBackend::play(uint32_t source, const AudioClipHandle& clip, float volume, bool loop) {

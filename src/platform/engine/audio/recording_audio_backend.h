@@ -4,6 +4,7 @@
 // `capacity` requests.
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/audio/audio_backend.h"
@@ -48,6 +49,9 @@ public:
     void clear() { requests_.clear(); }
     // The requests of one kind, in order.
     std::vector<AudioRequest> requestsOf(AudioRequestKind kind) const;
+    // One-shots of a clip since the start, whatever the request list has dropped since; the last one.
+    int64_t oneShotsOf(const AudioClip* clip) const;
+    const AudioClip* lastOneShot() const { return lastOneShot_.get(); }
 
 private:
     void record(AudioRequestKind kind, uint32_t source, const AudioClipHandle& clip, float volume, bool loop);
@@ -57,6 +61,8 @@ private:
     float listenerVolume_ = 1;
     bool listenerPaused_ = false;
     int64_t frame_ = 0;
+    std::unordered_map<const AudioClip*, int64_t> oneShots_;
+    AudioClipHandle lastOneShot_;
 };
 
 }  // namespace engine
