@@ -316,7 +316,9 @@ void MainCharacterController::AutoControlLast() {
 void MainCharacterController::StartMoving() {
     allowMove = true;
     LaneNoOld = LaneNoNew = 0;
+    ClearMoves();
     transform().setPosition(vec3(0));
+    transform().setRotation(engine::quat(1, 0, 0, 0));
     IsPlayerDead = false;
     if (AnimController) {
         AnimController->IsPlayerDead = false;
@@ -326,6 +328,20 @@ void MainCharacterController::StartMoving() {
     }
     SetCameraFollow(true);
     PlayAnim(Anim::Run, animSpeed, true);
+}
+
+void MainCharacterController::ClearMoves() {
+    // A slide, a jump or a lane change cut short by a crash, and the move queued behind it, end
+    // here: a run and a continue start running upright.
+    ResetDown(false, false);
+    mesStartMove = false;
+    doneMoveLeftRight = true;
+    mesStartJump = false;
+    doneJumpHero = true;
+    addMoreMove = 0;
+    InProcess = false;
+    RemoveForceHero(false);
+    SetRigibodyNormal();
 }
 
 void MainCharacterController::ResetPlayerPos() {

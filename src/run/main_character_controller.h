@@ -104,6 +104,7 @@ public:
     float jumpTop() const { return maxHeightJump; }
 
 private:
+    void ClearMoves();
     void MoveSideways(bool left, bool checkMoreMove);
     void MoveHero(bool moveLeft);
     void SetDoneMoveLeftRight();

@@ -44,6 +44,9 @@ constexpr int kHeroLayer = 8;
 void addRunnerClips(engine::Animation& player) {
     auto run = std::make_shared<engine::AnimationClip>("run", 0.4f, engine::WrapMode::Loop);
     run->position({{0, vec3(0)}, {0.2f, vec3(0, 0.08f, 0)}, {0.4f, vec3(0)}}, "Model");
+    // Running is upright and full size, whatever clip was cut off before it (a crash, a slide).
+    run->rotation({{0, vec3(0)}, {0.4f, vec3(0)}}, "Model");
+    run->scale({{0, vec3(1)}, {0.4f, vec3(1)}}, "Model");
     addGait(*run, Gait::Gallop);
     player.addClip(run);
     for (const char* side : {"left", "right"}) {

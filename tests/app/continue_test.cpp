@@ -87,3 +87,50 @@ TEST(ContinueAfterEveryHurdle, DoingNothingForThreeSecondsSurvives) {
 }
 
 }  // namespace
+
+namespace {
+
+// A move under way when the runner crashes ends with the crash: the continue starts it running
+// upright, on the ground, with nothing queued.
+TEST(ContinueAfterEveryHurdle, StartsRunningWithNoMoveLeftOver) {
+    const struct {
+        const char* move;
+        const char* lanes;
+        float ahead;  // how far the row at local z 30 is when the moves start
+        const char* script;
+    } cases[] = {
+        {"slide", ".B.", 2.6f, "swipe down\nexpect runner.sliding == 1\n"},
+        {"jump", ".B.", 2.6f, "swipe up\nexpect runner.jumping == 1\n"},
+        {"move queued at the edge", "BBB", 6, "swipe left\nswipe left\nexpect runner.queued == 1\n"},
+    };
+    for (const auto& c : cases) {
+        const OpeningRow content(c.lanes);
+        std::string error;
+        EXPECT_TRUE(play(content,
+                         std::string("set int Tutorial 1\n"
+                                     "set int Policy 1\n"
+                                     "set int TotalCarrots 3\n"
+                                     "wait 13.5\n"
+                                     "tap Canvas/MainMenu/Menu/TapToPlay\n"
+                                     "until position.z.Track < ") +
+                             std::to_string(c.ahead - 30) + " within 5\n" + c.script +
+                             "until runner.dead == 1 within 2\n"
+                             "until active.Canvas/SaveMe == 1 within 2\n"
+                             "tap Canvas/SaveMe/PayCarrots\n"
+                             "wait 0.6\n"
+                             "expect runner.dead == 0\n"
+                             "expect runner.sliding == 0\n"
+                             "expect runner.jumping == 0\n"
+                             "expect runner.queued == 0\n"
+                             "expect runner.lane == 0\n"
+                             "wait 1\n"
+                             "expect position.y.Unicorn < 0.2\n"
+                             "expect runner.sliding == 0\n"
+                             "expect runner.lane == 0\n"
+                             "expect runner.targetLane == 0\n",
+                         error))
+            << c.move << ": " << error;
+    }
+}
+
+}  // namespace
