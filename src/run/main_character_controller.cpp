@@ -316,6 +316,7 @@ void MainCharacterController::AutoControlLast() {
 void MainCharacterController::StartMoving() {
     allowMove = true;
     LaneNoOld = LaneNoNew = 0;
+    rewindLane = 0;
     ClearMoves();
     transform().setPosition(vec3(0));
     transform().setRotation(engine::quat(1, 0, 0, 0));
@@ -492,6 +493,13 @@ void MainCharacterController::IsTutorialHurdle(engine::Collider& other) {
 engine::Routine<> MainCharacterController::PlayReverseCrashAnim() {
     co_await engine::WaitForSecondsRealtime(1);
     if (AnimController) AnimController->IsPlayerDead = false;
+    // Back to the lane the step began in, so the taught move works again.
+    mesStartMove = false;
+    doneMoveLeftRight = true;
+    addMoreMove = 0;
+    LaneNoOld = LaneNoNew = rewindLane;
+    const vec3 p = transform().position();
+    transform().setPosition(vec3(LaneWidth * float(rewindLane), p.y, p.z));
     if (PoolTerrian* pool = unicornPoolTerrian.get())
         pool->startCoroutine(pool->MoveBackTo(25, 0));
     else

@@ -89,6 +89,8 @@ public:
     void IsTutorialHurdle(engine::Collider& other);
     engine::Routine<> PlayReverseCrashAnim();
     void PlayTutAgain();
+    // The lane a tutorial rewind puts the runner back in: the one it held when the step began.
+    void RememberRewindLane() { rewindLane = LaneNoNew; }
     void UseMagnet();
     void DoubleScoreNow();
     void RebornPlayerNow();
@@ -136,4 +138,5 @@ private:
     float timeFallNormal = 0.2f;
     float countTimeFallNormal = 0;
     std::array<float, 4> MagnetPower{10, 12, 14, 16};
+    int rewindLane = 0;
 };
