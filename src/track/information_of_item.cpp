@@ -77,6 +77,8 @@ void InformationOfItem::UpdateShowItems() {
 
 void InformationOfItem::OnTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().compareTag("Player")) return;
+    // A coin on its way to the magnet counts once, when it arrives.
+    if (UnicornTowardsMagnet::pulling(gameObject())) return;
     switch (typeItem) {
     case TypeItems::coin: AddCoin(); break;
     case TypeItems::Apple: AddApple(); break;

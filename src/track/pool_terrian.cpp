@@ -11,8 +11,13 @@
 #include "run/main_character_controller.h"
 #include "track/character_moving_management.h"
 #include "track/patch_detailing.h"
+#include "track/unicorn_towards_magnet.h"
 
 void PoolTerrian::ReloadData() {
+    // The run this track carried is over: coins still flying to the magnet go back uncounted.
+    pulled_.clear();
+    runtime().findObjectsOfType(pulled_);
+    for (UnicornTowardsMagnet* pull : pulled_) pull->Drop();
     ActivePatches.clear();
     RealPatches.clear();
     transform().setPosition(engine::vec3(0, 0, -5));

@@ -13,6 +13,8 @@
 
 class PatchDetailing;
 
+class UnicornTowardsMagnet;
+
 class PoolTerrian : public engine::Cloneable<PoolTerrian> {
 public:
     enum class PatchType : int { None = 0, City = 1, Forest = 2, SimpleForest = 3 };
@@ -69,4 +71,5 @@ private:
 
     bool PatchesLoaded = false;
     engine::Ref<PatchDetailing> PatchInformationScript;
+    std::vector<UnicornTowardsMagnet*> pulled_;  // reused by every reload
 };

@@ -36,7 +36,13 @@ void UnicornTowardsMagnet::FixedUpdate() {
     transform().translate(engine::vec3(0, 0, std::min(speedMove, distance)));
 }
 
-void UnicornTowardsMagnet::DestroyMe() {
+void UnicornTowardsMagnet::DestroyMe() { Land(true); }
+
+void UnicornTowardsMagnet::Drop() {
+    if (enabled()) Land(false);
+}
+
+void UnicornTowardsMagnet::Land(bool counted) {
     if (arrived) return;
     arrived = true;
     if (oldParent)
@@ -46,7 +52,7 @@ void UnicornTowardsMagnet::DestroyMe() {
     setEnabled(false);
     if (engine::Collider* volume = gameObject().getComponent<engine::Collider>()) volume->setEnabled(true);
     if (InformationOfItem* item = gameObject().getComponent<InformationOfItem>()) {
-        item->AddCoin();
+        if (counted) item->AddCoin();
         item->ResetItem();
     } else {
         engine::log("Pulled coin ", gameObject().name(), " is no item");

@@ -21,7 +21,10 @@ public:
     void DestroyMe();
     // The follower pulling `holder` now, or null.
     static UnicornTowardsMagnet* pulling(const engine::GameObject& holder);
+    // Ends the pull of a run that is over: back on the patch and hidden, never counted. Does nothing when no pull is under way.
+    void Drop();
 
 private:
+    void Land(bool counted);
     bool arrived = false;
 };
