@@ -7,7 +7,7 @@ FUZZ_DIR    := build/fuzz
 # Clang: GCC 12 destroys the temporaries of a suspended co_await twice when a routine is stopped.
 CONFIGURE    = cmake -S . -G Ninja -Wno-dev -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
-.PHONY: deps play test bench sanitize fuzz clean
+.PHONY: deps play test bench sanitize fuzz install package clean
 
 deps:
 	@tools/install-deps.sh
@@ -36,6 +36,17 @@ sanitize: deps $(ASAN_DIR)/build.ninja
 bench: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 	@for b in $(RELEASE_DIR)/bench/bench_*; do echo "== $$b"; UNICORN_SCREEN=1920x1080x24 tools/with-display.sh $$b || exit 1; done
+
+# Installs the release build under PREFIX (default /usr/local): the program, its content, a menu
+# entry and an icon. `make package` makes a Debian package of the same in build/release.
+PREFIX ?= /usr/local
+install: deps $(RELEASE_DIR)/build.ninja
+	cmake --build $(RELEASE_DIR) --target unicorn-run -j $(JOBS)
+	cmake --install $(RELEASE_DIR) --prefix $(PREFIX)
+
+package: deps $(RELEASE_DIR)/build.ninja
+	cmake --build $(RELEASE_DIR) --target unicorn-run -j $(JOBS)
+	cd $(RELEASE_DIR) && cpack -G DEB
 
 # Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (default 300).
 FUZZ_SECONDS ?= 300

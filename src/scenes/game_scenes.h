@@ -10,5 +10,6 @@ class Runtime;
 
 void bootGame(engine::Runtime& runtime, const std::string& assetsFolder);
 
-// The assets folder: $UNICORN_ASSETS when set, else the folder the game was built with.
+// The assets folder: $UNICORN_ASSETS when set, else share/unicorn-run/assets beside an installed
+// program, else the folder the game was built with.
 std::string defaultAssetsFolder();
