@@ -6,11 +6,13 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+trap 'echo "check-install: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 unset UNICORN_ASSETS
 
 play() {  # PROGRAM: one headless second on a fresh data folder
   local data="$scratch/data-$RANDOM"
-  (cd "$scratch" && "$1" --headless --seconds 1 --seed 1 --data-dir "$data" > "$scratch/out.json")
+  (cd "$scratch" && "$1" --headless --seconds 1 --seed 1 --data-dir "$data" > "$scratch/out.json" 2> "$scratch/log.txt") ||
+    { tail -5 "$scratch/log.txt"; return 1; }
   grep -q '"frames":' "$scratch/out.json"
 }
 
@@ -25,7 +27,8 @@ grep -q '^Exec=unicorn-run$' "$scratch/prefix/share/applications/unicorn-run.des
 (cd "$scratch" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/package" > "$scratch/cpack.log") ||
   { cat "$scratch/cpack.log"; exit 1; }
 deb=$(ls "$scratch"/package/*.deb)
-dpkg-deb --info "$deb" | grep -q "Depends:" || { echo "the package names no dependencies"; exit 1; }
+info=$(dpkg-deb --info "$deb")
+grep -q "Depends:" <<< "$info" || { echo "the package names no dependencies"; exit 1; }
 dpkg-deb -x "$deb" "$scratch/root"
 play "$scratch/root/usr/bin/unicorn-run"
 echo "installed and packaged: $(basename "$deb")"
