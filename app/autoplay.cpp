@@ -48,7 +48,28 @@ bool Autoplay::press(const char* path) {
     return engine::pressButton(rt, path);
 }
 
+std::optional<BotSkill> BotSkill::named(std::string_view name) {
+    if (name == "perfect") return BotSkill{"perfect", 0, 0, 1};
+    if (name == "good") return BotSkill{"good", 0.12f, 0.03f, 0.9f};
+    if (name == "casual") return BotSkill{"casual", 0.22f, 0.08f, 0.75f};
+    if (name == "new") return BotSkill{"new", 0.35f, 0.18f, 0.6f};
+    return std::nullopt;
+}
+
 void Autoplay::swipe(vec2 direction) {
+    if (skill_.missedMoves > 0 && std::uniform_real_distribution<float>(0, 1)(dice_) < skill_.missedMoves) return;
+    if (skill_.reactionSeconds > 0) {
+        // It arrives after the time planned for, give or take half of it: a person's timing.
+        const float spread = 0.5f * skill_.reactionSeconds;
+        pendingSwipe_ = direction;
+        pendingAt_ = host_.runtime().time().time + skill_.reactionSeconds +
+                     std::uniform_real_distribution<float>(-spread, spread)(dice_);
+        return;
+    }
+    startSwipe(direction);
+}
+
+void Autoplay::startSwipe(vec2 direction) {
     const engine::ScreenInfo& screen = host_.runtime().screen();
     const vec2 centre(float(screen.width) * 0.5f, float(screen.height) * 0.4f);
     const float dt = host_.runtime().time().deltaTime > 0 ? host_.runtime().time().deltaTime : 1 / host_.fps();
@@ -169,12 +190,14 @@ void Autoplay::steer(engine::Runtime& rt) {
     const float now = rt.time().time;
     const float speed = slide_ ? slide_->slideSpeed() : 24 * GCV::GameSpeed;  // units a second
     // How far the track moves while a swipe arrives: half a flick and a frame or two.
-    const float reaction = speed * (0.5f * kSwipeSeconds + 1.5f * rt.time().deltaTime);
+    // A slower player plans for the time its swipe takes to arrive.
+    const float reaction = speed * (0.5f * kSwipeSeconds + 1.5f * rt.time().deltaTime + skill_.reactionSeconds);
     // Distances ahead at which a move started now clears the obstacle.
     auto clears = [&](float d, float from, float to) { return d > reaction + from && d < reaction + to; };
     const float slideUnits = kSlideClipSeconds * 0.4f / GCV::GameSpeed * speed;
     const int lane = laneOf(runner_->position().x);
-    const Ahead here = look(lane, 0.3f, speed * 1.2f);
+    const float view = skill_.lookAhead;
+    const Ahead here = look(lane, 0.3f, speed * 1.2f * view);
     const float dodge = here.nearest[int(Kind::Dodge)];
     const float jump = here.nearest[int(Kind::Jump)];
     const float gap = here.nearest[int(Kind::Gap)];
@@ -184,7 +207,7 @@ void Autoplay::steer(engine::Runtime& rt) {
     // enough to jump or slide once the move is done.
     auto safe = [&](int l) {
         if (l < -1 || l > 1) return false;
-        const Ahead a = look(l, -1.5f, speed * 0.9f);
+        const Ahead a = look(l, -1.5f, speed * 0.9f * view);
         const float room = reaction + speed * (kLaneChangeSeconds + kBarRise) + kRunnerRadius;
         return a.nearest[int(Kind::Dodge)] > 1e8f && a.nearest[int(Kind::Jump)] > room &&
                a.nearest[int(Kind::Gap)] > room && a.nearest[int(Kind::Slide)] > room;
@@ -195,7 +218,7 @@ void Autoplay::steer(engine::Runtime& rt) {
         busyUntil_ = now + 0.2f;
     };
 
-    if (dodge < speed * 1.1f) {
+    if (dodge < speed * 1.1f * view) {
         const int a = lane - 1, b = lane + 1;
         const bool sa = safe(a), sb = safe(b);
         if (sa && sb)
@@ -250,6 +273,13 @@ void Autoplay::decide() {
         return;
     }
     const float now = rt.time().time;
+    if (pendingSwipe_) {  // a decided move on its way: nothing new until it is made
+        if (now < pendingAt_) return;
+        startSwipe(*pendingSwipe_);
+        pendingSwipe_.reset();
+        gesture_.advance(rt.input());
+        return;
+    }
     const bool live = GameConstantValues::IsGameStarted && !GameConstantValues::IsPlayerDead;
     if (!live && now >= nextMenuCheck_) {
         nextMenuCheck_ = now + 0.25f;

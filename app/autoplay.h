@@ -4,7 +4,10 @@
 // steers toward coins, follows the tutorial's taught moves, continues while carrots allow, claims
 // on the game-over panel and plays again.
 
+#include <optional>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -20,9 +23,22 @@ class Runtime;
 class Transform;
 }  // namespace engine
 
+// How well the bot plays: how long its swipes take to arrive after it decides (it plans for that,
+// but the time varies by half either way), how often it misses a move it meant to make, and how
+// far ahead it looks (a share of its full view).
+struct BotSkill {
+    std::string name = "perfect";
+    float reactionSeconds = 0;
+    float missedMoves = 0;
+    float lookAhead = 1;
+    // perfect, good, casual or new; nullopt for another name.
+    static std::optional<BotSkill> named(std::string_view name);
+};
+
 class Autoplay {
 public:
-    explicit Autoplay(GameHost& host) : host_(host) {}
+    explicit Autoplay(GameHost& host, BotSkill skill = {}, uint64_t seed = 1)
+        : host_(host), skill_(std::move(skill)), dice_(seed) {}
 
     // Plays one frame: decides, then steps the game.
     void frame();
@@ -47,9 +63,14 @@ private:
     Ahead look(int lane, float from, float to) const;
     float closingSpeed(const engine::Transform& body) const;
     bool press(const char* path);
-    void swipe(engine::vec2 direction);
+    void swipe(engine::vec2 direction);  // as the bot's skill lets it
+    void startSwipe(engine::vec2 direction);
 
     GameHost& host_;
+    BotSkill skill_;
+    std::mt19937_64 dice_;  // its own, so the game's random draws stay as they are
+    std::optional<engine::vec2> pendingSwipe_;
+    float pendingAt_ = 0;
     engine::SwipeGesture gesture_;
     std::vector<Thing> things_;
     engine::Ref<engine::Transform> track_;

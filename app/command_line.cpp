@@ -23,6 +23,10 @@ const char* const kUsage =
     "  --replay FILE       plays a replay back (headless, or watchable in the window) and stops with\n"
     "                      1 at the first second whose state differs\n"
     "  --autoplay          a bot plays through swipes and button presses\n"
+    "  --simulate N        the difficulty report: N runs (1 to 10000) of the bot after the tutorial,\n"
+    "                      each to its first death, with survival times and causes of death\n"
+    "  --skill LEVEL       the report's bot: perfect, good, casual (default) or new\n"
+    "  --report-dir DIR    where the report's JSON and survival plot go (default difficulty-report)\n"
     "  --ads on|off        the simulated ad networks fill requests (on) or never (off; default on)\n"
     "  --fullscreen        window: fill the screen\n"
     "  --size WxH          window: size in pixels (default 1280x720)\n"
@@ -145,6 +149,21 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
              : arg == "--record" ? c.record
              : arg == "--replay" ? c.replay
                                  : c.screenshot) = v;
+        } else if (arg == "--simulate") {
+            const char* v = value();
+            if (!v) return std::nullopt;
+            if (!wholeIn(v, 1, 10000, c.simulate)) {
+                error = "--simulate needs a whole number of runs from 1 to 10000, got '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--skill" || arg == "--report-dir") {
+            const char* v = value();
+            if (!v) return std::nullopt;
+            if (!*v) {
+                error = arg + " needs a non-empty value";
+                return std::nullopt;
+            }
+            (arg == "--skill" ? c.skill : c.reportDir) = v;
         } else if (arg == "--size") {
             const char* v = value();
             if (!v) return std::nullopt;

@@ -18,6 +18,9 @@ struct CommandLine {
     std::string script;
     std::string record;  // write the session as a replay here
     std::string replay;  // play this replay back
+    int simulate = 0;    // runs of the difficulty report (0: none)
+    std::string skill = "casual";
+    std::string reportDir = "difficulty-report";
     bool adsOff = false;
     bool autoplay = false;
     // Window options.

@@ -11,6 +11,7 @@
 
 #include "autoplay.h"
 #include "command_line.h"
+#include "difficulty/difficulty_report.h"
 #include "run_stats.h"
 #include "desktop/desktop_app.h"
 #include "frame_kind.h"
@@ -62,6 +63,25 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (options->simulate > 0) {
+        const auto skill = BotSkill::named(options->skill);
+        if (!skill) {
+            std::fprintf(stderr, "unicorn-run: --skill takes perfect, good, casual or new, got '%s'\n", options->skill.c_str());
+            return 2;
+        }
+        DifficultyOptions report{options->simulate, *skill, options->reportDir, 300, defaultAssetsFolder()};
+        try {
+            if (!runDifficultyReport(report, error)) {
+                std::fprintf(stderr, "unicorn-run: %s\n", error.c_str());
+                return 2;
+            }
+            return 0;
+        } catch (const AssetError& e) {
+            engine::log("unicorn-run: ", e.what());
+            std::fflush(stderr);
+            std::_Exit(2);
+        }
+    }
     if (!options->replay.empty()) {
         try {
             return replay(*options);
