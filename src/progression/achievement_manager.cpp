@@ -88,8 +88,10 @@ void AchievementManager::SetPlay(bool value) {
 }
 
 void AchievementManager::StartHandHint() {
-    // Out of sight (a goal lost during a run), the hint waits for the menu to show again.
+    // Out of sight (a goal lost during a run, the goals button hidden during the tutorial), the
+    // hint waits until the button it points at shows.
     if (once || !gameObject().activeInHierarchy()) return;
+    if (ImageToMove && !ImageToMove->gameObject().activeInHierarchy()) return;
     once = true;
     startCoroutine(HandAnimation());
 }

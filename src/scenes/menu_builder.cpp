@@ -27,6 +27,7 @@
 #include "progression/shop_operations.h"
 #include "progression/unlock_unicorn_at_progress.h"
 #include "run/controls_hint.h"
+#include "run/tutorial_prompt.h"
 #include "run/game_manger.h"
 #include "scenes/loading_overlay.h"
 #include "scenes/promo_builder.h"
@@ -225,6 +226,13 @@ private:
         engine::GameObject& hint = kit.panel("Hint", controls, {0, 0}, {440, 60}, kShade);
         kit.label("Text", hint, "Swipe to change lane, jump and slide", {0, 0}, {440, 60}, 18);
         controls.addComponent<ControlsHint>().Hint = &hint;
+        // The tutorial says which move its next obstacle asks for, and the hand points the way.
+        engine::GameObject& prompt = kit.panel("TutorialPrompt", play, {0, -250}, {460, 110}, {0, 0, 0, 0});
+        engine::GameObject& move = kit.panel("Move", prompt, {0, 0}, {460, 110}, kShade, false);
+        auto& tutorial = prompt.addComponent<TutorialPrompt>();
+        tutorial.Panel = &move;
+        tutorial.Hand = &kit.label("Hand", move, "", {0, 22}, {120, 60}, 48);
+        tutorial.Message = &kit.label("Message", move, "", {0, -32}, {460, 40}, 20);
         engine::GameObject& high = kit.panel("HighScore", play, {0, 215}, {300, 50}, kShade, false);
         manager->RemainingScoreText = &kit.label("Remaining", high, "", {0, 0}, {300, 50}, 20);
         manager->Controls = &controls;
