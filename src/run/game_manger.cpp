@@ -99,9 +99,9 @@ void GameManger::LoadMainMenu() {
     show(GameOverManager, false, "game-over panel");
     show(MainGamePlay, false, "run interface");
     // Whatever the last run left open goes with it: the menu shows its own balances.
-    show(MainGameData, false, "gameplay display");
     show(PauseDialogue, false, "pause dialogue");
     show(SaveMeDialogue, false, "continue panel");
+    show(MainGameData, false, "gameplay display");
     show(UnicornSelection, false, "unicorn selection");
     show(MainMenu, true, "main menu");
     runcalls::PlayMusic(Sound::Menu);

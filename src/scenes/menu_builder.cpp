@@ -6,6 +6,7 @@
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/animation/animator_controller.h"
 #include "platform/engine/render/material.h"
+#include "platform/engine/particles/particle_system.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/image.h"
@@ -18,6 +19,7 @@
 #include "progression/best_score_management.h"
 #include "progression/character_selection.h"
 #include "progression/daily_reward_panel.h"
+#include "progression/deactivating_message.h"
 #include "progression/dont_have_coins.h"
 #include "progression/game_over.h"
 #include "progression/manage_pop_ups.h"
@@ -30,11 +32,15 @@
 #include "run/tutorial_prompt.h"
 #include "run/game_manger.h"
 #include "scenes/loading_overlay.h"
+#include "scenes/menu_services_builder.h"
+#include "scenes/screen_parts.h"
 #include "scenes/promo_builder.h"
 #include "run/main_character_controller.h"
 #include "run/save_me.h"
 #include "scenes/refresh_after_video.h"
+#include "services/general_script.h"
 #include "services/open_page.h"
+#include "services/share_screen_script_zor.h"
 #include "services/reward_video_ad_caller_zor.h"
 #include "track/coins_particel_effect.h"
 #include "track/magnet_manager.h"
@@ -43,35 +49,9 @@
 #include "track/simple_coins.h"
 
 using engine::vec2;
+using namespace screen_parts;
 
 namespace {
-
-const engine::Color kShade{0.05f, 0.05f, 0.12f, 0.75f};
-const engine::Color kCard{0.25f, 0.2f, 0.45f, 0.95f};
-const engine::Color kGreen{0.2f, 0.75f, 0.35f, 1};
-const engine::Color kBlue{0.25f, 0.55f, 0.95f, 1};
-const engine::Color kGrey{0.45f, 0.45f, 0.5f, 1};
-// A pop-up dims the screen behind it and sits on a card of its own colour.
-const engine::Color kDim{0.02f, 0.02f, 0.06f, 0.72f};
-const engine::Color kPopUp{0.16f, 0.12f, 0.3f, 1};
-
-// A pop-up filling its parent: the dimming overlay, then its card ("Backdrop"), under whatever is
-// added to it next.
-engine::GameObject& popUp(SceneKit& kit, const std::string& name, engine::GameObject& parent, vec2 cardCenter,
-                          vec2 cardSize) {
-    engine::GameObject& o = kit.screen(name, parent, kDim, false);
-    kit.panel("Backdrop", o, cardCenter, cardSize, kPopUp);
-    return o;
-}
-
-// A button handler that calls `fn` on a component while it exists.
-template <class T>
-std::function<void()> call(T& component, void (T::*fn)()) {
-    engine::Ref<T> target(component);
-    return [target, fn] {
-        if (T* t = target.get()) (t->*fn)();
-    };
-}
 
 // What a rewarded video on a button pays, in the mediation's reward kinds.
 enum class VideoReward { Coins200 = 0, RefreshGoals = 1, DoubleGoalReward = 2, SaveMe = 3, DoubleCoins = 4,
@@ -97,22 +77,6 @@ void offerVideo(engine::Button& button, VideoReward reward) {
 engine::GameObject& answersOnce(engine::GameObject& panel) {
     panel.addComponent<engine::CanvasGroup>().answersOnce = true;
     return panel;
-}
-
-engine::ClipHandle emptyClip(const std::string& name, float length) {
-    return std::make_shared<engine::AnimationClip>(name, length);
-}
-
-// Opening and closing states; the close trigger "TriClose" hides the panel when its clip ends.
-void addClosingAnimator(engine::GameObject& panel) {
-    auto controller = std::make_shared<engine::AnimatorController>(panel.name());
-    controller->addParameter("TriClose", engine::AnimatorParameterType::Trigger);
-    controller->addParameter("TriOpen", engine::AnimatorParameterType::Trigger);
-    controller->addState({"Open", emptyClip("open", 0.3f), 1, false, engine::StateEndAction::None});
-    controller->addState({"Close", emptyClip("close", 0.2f), 1, false, engine::StateEndAction::DeactivateObject});
-    controller->addTransition({"Open", "Close", {{"TriClose", engine::ConditionMode::If, 0}}});
-    controller->addTransition({"Close", "Open", {{"TriOpen", engine::ConditionMode::If, 0}}});
-    panel.addComponent<engine::Animator>().setController(controller);
 }
 
 // An animator with an "Idle" bool the game-over panel sets when an offer ends.
@@ -185,6 +149,7 @@ public:
         engine::GameObject& canvas = kit.canvas("Canvas");
         engine::GameObject& managerObject = kit.object("GameManager", nullptr);
         manager = &managerObject.addComponent<GameManger>();
+        managerObject.addComponent<GeneralScript>();  // takes and shares the screenshots
         manager->player = runner.runner;
         manager->PlayerCam = runner.camera;
         manager->PoolEffectsObject = runner.effects;
@@ -359,7 +324,23 @@ private:
         engine::Button& tap = kit.button("TapToContinue", best, "Tap to continue", {0, -200}, {300, 70},
                                          call(celebrate, &BestScoreManagement::TapHere), kGreen);
         celebrate.tapToPlay = &tap.gameObject();
-        celebrate.Particles = &kit.object("Fireworks", best);
+        // Each firework is a child whose own first child bursts; the last child never plays.
+        engine::GameObject& fireworks = kit.object("Fireworks", best);
+        const engine::Color colours[] = {{1, 0.4f, 0.6f, 1}, {0.5f, 0.8f, 1, 1}, {1, 0.9f, 0.3f, 1}, {0.7f, 1, 0.5f, 1}};
+        for (int i = 0; i < 4; ++i) {
+            engine::GameObject& firework = kit.object("Firework" + std::to_string(i), fireworks);
+            firework.transform().setLocalPosition({-150.f + 100.f * float(i), 260.f - 40.f * float(i % 2), 0});
+            auto& burst = kit.object("Burst", firework).addComponent<engine::ParticleSystem>();
+            burst.playOnAwake = false;
+            burst.loop = false;
+            burst.duration = 0.6f;
+            burst.startColor = glm::vec4(colours[i].r, colours[i].g, colours[i].b, colours[i].a);
+        }
+        celebrate.Particles = &fireworks;
+        // A new best is worth showing: a screenshot of this view through the share sheet.
+        engine::Button& share = kit.button("Share", best, "Share", {0, -110}, {200, 56}, nullptr, kBlue);
+        share.onClick.addListener(call(share.gameObject().addComponent<ShareScreenScript_ZOR>(),
+                                       &ShareScreenScript_ZOR::ShareScreenShot));
         celebrate.gameComplete = &over;
         over.BestScorePanel = &best;
 
@@ -495,12 +476,19 @@ private:
             OpenPage(platform::ServiceAddresses::current().privacyPolicy, "privacy-policy page");
         });
         menu.Privacy = &privacy;
-        engine::GameObject& rate = popUp(kit, "RateUs", mainMenu, {0, 0}, {460, 260});
-        kit.label("Text", rate, "Enjoying the run?", {0, 60}, {440, 80}, 26);
-        kit.button("Later", rate, "Later", {0, -60}, {200, 64}, [r = engine::Ref<engine::GameObject>(rate)] {
-            if (r) r->setActive(false);
-        }, kGrey);
-        menu.RateUs = &rate;
+        MenuServicesParts services;
+        services.mainMenu = &mainMenu;
+        services.front = &front;
+        services.privacy = &privacy;
+        services.pause = manager->PauseDialogue.get();
+        services.runScreen = manager->MainGamePlay.get();
+        services.runBar = manager->MainGameData.get();
+        services.menuScreens = {menu.Shop.get(), menu.DailyReward.get(), selectionPanel};
+        for (const char* name : {"Settings", "BigAchievmentBox", "AchievmentBox", "ClaimBox"})
+            services.popUps.push_back(&mainMenu.transform().find(name)->gameObject());
+        services.menu = &menu;
+        services.manager = manager;
+        buildMenuServices(kit, services, menuButtons);
         track.tutorial->MenuButtons = std::move(menuButtons);
     }
 
@@ -655,9 +643,7 @@ private:
         kit.button("Start", offer, "Start", {0, -240}, {220, 64}, call(achievements, &AchievementManager::StartAchiement), kGreen);
         askForVideo(kit.iconButton("RefreshVideo", offer, "video", "New goals", {-110, -330}, {200, 56}, nullptr, kBlue),
                     VideoReward::RefreshGoals);
-        kit.iconButton("Close", offer, "close", "Close", {110, -330}, {180, 56}, [b = engine::Ref<engine::GameObject>(offer)] {
-            if (b) b->setActive(false);
-        }, kGrey);
+        kit.iconButton("Close", offer, "close", "Close", {110, -330}, {180, 56}, call(offer.addComponent<DeactivatingMessage>(), &DeactivatingMessage::DeactiveBox), kGrey);
         achievements.BigAchievmentBox = &offer;
 
         // The goal being played, with its progress and time left.
@@ -668,9 +654,7 @@ private:
         kit.label("TimeCaption", running, "Time left", {-70, -40}, {140, 40}, 20).alignment = engine::TextAnchor::MiddleRight;
         achievements.TimeInBox = &kit.label("TimeInBox", running, "", {80, -40}, {150, 40}, 22);
         achievements.TimeInBox->alignment = engine::TextAnchor::MiddleLeft;
-        kit.iconButton("Close", running, "close", "Close", {0, -140}, {180, 56}, [b = engine::Ref<engine::GameObject>(running)] {
-            if (b) b->setActive(false);
-        }, kGrey);
+        kit.iconButton("Close", running, "close", "Close", {0, -140}, {180, 56}, call(running.addComponent<DeactivatingMessage>(), &DeactivatingMessage::DeactiveBox), kGrey);
         achievements.AchievmentBox = &running;
         achievements.RemainingTime = &kit.label("RemainingTime", front, "", {140, -39}, {180, 40}, 18);
         // The hand hint points at the goals button.

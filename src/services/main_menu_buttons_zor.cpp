@@ -30,7 +30,10 @@ void MainMenuButtons_ZOR::Start() {
 }
 
 void MainMenuButtons_ZOR::Update() {
-    if (!runtime().input().backPressedThisFrame()) return;
+    if (ownBackKey && runtime().input().backPressedThisFrame()) BackKeyReleased();
+}
+
+void MainMenuButtons_ZOR::BackKeyReleased() {
     if (ispanel) {
         ClosePanel();
         return;

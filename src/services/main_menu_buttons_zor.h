@@ -11,11 +11,16 @@ public:
     engine::Ref<engine::GameObject> RateUs;
     engine::Ref<engine::GameObject> GDPRPanel;
     bool ispanel = false;
+    // False when a screen-wide back key hands the menu's presses on (BackKeyReleased).
+    bool ownBackKey = true;
 
     MainMenuButtons_ZOR();
     void Start() override;
     void Update() override;
 
+    // The back key released on the menu: closes the open panel, else opens the rating panel (or,
+    // once rated, the exit panel).
+    void BackKeyReleased();
     void ClosePanel();
     void ExitApplication();
     void CloseGDPRPanel();

@@ -31,6 +31,7 @@ TEST_F(MenuPaths, EveryRunShowsItsBarAndHomeLeavesNoDialogueOpen) {
     game.seconds(1);
     EXPECT_TRUE(game.active("Canvas/MainMenu/Menu"));
     EXPECT_FALSE(game.active("Canvas/PauseDialogue")) << "the pause dialogue stays under the menu";
+    EXPECT_FALSE(game.active("Canvas/MainGameData")) << "the run's bar stays over the menu";
     EXPECT_EQ(game.refusals(), 0) << game.refusalLines().front();
 }
 

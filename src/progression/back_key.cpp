@@ -1,0 +1,46 @@
+#include "progression/back_key.h"
+
+#include "platform/engine/input.h"
+#include "platform/engine/log.h"
+#include "platform/engine/runtime.h"
+#include "run/game_constant_values.h"
+
+void BackKey::Update() {
+    if (runtime().input().backPressedThisFrame()) Pressed();
+}
+
+void BackKey::Pressed() {
+    for (auto it = popUps.rbegin(); it != popUps.rend(); ++it) {
+        if (!*it || !(*it)->activeInHierarchy()) continue;
+        const bool servicePanel = menuButtons && (*it == menuButtons->RateUs || *it == menuButtons->ExistPanel);
+        if (servicePanel)
+            menuButtons->ClosePanel();
+        else
+            (*it)->setActive(false);
+        return;
+    }
+    if (pauseDialogue && pauseDialogue->activeInHierarchy()) {
+        if (manager) manager->ResumeGame();
+        return;
+    }
+    if (runScreen && runScreen->activeInHierarchy()) {
+        if (manager && GameConstantValues::IsGameStarted && !GameConstantValues::IsPlayerDead) manager->GamePause();
+        return;
+    }
+    for (const auto& screen : menuScreens) {
+        if (!screen || !screen->activeInHierarchy()) continue;
+        if (menu) menu->OpenMenu();
+        return;
+    }
+    if (menuFront && menuFront->activeInHierarchy()) {
+        if (menuButtons) {
+            // A panel closed by its own button (Rate, Later, Accept) leaves nothing open.
+            const auto shown = [](const engine::Ref<engine::GameObject>& p) { return p && p->activeInHierarchy(); };
+            if (!shown(menuButtons->RateUs) && !shown(menuButtons->ExistPanel) && !shown(menuButtons->GDPRPanel))
+                menuButtons->ispanel = false;
+            menuButtons->BackKeyReleased();
+        }
+        else
+            engine::log("Back key: the menu has no service buttons");
+    }
+}

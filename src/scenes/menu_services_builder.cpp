@@ -1,0 +1,134 @@
+#include "scenes/menu_services_builder.h"
+
+#include <string>
+
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/text.h"
+#include "platform/settings/settings.h"
+#include "progression/back_key.h"
+#include "progression/level_end_handling.h"
+#include "progression/level_selection.h"
+#include "progression/menu_operaions.h"
+#include "progression/rate_us_anim_controller.h"
+#include "progression/reward_after_time.h"
+#include "run/game_manger.h"
+#include "scenes/screen_parts.h"
+#include "services/ads_caller_zor.h"
+#include "services/main_menu_buttons_zor.h"
+#include "services/popup_handler_zor.h"
+
+using engine::vec2;
+using namespace screen_parts;
+
+namespace {
+
+constexpr int kStars = 5;
+
+// The rate panel: five stars that light up one by one, Rate (the store page) and Later.
+engine::GameObject& buildRatePanel(SceneKit& kit, engine::GameObject& mainMenu, MenuOperaions& menu) {
+    engine::GameObject& rate = popUp(kit, "RateUs", mainMenu, {0, 0}, {460, 330});
+    kit.label("Text", rate, "Enjoying the run?", {0, 110}, {440, 60}, 26);
+    engine::GameObject& stars = kit.object("Stars", rate);
+    engine::GameObject& sparkles = kit.object("Sparkles", rate);
+    for (int i = 0; i < kStars; ++i) {
+        const float x = -160 + 80 * float(i);
+        kit.panel("Star" + std::to_string(i), stars, {x, 30}, {56, 56}, {1, 0.85f, 0.2f, 1});
+        kit.panel("Sparkle" + std::to_string(i), sparkles, {x + 20, 55}, {16, 16}, {1, 1, 0.8f, 1}, false);
+    }
+    auto& animation = rate.addComponent<RateUsAnimController>();
+    animation.RealStars = &stars;
+    animation.StarParticles = &sparkles;
+
+    // Every third start asks; rating opens the store page and is never asked again.
+    auto& prompt = kit.object("RatePrompt", mainMenu).addComponent<PopupHandler_ZOR>();
+    prompt.rateUsPopUp = &rate;
+    engine::Ref<PopupHandler_ZOR> handler(prompt);
+    engine::Ref<MenuOperaions> owner(menu);
+    kit.button("Rate", rate, "Rate", {-110, -90}, {200, 64}, [handler, owner] {
+        if (handler) handler->RateUs();
+        if (owner) owner->RatePanel();
+        // Rated: from now on the back key on the menu asks before quitting.
+        platform::Settings::current().setInt("rateus", 1);
+    }, kGreen);
+    kit.button("Later", rate, "Later", {110, -90}, {200, 64}, [r = engine::Ref<engine::GameObject>(rate)] {
+        if (r) r->setActive(false);
+    }, kGrey);
+    return rate;
+}
+
+engine::GameObject& buildExitPanel(SceneKit& kit, engine::GameObject& mainMenu, MainMenuButtons_ZOR& buttons) {
+    engine::GameObject& exit = popUp(kit, "Exit", mainMenu, {0, 0}, {420, 240});
+    kit.label("Text", exit, "Leave the game?", {0, 50}, {400, 60}, 26);
+    kit.button("Quit", exit, "Quit", {-100, -50}, {180, 64}, call(buttons, &MainMenuButtons_ZOR::ExitApplication), kGrey);
+    kit.button("Stay", exit, "Stay", {100, -50}, {180, 64}, call(buttons, &MainMenuButtons_ZOR::ClosePanel), kGreen);
+    return exit;
+}
+
+// A countdown that announces a growing coin amount; its panel is the first child.
+engine::GameObject& buildTimedReward(SceneKit& kit, engine::GameObject& mainMenu, engine::GameObject& front,
+                                     std::vector<engine::Ref<engine::GameObject>>& menuButtons) {
+    engine::GameObject& holder = kit.object("TimedReward", mainMenu);
+    engine::GameObject& panel = popUp(kit, "Panel", holder, {0, 0}, {420, 420});
+    addClosingAnimator(panel);
+    auto& reward = holder.addComponent<RewardAfterTime>();
+    kit.label("Title", panel, "Coins on the way", {0, 160}, {400, 50}, 28);
+    reward.MyTimerText = &kit.label("Timer", panel, "02:00", {0, 100}, {300, 50}, 30);
+    reward.Amount = &kit.label("Amount", panel, "50", {0, 45}, {300, 40}, 26);
+    reward.confirmText = &kit.label("Confirm", panel, "", {0, 0}, {380, 36}, 20);
+    reward.rewardVideoCoins = &kit.label("VideoCoins", panel, "", {0, -35}, {380, 36}, 18);
+    engine::Button& take = kit.button("Take", panel, "Take", {-100, -100}, {180, 60}, call(reward, &RewardAfterTime::GetReward), kGreen);
+    take.onClick.addListener(call(reward, &RewardAfterTime::Confirm));
+    reward.TakeReward = &take;
+    reward.RewardedVideo = &kit.button("Video", panel, "x2 (video)", {100, -100}, {180, 60},
+                                       call(reward, &RewardAfterTime::VideoToDouble), kBlue);
+    kit.button("Close", panel, "Close", {0, -170}, {180, 50}, call(reward, &RewardAfterTime::ClosePnl), kGrey);
+    engine::Button& opener = kit.button("TimedRewardButton", front, "", {160, 97}, {150, 56},
+                                        call(reward, &RewardAfterTime::ShowRewardPanel));
+    reward.ButtonTimerText = &kit.counter("Time", opener.gameObject(), "coin", "02:00", {0, 0}, {130, 50}, 20);
+    menuButtons.emplace_back(&opener.gameObject());
+    return panel;
+}
+
+// The pause dialogue shows the run's coins and score; closing it brings the run's bar back.
+void buildPauseSummary(SceneKit& kit, engine::GameObject& pause, engine::GameObject* runBar) {
+    auto& summary = pause.addComponent<LevelSelection>();
+    summary.CoinsText = &kit.counter("RunCoins", pause, "coin", "0", {-70, 97}, {120, 30}, 20);
+    summary.ScoreText = &kit.counter("RunScore", pause, "score", "0", {70, 97}, {120, 30}, 20);
+    pause.addComponent<LevelEndHandling>().MainGameData = runBar;
+}
+
+}  // namespace
+
+void buildMenuServices(SceneKit& kit, const MenuServicesParts& parts,
+                       std::vector<engine::Ref<engine::GameObject>>& menuButtons) {
+    buildPauseSummary(kit, *parts.pause, parts.runBar);
+    // Panels that ask for an interstitial when they open (the first after start-up may be skipped).
+    for (engine::GameObject* s : parts.menuScreens) {
+        auto& ads = s->addComponent<AdsCaller_ZOR>();
+        ads.AdsType = s == parts.menuScreens.back() ? Adspref::Selection : Adspref::Menu;
+    }
+    engine::GameObject& rate = buildRatePanel(kit, *parts.mainMenu, *parts.menu);
+    parts.menu->RateUs = &rate;
+
+    // On the front page: its panels, and the back key's menu presses (routed by the back key).
+    auto& buttons = parts.front->addComponent<MainMenuButtons_ZOR>();
+    buttons.ownBackKey = false;
+    buttons.RateUs = &rate;
+    buttons.GDPRPanel = parts.privacy;
+    engine::GameObject& exit = buildExitPanel(kit, *parts.mainMenu, buttons);
+    buttons.ExistPanel = &exit;
+    engine::GameObject& timed = buildTimedReward(kit, *parts.mainMenu, *parts.front, menuButtons);
+
+    auto& back = parts.manager->gameObject().addComponent<BackKey>();
+    for (engine::GameObject* p : parts.popUps) back.popUps.emplace_back(p);
+    back.popUps.emplace_back(&timed);
+    back.popUps.emplace_back(&rate);
+    back.popUps.emplace_back(&exit);
+    for (engine::GameObject* s : parts.menuScreens) back.menuScreens.emplace_back(s);
+    back.menuFront = parts.front;
+    back.runScreen = parts.runScreen;
+    back.pauseDialogue = parts.pause;
+    back.manager = parts.manager;
+    back.menu = parts.menu;
+    back.menuButtons = &buttons;
+}

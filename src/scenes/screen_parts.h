@@ -1,0 +1,61 @@
+#pragma once
+// What the screen builders share: the palette, the pop-up shape and button handlers bound to a
+// component while it exists.
+
+#include <functional>
+#include <string>
+
+#include <memory>
+
+#include "platform/engine/animation/animation_clip.h"
+#include "platform/engine/animation/animator.h"
+#include "platform/engine/animation/animator_controller.h"
+#include "platform/engine/object.h"
+#include "scenes/scene_kit.h"
+
+namespace screen_parts {
+
+inline const engine::Color kShade{0.05f, 0.05f, 0.12f, 0.75f};
+inline const engine::Color kCard{0.25f, 0.2f, 0.45f, 0.95f};
+inline const engine::Color kGreen{0.2f, 0.75f, 0.35f, 1};
+inline const engine::Color kBlue{0.25f, 0.55f, 0.95f, 1};
+inline const engine::Color kGrey{0.45f, 0.45f, 0.5f, 1};
+// A pop-up dims the screen behind it and sits on a card of its own colour.
+inline const engine::Color kDim{0.02f, 0.02f, 0.06f, 0.72f};
+inline const engine::Color kPopUp{0.16f, 0.12f, 0.3f, 1};
+
+// A pop-up filling its parent: the dimming overlay, then its card ("Backdrop"), under whatever is
+// added to it next.
+inline engine::GameObject& popUp(SceneKit& kit, const std::string& name, engine::GameObject& parent,
+                                 engine::vec2 cardCenter, engine::vec2 cardSize) {
+    engine::GameObject& o = kit.screen(name, parent, kDim, false);
+    kit.panel("Backdrop", o, cardCenter, cardSize, kPopUp);
+    return o;
+}
+
+// A button handler that calls `fn` on a component while it exists.
+template <class T>
+std::function<void()> call(T& component, void (T::*fn)()) {
+    engine::Ref<T> target(component);
+    return [target, fn] {
+        if (T* t = target.get()) (t->*fn)();
+    };
+}
+
+inline engine::ClipHandle emptyClip(const std::string& name, float length) {
+    return std::make_shared<engine::AnimationClip>(name, length);
+}
+
+// Opening and closing states; the close trigger "TriClose" hides the panel when its clip ends.
+inline void addClosingAnimator(engine::GameObject& panel) {
+    auto controller = std::make_shared<engine::AnimatorController>(panel.name());
+    controller->addParameter("TriClose", engine::AnimatorParameterType::Trigger);
+    controller->addParameter("TriOpen", engine::AnimatorParameterType::Trigger);
+    controller->addState({"Open", emptyClip("open", 0.3f), 1, false, engine::StateEndAction::None});
+    controller->addState({"Close", emptyClip("close", 0.2f), 1, false, engine::StateEndAction::DeactivateObject});
+    controller->addTransition({"Open", "Close", {{"TriClose", engine::ConditionMode::If, 0}}});
+    controller->addTransition({"Close", "Open", {{"TriOpen", engine::ConditionMode::If, 0}}});
+    panel.addComponent<engine::Animator>().setController(controller);
+}
+
+}  // namespace screen_parts
