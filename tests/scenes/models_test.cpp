@@ -11,34 +11,21 @@
 #include "platform/engine/render/material.h"
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/engine/runtime.h"
-#include "platform/engine/stepping.h"
 #include "platform/settings/settings.h"
 #include "progression/active_picked_unicorn.h"
-#include "run/game_constant_values.h"
-#include "scenes/game_scenes.h"
+#include "support/real_game.h"
 #include "track/information_of_item.h"
 
 namespace {
 
 class Models : public ::testing::Test {
 protected:
-    void SetUp() override {
-        GameConstantValues::ResetToInitialValues();
-        platform::Settings::current().deleteAll();
-        platform::Settings::current().setInt("Policy", 1);
-        bootGame(rt, defaultAssetsFolder());
-        rt.scenes().loadScene("Gameplay");
-        engine::frames(rt, 2, 1.f / 60);
-    }
-    void TearDown() override {
-        platform::Settings::current().deleteAll();
-        GameConstantValues::ResetToInitialValues();
-    }
-    engine::Runtime rt;
+    void SetUp() override { game.toMenu(); }
+    testing_support::RealGame game;
 };
 
 TEST_F(Models, EveryRunnerClipMovesTheLegsManeAndTail) {
-    engine::GameObject* runner = rt.findWithTag("Player");
+    engine::GameObject* runner = game.runtime().findWithTag("Player");
     ASSERT_NE(runner, nullptr);
     auto* player = runner->getComponent<engine::Animation>();
     ASSERT_NE(player, nullptr);
@@ -60,7 +47,7 @@ TEST_F(Models, EveryRunnerClipMovesTheLegsManeAndTail) {
 
 TEST_F(Models, TheTwelveLooksDifferInCoatManeOrHorn) {
     std::vector<ActivePickedUnicorn*> dressers;
-    rt.findObjectsOfType(dressers, true);
+    game.runtime().findObjectsOfType(dressers, true);
     ASSERT_FALSE(dressers.empty());  // the runner's and the menu unicorn's model share the looks
     const auto& looks = dressers.front()->textures;
     ASSERT_EQ(looks.size(), 12u);
@@ -79,7 +66,7 @@ TEST_F(Models, TheTwelveLooksDifferInCoatManeOrHorn) {
 
 TEST_F(Models, HurdlesAndCollectiblesAreDrawnWithSoundMeshes) {
     std::vector<engine::MeshRenderer*> renderers;
-    rt.findObjectsOfType(renderers, true);
+    game.runtime().findObjectsOfType(renderers, true);
     int hurdles = 0, collectibles = 0;
     for (engine::MeshRenderer* r : renderers) {
         if (r->mesh) EXPECT_TRUE(r->mesh->validate()) << r->mesh->name;

@@ -10,13 +10,10 @@
 
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/audio/sound_synth.h"
-#include "platform/engine/runtime.h"
-#include "platform/engine/stepping.h"
 #include "platform/settings/settings.h"
-#include "run/game_constant_values.h"
 #include "run/sound_manager.h"
 #include "scenes/asset_reader.h"
-#include "scenes/game_scenes.h"
+#include "support/real_game.h"
 #include "scenes/sound_recipe_reader.h"
 
 namespace {
@@ -64,24 +61,13 @@ float distance(const Fingerprint& a, const Fingerprint& b) {
 
 class SoundDesign : public ::testing::Test {
 protected:
-    void SetUp() override {
-        GameConstantValues::ResetToInitialValues();
-        platform::Settings::current().deleteAll();
-        platform::Settings::current().setInt("Policy", 1);
-        bootGame(rt, defaultAssetsFolder());
-        rt.scenes().loadScene("Gameplay");
-        engine::frames(rt, 2, 1.f / 60);
-    }
-    void TearDown() override {
-        platform::Settings::current().deleteAll();
-        GameConstantValues::ResetToInitialValues();
-    }
+    void SetUp() override { game.toMenu(); }
     std::vector<AudioClips> table() {
         std::vector<SoundManager*> managers;
-        rt.findObjectsOfType(managers, true);
+        game.runtime().findObjectsOfType(managers, true);
         return managers.size() == 1 ? managers.front()->audioClips : std::vector<AudioClips>{};
     }
-    engine::Runtime rt;
+    testing_support::RealGame game;
 };
 
 TEST_F(SoundDesign, EverySoundIsHeardUnclippedWithinItsLengthAndItsOwn) {
