@@ -44,7 +44,9 @@
 #include "services/reward_video_ad_caller_zor.h"
 #include "track/coins_particel_effect.h"
 #include "track/magnet_manager.h"
+#include "track/rotoation.h"
 #include "track/score_boost.h"
+#include "track/score_effect.h"
 #include "track/show_tutorial_manager.h"
 #include "track/simple_coins.h"
 
@@ -336,7 +338,12 @@ private:
             burst.duration = 0.6f;
             burst.startColor = glm::vec4(colours[i].r, colours[i].g, colours[i].b, colours[i].a);
         }
+        fireworks.addComponent<Rotoation>().Speed = 12;  // the bursts wheel slowly round the view
         celebrate.Particles = &fireworks;
+        // The game over's numbers count up with a pulse.
+        for (engine::Text* label : {over.CurrentScore.get(), over.CurrentCoins.get(), over.DoubleCoins.get(),
+                                    celebrate.BestScoreText.get()})
+            label->gameObject().addComponent<ScoreEffect>();
         // A new best is worth showing: a screenshot of this view through the share sheet.
         engine::Button& share = kit.button("Share", best, "Share", {0, -110}, {200, 56}, nullptr, kBlue);
         share.onClick.addListener(call(share.gameObject().addComponent<ShareScreenScript_ZOR>(),

@@ -16,6 +16,7 @@
 #include "services/ads_caller_zor.h"
 #include "services/main_menu_buttons_zor.h"
 #include "services/popup_handler_zor.h"
+#include "track/set_quads_to_rotate.h"
 
 using engine::vec2;
 using namespace screen_parts;
@@ -85,6 +86,8 @@ engine::GameObject& buildTimedReward(SceneKit& kit, engine::GameObject& mainMenu
     engine::Button& opener = kit.button("TimedRewardButton", front, "", {160, 97}, {150, 56},
                                         call(reward, &RewardAfterTime::ShowRewardPanel));
     reward.ButtonTimerText = &kit.counter("Time", opener.gameObject(), "coin", "02:00", {0, 0}, {130, 50}, 20);
+    // The coin on the opener turns while the countdown runs.
+    if (engine::Transform* coin = opener.transform().find("TimeIcon")) coin->gameObject().addComponent<SetQuadsToRotate>();
     menuButtons.emplace_back(&opener.gameObject());
     return panel;
 }
