@@ -90,8 +90,10 @@ int runInWindow(engine::Runtime& runtime, const DesktopOptions& options) {
             }
             // A run stops when the player looks away, as a phone's does when the app goes to the back.
             if (e.type == SDL_WINDOWEVENT &&
-                (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED))
-                input.pressPause();
+                (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) &&
+                input.pressPause())
+                engine::log(e.window.event == SDL_WINDOWEVENT_MINIMIZED ? "Window minimised" : "Window lost focus",
+                            ": the run is paused");
             int pointsWide = 0, pointsHigh = 0;
             window.pointSize(pointsWide, pointsHigh);
             input.setPointScale(pointsWide > 0 ? float(window.width()) / float(pointsWide) : 1,

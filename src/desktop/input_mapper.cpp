@@ -137,14 +137,15 @@ void InputMapper::controllerAxis(Uint8 axis, Sint16 value) {
         key(dir > 0 ? SDLK_DOWN : SDLK_UP);
 }
 
-void InputMapper::pressPause() {
+bool InputMapper::pressPause() {
     buttons_.clear();
     runtime_.findObjectsOfType(buttons_);
     for (engine::Button* b : buttons_)
         if (b->canBePressed() && looksLikePause(b->gameObject().name())) {
             engine::pressButton(runtime_, engine::pathOf(b->transform()));  // by path: a replay repeats it
-            return;
+            return true;
         }
+    return false;
 }
 
 bool InputMapper::handle(const SDL_Event& e, int w, int h) {

@@ -30,8 +30,9 @@ public:
     bool handle(const SDL_Event& event, int windowWidth, int windowHeight);
     // Called once per frame before the runtime steps: advances the keyboard swipes.
     void beginFrame(int windowWidth, int windowHeight);
-    // Presses the scene's pause button when one can be pressed (P, or the window losing focus).
-    void pressPause();
+    // Presses the scene's pause button when one can be pressed (P, or the window losing focus);
+    // false when there is none.
+    bool pressPause();
     // Drawable pixels per window unit, for mouse positions on a high-density display.
     void setPointScale(float x, float y) { pointScale_ = {x, y}; }
     // The button the pointer holds down, for its pressed look.

@@ -201,7 +201,9 @@ private:
         tutorial.Hand = &kit.label("Hand", move, "", {0, 22}, {120, 60}, 48);
         tutorial.Message = &kit.label("Message", move, "", {0, -32}, {460, 40}, 20);
         engine::GameObject& high = kit.panel("HighScore", play, {0, 215}, {300, 50}, kShade, false);
-        manager->RemainingScoreText = &kit.label("Remaining", high, "", {0, 0}, {300, 50}, 20);
+        kit.label("Caption", high, "Left to your best", {-45, 0}, {190, 50}, 16).alignment = engine::TextAnchor::MiddleRight;
+        manager->RemainingScoreText = &kit.label("Remaining", high, "", {99, 0}, {92, 50}, 20);
+        manager->RemainingScoreText->alignment = engine::TextAnchor::MiddleLeft;
         manager->Controls = &controls;
         manager->HighScore = &high;
         manager->MainGamePlay = &play;
@@ -626,8 +628,8 @@ private:
         // The offer: three goals to pick from, the time until the next draw, and a video for a new draw.
         engine::GameObject& offer = kit.screen("BigAchievmentBox", mainMenu, {0.1f, 0.25f, 0.2f, 0.97f}, false);
         kit.label("Title", offer, "Goals", {0, 330}, {400, 60}, 32);
-        kit.label("RefreshCaption", offer, "New goals in", {-60, 285}, {160, 36}, 18).alignment = engine::TextAnchor::MiddleRight;
-        achievements.RefreshTime = &kit.label("RefreshTime", offer, "", {80, 285}, {120, 36}, 18);
+        kit.label("RefreshCaption", offer, "New goals in", {-66, 285}, {160, 36}, 18).alignment = engine::TextAnchor::MiddleRight;
+        achievements.RefreshTime = &kit.label("RefreshTime", offer, "", {84, 285}, {120, 36}, 18);
         achievements.RefreshTime->alignment = engine::TextAnchor::MiddleLeft;
         // The picked goal's card wears a "Picked" mark in place of its button.
         auto picked = std::make_shared<std::vector<engine::Ref<engine::GameObject>>>();
@@ -658,7 +660,7 @@ private:
         kit.label("Title", running, "Current goal", {0, 200}, {400, 60}, 30);
         engine::GameObject& single = kit.panel("Card", running, {0, 80}, {440, 200}, kCard);
         achievements.SingleBox = achievementCard(single, GoalCard::Running);
-        kit.label("TimeCaption", running, "Time left", {-70, -40}, {140, 40}, 20).alignment = engine::TextAnchor::MiddleRight;
+        kit.label("TimeCaption", running, "Time left", {-76, -40}, {140, 40}, 20).alignment = engine::TextAnchor::MiddleRight;
         achievements.TimeInBox = &kit.label("TimeInBox", running, "", {80, -40}, {150, 40}, 22);
         achievements.TimeInBox->alignment = engine::TextAnchor::MiddleLeft;
         kit.iconButton("Close", running, "close", "Close", {0, -140}, {180, 56}, call(running.addComponent<DeactivatingMessage>(), &DeactivatingMessage::DeactiveBox), kGrey);
