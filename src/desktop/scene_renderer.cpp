@@ -94,10 +94,29 @@ const engine::Color kDefaultTop{0.33f, 0.55f, 0.92f, 1};
 
 }  // namespace
 
-bool withinViewDepth(engine::vec3 centre, engine::vec3 halfSize, engine::vec3 eye, engine::vec3 forward, float far) {
-    const float ahead = glm::dot(centre - eye, forward);
-    const float reach = glm::dot(halfSize, glm::abs(forward));
-    return ahead + reach >= 0 && ahead - reach <= far;
+ViewVolume::ViewVolume(const glm::mat4& m, engine::vec3 eye, engine::vec3 forward, float far, engine::vec4 bend)
+    : eye_(eye), forward_(forward), far_(far), bend_(bend) {
+    const engine::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]), row1(m[0][1], m[1][1], m[2][1], m[3][1]),
+        row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    sides_[0] = row3 + row0;
+    sides_[1] = row3 - row0;
+    sides_[2] = row3 + row1;
+    sides_[3] = row3 - row1;
+}
+
+bool ViewVolume::sees(engine::vec3 centre, engine::vec3 halfSize) const {
+    const float ahead = glm::dot(centre - eye_, forward_);
+    const float reach = glm::dot(halfSize, glm::abs(forward_));
+    if (ahead + reach < 0 || ahead - reach > far_) return false;
+    // The bend moves a vertex sideways and down by up to this much at the box's far end.
+    const float bx = std::max(0.0f, ahead + reach - bend_.z), by = std::max(0.0f, ahead + reach - bend_.w);
+    const engine::vec3 widened =
+        halfSize + engine::vec3(std::abs(bend_.x) * bx * bx, std::abs(bend_.y) * by * by, 0) * kBendScale;
+    for (const engine::vec4& p : sides_) {
+        const engine::vec3 n(p);
+        if (glm::dot(n, centre) + p.w + glm::dot(glm::abs(n), widened) < 0) return false;
+    }
+    return true;
 }
 
 SceneRenderer::SceneRenderer(TextureCache& textures) : textures_(textures) {
@@ -163,7 +182,7 @@ void SceneRenderer::drawSky(const engine::Camera& camera, const engine::Color& h
 }
 
 void SceneRenderer::addInstance(const GpuMesh& mesh, GLuint texture, const glm::mat4& model, engine::Color color,
-                                bool transparent, engine::vec3 eye, engine::vec3 forward, float far) {
+                                bool transparent, const ViewVolume& view) {
     if (mesh.empty()) return;
     const engine::vec3 localCentre = (mesh.boundsMin() + mesh.boundsMax()) * 0.5f;
     const engine::vec3 localHalf = (mesh.boundsMax() - mesh.boundsMin()) * 0.5f;
@@ -171,16 +190,13 @@ void SceneRenderer::addInstance(const GpuMesh& mesh, GLuint texture, const glm::
     const glm::mat3 axes(model);
     const engine::vec3 half = glm::abs(axes[0]) * localHalf.x + glm::abs(axes[1]) * localHalf.y +
                               glm::abs(axes[2]) * localHalf.z;
-    if (!withinViewDepth(centre, half, eye, forward, far)) return;
+    if (!view.sees(centre, half)) return;
     const auto index = uint32_t(instances_.size());
     instances_.push_back({model, color});
-    (transparent ? transparent_ : opaque_).push_back({&mesh, texture, glm::dot(centre - eye, forward), index});
+    (transparent ? transparent_ : opaque_).push_back({&mesh, texture, view.ahead(centre), index});
 }
 
-void SceneRenderer::collect(engine::Runtime& runtime, const engine::Camera& camera) {
-    const engine::vec3 eye = camera.transform().position();
-    const engine::vec3 forward = camera.transform().forward();
-    const float far = camera.farClipPlane;
+void SceneRenderer::collect(engine::Runtime& runtime, const ViewVolume& view) {
     instances_.clear();
     opaque_.clear();
     transparent_.clear();
@@ -190,7 +206,7 @@ void SceneRenderer::collect(engine::Runtime& runtime, const engine::Camera& came
         if (!r->visible()) continue;
         const engine::Color c = r->material->color();
         addInstance(meshFor(*r), textures_.get(r->material->mainTexture()), r->transform().localToWorld(), c,
-                    c.a < 0.999f, eye, forward, far);
+                    c.a < 0.999f, view);
     }
     // Each live particle as a small cube of its colour.
     particles_.clear();
@@ -201,7 +217,7 @@ void SceneRenderer::collect(engine::Runtime& runtime, const engine::Camera& came
         system->forEachParticle([&](const engine::Particle& p) {
             const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1), p.position), engine::vec3(p.size));
             addInstance(cube, textures_.white(), model, engine::Color(p.color.r, p.color.g, p.color.b, 1), false,
-                        eye, forward, far);
+                        view);
         });
     }
 }
@@ -214,7 +230,7 @@ void SceneRenderer::batch(std::vector<Item>& items, std::vector<Batch>& out) {
         if (!out.empty() && out.back().mesh == item.mesh && out.back().texture == item.texture)
             ++out.back().count;
         else
-            out.push_back({item.mesh, item.texture, at, 1});
+            out.push_back({item.mesh, item.texture, at, 1, item.distance});
     }
 }
 
@@ -253,7 +269,7 @@ void SceneRenderer::draw(engine::Runtime& runtime, int width, int height) {
     glClearColor(background.r, background.g, background.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!camera || !ready_) return;
-    if (camera->clearFlags == engine::CameraClear::Skybox) drawSky(*camera, horizon);
+    const bool skybox = camera->clearFlags == engine::CameraClear::Skybox;
 
     if (!bend_) bend_ = runtime.findObjectOfType<engine::CurvedWorldController>();
     const engine::vec4 bend = bend_ ? engine::vec4(bend_->XBend, bend_->YBend, bend_->XBias, bend_->YBias)
@@ -272,17 +288,24 @@ void SceneRenderer::draw(engine::Runtime& runtime, int width, int height) {
         runtime.findObjectsOfType(found_);
         particles_.clear();
         runtime.findObjectsOfType(particles_);
-        if (found_.empty() && particles_.empty()) return;
     }
-    if (!prepareMeshes()) return;
-    collect(runtime, *camera);
-    auto byState = [](const Item& a, const Item& b) {
-        return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
-    };
-    std::sort(opaque_.begin(), opaque_.end(), byState);
+    if ((found_.empty() && particles_.empty() && !meshesTried_) || !prepareMeshes()) {
+        if (skybox) drawSky(*camera, horizon);
+        return;
+    }
+    collect(runtime, ViewVolume(viewProjection, cameraPos, cameraForward, camera->farClipPlane, bend));
+    // Opaque batches by mesh and texture, each front to back, and the batches by their nearest
+    // copy, so hidden pixels fail the depth test before they are shaded.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.texture != b.texture) return a.texture < b.texture;
+        return a.distance < b.distance;
+    });
     std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
     sorted_.clear();
     batch(opaque_, opaqueBatches_);
+    std::sort(opaqueBatches_.begin(), opaqueBatches_.end(),
+              [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
     batch(transparent_, transparentBatches_);
 
     lit_.use();
@@ -304,6 +327,13 @@ void SceneRenderer::draw(engine::Runtime& runtime, int width, int height) {
 
     glEnable(GL_DEPTH_TEST);
     drawBatches(opaqueBatches_);
+    // The sky after the opaque meshes: only the pixels they left uncovered are shaded.
+    if (skybox) {
+        drawSky(*camera, horizon);
+        lit_.use();
+        boundMesh_ = nullptr;
+        ++counts_.stateChanges;
+    }
     if (!transparentBatches_.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -27,10 +27,21 @@ namespace desktop {
 
 using engine::kBendScale;
 
-// Whether a box (centre and half size, in world space) can be seen from a camera at `eye`
-// looking along `forward` with its far plane at `far`: false only when the whole box lies behind
-// the camera or beyond the far plane.
-bool withinViewDepth(engine::vec3 centre, engine::vec3 halfSize, engine::vec3 eye, engine::vec3 forward, float far);
+// What the camera can see, for leaving out what it cannot: a box (centre and half size, in
+// world space) is left out only when it lies wholly behind the camera, beyond the far plane or
+// outside a side of the view, the sides widened by how far the world's bend can move the box.
+class ViewVolume {
+public:
+    ViewVolume(const glm::mat4& viewProjection, engine::vec3 eye, engine::vec3 forward, float far, engine::vec4 bend);
+    bool sees(engine::vec3 centre, engine::vec3 halfSize) const;
+    float ahead(engine::vec3 point) const { return glm::dot(point - eye_, forward_); }
+
+private:
+    engine::vec4 sides_[4];  // left, right, bottom, top: inside where dot(xyz, p) + w >= 0
+    engine::vec3 eye_, forward_;
+    float far_;
+    engine::vec4 bend_;  // XBend, YBend, XBias, YBias
+};
 
 class SceneRenderer {
 public:
@@ -44,13 +55,14 @@ private:
     struct Item {
         const GpuMesh* mesh;
         GLuint texture;
-        float distance;    // ahead of the camera
+        float distance;     // of its centre ahead of the camera
         uint32_t instance;  // in instances_
     };
     struct Batch {
         const GpuMesh* mesh;
         GLuint texture;
         uint32_t first, count;  // in sorted_
+        float nearest;          // distance of its first copy
     };
     struct Uniforms {
         GLint viewProjection, cameraPos, cameraForward, bend, bendScale, lightDir, fogColor, fogRange, texture;
@@ -59,9 +71,9 @@ private:
     bool prepareMeshes();
     const GpuMesh& meshFor(const engine::MeshRenderer& r);
     void drawSky(const engine::Camera& camera, const engine::Color& horizon);
-    void collect(engine::Runtime& runtime, const engine::Camera& camera);
+    void collect(engine::Runtime& runtime, const ViewVolume& view);
     void addInstance(const GpuMesh& mesh, GLuint texture, const glm::mat4& model, engine::Color color, bool transparent,
-                     engine::vec3 eye, engine::vec3 forward, float far);
+                     const ViewVolume& view);
     // Orders the items' instances into sorted_ and cuts them into batches.
     void batch(std::vector<Item>& items, std::vector<Batch>& out);
     void drawBatches(const std::vector<Batch>& batches);

@@ -1,4 +1,4 @@
-// The window's frame limiter and frame report, on given times.
+// The window's frame limiter and frame report on given times, and what the view volume leaves out.
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,9 @@
 
 #include "desktop/frame_limiter.h"
 #include "desktop/frame_report.h"
+#include "desktop/scene_renderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace {
 
@@ -48,6 +51,38 @@ TEST(FrameReport, KeepsEachKindApartWithItsPercentilesCpuAndDrawCounts) {
     EXPECT_EQ(report.stats(FrameKind::Menu).frames, 0u);
     EXPECT_EQ(report.text().find("menu"), std::string::npos) << "a kind without frames has no line";
     EXPECT_NE(report.text().find("in-run frames: 100"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A camera at the origin looking down +z with a 60° view, far plane at 100, as the renderer
+// builds its view volume; boxes of half size 1.
+TEST(ViewVolume, LeavesOutOnlyBoxesWhollyOutOfViewAndWidensTheSidesByTheBend) {
+    const glm::mat4 projection = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 100.0f);
+    const glm::mat4 view = glm::lookAt(engine::vec3(0), engine::vec3(0, 0, 1), engine::vec3(0, 1, 0));
+    const desktop::ViewVolume straight(projection * view, engine::vec3(0), engine::vec3(0, 0, 1), 100, engine::vec4(0));
+    const desktop::ViewVolume bent(projection * view, engine::vec3(0), engine::vec3(0, 0, 1), 100,
+                                   engine::vec4(-40, 0, 0, 0));  // far things drawn far to the left
+    const struct {
+        engine::vec3 centre;
+        bool seen, seenBent;
+        const char* what;
+    } cases[] = {
+        {{0, 0, 10}, true, true, "straight ahead"},
+        {{0, 0, -0.5f}, true, true, "its centre behind the camera, its far side in front"},
+        {{0, 0, -5}, false, false, "wholly behind"},
+        {{0, 0, 100.5f}, true, true, "reaching back over the far plane"},
+        {{0, 0, 105}, false, false, "wholly past the far plane"},
+        {{30, 0, 10}, false, false, "far off to the side, near"},
+        {{200, 0, 80}, false, true, "off to the side far ahead, brought into view by the bend"},
+        {{0, 60, 20}, false, false, "overhead"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(straight.sees(c.centre, engine::vec3(1)), c.seen) << c.what;
+        EXPECT_EQ(bent.sees(c.centre, engine::vec3(1)), c.seenBent) << c.what << ", bent";
+    }
 }
 
 }  // namespace
