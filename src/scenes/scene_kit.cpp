@@ -44,6 +44,9 @@ engine::GameObject& SceneKit::canvas(const std::string& name, int sortingOrder) 
 }
 
 namespace {
+// Two presses of one button closer than this are one tap bouncing (a hurried double tap).
+constexpr float kDoubleTapSeconds = 0.3f;
+
 engine::RectTransform& placeRect(engine::GameObject& o, engine::vec2 center, engine::vec2 size) {
     auto& rect = o.addComponent<engine::RectTransform>();
     rect.sizeDelta = size;
@@ -87,6 +90,7 @@ engine::Button& SceneKit::button(const std::string& name, engine::GameObject& pa
                                  engine::Color color) {
     engine::GameObject& o = panel(name, parent, center, size, color);
     auto& b = o.addComponent<engine::Button>();
+    b.pressInterval = kDoubleTapSeconds;
     if (onClick) b.onClick.addListener(std::move(onClick));
     if (!caption.empty()) label("Label", o, caption, {0, 0}, size, 20);
     return b;

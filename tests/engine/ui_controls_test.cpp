@@ -106,6 +106,16 @@ TEST_F(ButtonScene, AnAnswerOnceGroupTakesOnePressUntilItIsShownAgain) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(ButtonScene, APressTooSoonAfterTheLastIsTheSameTapBouncing) {
+    button->pressInterval = 0.3f;
+    EXPECT_TRUE(button->press());
+    runtime.step(0.1f);
+    EXPECT_FALSE(button->press());
+    runtime.step(0.25f);
+    EXPECT_TRUE(button->press());
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(ButtonScene, MissingPathsAndButtonsAreLogged) {
     LogCapture capture;
     EXPECT_FALSE(pressButton(runtime, "Canvas/Menu/Nothing"));
