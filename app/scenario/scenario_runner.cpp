@@ -265,19 +265,9 @@ bool ScenarioRunner::evaluate(const std::string& expr, std::string& value, std::
     } else if (startsWith(expr, "log.count.", rest)) {
         value = whole(host_.logCount(rest));
     } else if (startsWith(expr, "since.", rest)) {
-        auto kept = remembered_.find(rest);
-        if (kept == remembered_.end()) {
-            error = "'" + rest + "' was not remembered";
-            return false;
-        }
-        std::string now;
-        double v;
-        if (!evaluate(rest, now, error)) return false;
-        if (!toNumber(now, v)) {
-            error = "'" + rest + "' is not a number: " + now;
-            return false;
-        }
-        value = text(v - kept->second);
+        double kept, now;
+        if (!rememberedNumber(rest, kept, error) || !evaluateNumber(rest, now, error)) return false;
+        value = text(now - kept);
     } else if (expr == "ad.showing") {
         const platform::ads::ShowingAd* ad = platform::ads::SimulatedAds::of(rt).showing();
         value = ad ? platform::ads::networkName(ad->network) : "none";
@@ -294,12 +284,27 @@ bool ScenarioRunner::expectedValue(const std::string& value, std::string& expect
         expected = value;
         return true;
     }
-    auto kept = remembered_.find(rest);
+    double kept;
+    if (!rememberedNumber(rest, kept, error)) return false;
+    expected = text(kept);
+    return true;
+}
+
+bool ScenarioRunner::evaluateNumber(const std::string& expr, double& number, std::string& error) {
+    std::string value;
+    if (!evaluate(expr, value, error)) return false;
+    if (toNumber(value, number)) return true;
+    error = "'" + expr + "' is not a number: " + value;
+    return false;
+}
+
+bool ScenarioRunner::rememberedNumber(const std::string& expr, double& number, std::string& error) const {
+    auto kept = remembered_.find(expr);
     if (kept == remembered_.end()) {
-        error = "'" + rest + "' was not remembered";
+        error = "'" + expr + "' was not remembered";
         return false;
     }
-    expected = text(kept->second);
+    number = kept->second;
     return true;
 }
 
@@ -425,13 +430,8 @@ bool ScenarioRunner::execute(const ScenarioCommand& c, std::string& error) {
             return true;
         }
         case Verb::Remember: {
-            std::string value;
             double v;
-            if (!evaluate(c.expr, value, error)) return false;
-            if (!toNumber(value, v)) {
-                error = "'" + c.expr + "' is not a number: " + value;
-                return false;
-            }
+            if (!evaluateNumber(c.expr, v, error)) return false;
             remembered_[c.expr] = v;
             return true;
         }

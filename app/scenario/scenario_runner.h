@@ -46,6 +46,8 @@ private:
     bool hearing(const std::string& expr, const std::string& name, std::string& value, std::string& error);
     // The VALUE of an expect or until: as written, or remembered.EXPR for a remembered value.
     bool expectedValue(const std::string& value, std::string& expected, std::string& error);
+    bool evaluateNumber(const std::string& expr, double& number, std::string& error);
+    bool rememberedNumber(const std::string& expr, double& number, std::string& error) const;
     void swipe(const std::string& direction);
     bool ad(const ScenarioCommand& c, std::string& error);
     // Puts the scripted network in place on the running game (after each restart, too).
