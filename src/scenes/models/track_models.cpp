@@ -31,15 +31,15 @@ engine::quat turn(vec3 degrees) { return engine::eulerToQuat(degrees); }
 
 engine::MeshHandle coinMesh() {
     MeshBuilder b("Coin");
-    b.uv(cell(Gold)).loft({{{0, 0, -0.03f}, 0.2f, 0.2f}, {{0, 0, 0.03f}, 0.2f, 0.2f}}, 20);
-    b.uv(cell(GoldDark)).torus({0, 0, 0}, 0.215f, 0.035f, 360, 24, 6);
-    b.uv(cell(GoldDark)).torus({0, 0, 0}, 0.11f, 0.018f, 360, 16, 4);
+    b.uv(cell(Gold)).loft({{{0, 0, -0.03f}, 0.2f, 0.2f}, {{0, 0, 0.03f}, 0.2f, 0.2f}}, 12);
+    b.uv(cell(GoldDark)).torus({0, 0, 0}, 0.215f, 0.035f, 360, 14, 4);
+    b.uv(cell(GoldDark)).torus({0, 0, 0}, 0.11f, 0.018f, 360, 10, 3);
     return b.build();
 }
 
 engine::MeshHandle appleMesh() {
     MeshBuilder b("Apple");
-    b.uv(cell(Red)).ellipsoid({0, 0, 0}, {0.2f, 0.18f, 0.2f}, 8, 14);
+    b.uv(cell(Red)).ellipsoid({0, 0, 0}, {0.2f, 0.18f, 0.2f}, 6, 10);
     b.uv(cell(Bark)).cylinder({0, 0.14f, 0}, 0.015f, 0.1f, 5);
     b.at({0.06f, 0.22f, 0}, turn({0, 0, -25})).uv(cell(Leaf)).ellipsoid({0, 0, 0}, {0.07f, 0.012f, 0.035f}, 4, 8);
     return b.build();
@@ -124,9 +124,9 @@ engine::MeshHandle logMesh() {
 
 engine::MeshHandle crownMesh() {
     MeshBuilder b("Crown");
-    b.uv(cell(Leaf)).ellipsoid({0, 0, 0}, vec3(0.42f), 7, 10);
-    b.uv(cell(LeafDark)).ellipsoid({0.22f, 0.12f, 0.1f}, vec3(0.28f), 6, 9).ellipsoid({-0.2f, 0.15f, -0.12f}, vec3(0.26f), 6, 9);
-    b.uv(cell(Leaf)).ellipsoid({0.02f, 0.3f, 0}, vec3(0.24f), 6, 9);
+    b.uv(cell(Leaf)).ellipsoid({0, 0, 0}, vec3(0.42f), 5, 8);
+    b.uv(cell(LeafDark)).ellipsoid({0.22f, 0.12f, 0.1f}, vec3(0.28f), 4, 7).ellipsoid({-0.2f, 0.15f, -0.12f}, vec3(0.26f), 4, 7);
+    b.uv(cell(Leaf)).ellipsoid({0.02f, 0.3f, 0}, vec3(0.24f), 4, 7);
     return b.build();
 }
 
@@ -164,8 +164,8 @@ engine::MeshHandle buildingMesh() {
         const float y = -0.38f + 0.15f * float(row);
         for (int col = 0; col < 3; ++col) {
             const float z = -0.3f + 0.3f * float(col);
-            for (float x : {-0.505f, 0.505f}) b.box({x, y, z}, {0.01f, 0.08f, 0.14f});
-            b.box({-0.3f + 0.3f * float(col), y, -0.505f}, {0.14f, 0.08f, 0.01f});
+            for (float x : {-0.505f, 0.505f}) b.panel({x, y, z}, {x, 0, 0}, {0.14f, 0.08f});
+            b.panel({-0.3f + 0.3f * float(col), y, -0.505f}, {0, 0, -1}, {0.14f, 0.08f});
         }
     }
     return b.build();
@@ -181,8 +181,8 @@ engine::MeshHandle pineMesh() {
 
 engine::MeshHandle bushMesh() {
     MeshBuilder b("Bush");
-    b.uv(cell(Leaf)).ellipsoid({0, -0.05f, 0}, {0.42f, 0.4f, 0.42f}, 6, 10);
-    b.uv(cell(LeafDark)).ellipsoid({0.22f, 0.05f, 0.12f}, vec3(0.26f), 5, 8).ellipsoid({-0.2f, 0.08f, -0.1f}, vec3(0.25f), 5, 8);
+    b.uv(cell(Leaf)).ellipsoid({0, -0.05f, 0}, {0.42f, 0.4f, 0.42f}, 5, 8);
+    b.uv(cell(LeafDark)).ellipsoid({0.22f, 0.05f, 0.12f}, vec3(0.26f), 4, 7).ellipsoid({-0.2f, 0.08f, -0.1f}, vec3(0.25f), 4, 7);
     return b.build();
 }
 

@@ -105,6 +105,15 @@ MeshBuilder& MeshBuilder::box(vec3 center, vec3 size) {
     return *this;
 }
 
+MeshBuilder& MeshBuilder::panel(vec3 center, vec3 normal, vec2 size) {
+    const vec3 n = safeNormalize(normal);
+    const vec3 u = std::fabs(n.y) > 0.9f ? vec3(1, 0, 0) : safeNormalize(glm::cross(vec3(0, 1, 0), n));
+    const vec3 v = glm::cross(n, u);
+    const vec3 du = u * (size.x / 2), dv = v * (size.y / 2);
+    quad(vertex(center - du - dv, n), vertex(center + du - dv, n), vertex(center + du + dv, n), vertex(center - du + dv, n));
+    return *this;
+}
+
 MeshBuilder& MeshBuilder::cylinder(vec3 base, float radius, float height, int segments) {
     return loft({{base, radius, radius}, {base + vec3(0, height, 0), radius, radius}}, segments);
 }

@@ -31,6 +31,9 @@ public:
     // over the whole length) for a spiralled horn.
     MeshBuilder& loft(const std::vector<Ring>& rings, int segments = 10, float twist = 0);
     MeshBuilder& box(vec3 center, vec3 size);
+    // A flat rectangle facing `normal` (an axis, ±x, ±y or ±z), `size` across its two other axes:
+    // a window or a marking, two triangles where a box would take twelve.
+    MeshBuilder& panel(vec3 center, vec3 normal, vec2 size);
     // Upright along y from `base`.
     MeshBuilder& cylinder(vec3 base, float radius, float height, int segments = 16);
     MeshBuilder& cone(vec3 base, float radius, float height, int segments = 12);
