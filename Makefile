@@ -7,7 +7,7 @@ FUZZ_DIR    := build/fuzz
 # Clang: GCC 12 destroys the temporaries of a suspended co_await twice when a routine is stopped.
 CONFIGURE    = cmake -S . -G Ninja -Wno-dev -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
-.PHONY: deps play test bench sanitize fuzz install package clean
+.PHONY: deps play test bench bench-baseline sanitize fuzz install package clean
 
 deps:
 	@tools/install-deps.sh
@@ -33,9 +33,25 @@ sanitize: deps $(ASAN_DIR)/build.ninja
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 
+# Every benchmark program, its results kept as JSON and compared with the baseline under
+# bench/baseline/ (Google Benchmark's compare tool): a case using more than BENCH_TOLERANCE more CPU
+# time fails.
+# `make bench-baseline` takes the last results as the new baseline.
+BENCH_RESULTS   := $(RELEASE_DIR)/bench-results
+BENCH_TOLERANCE ?= 0.3
 bench: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
-	@for b in $(RELEASE_DIR)/bench/bench_*; do echo "== $$b"; UNICORN_SCREEN=1920x1080x24 tools/with-display.sh $$b || exit 1; done
+	@mkdir -p $(BENCH_RESULTS)
+	@for b in $(RELEASE_DIR)/bench/bench_*; do n=$$(basename $$b); echo "== $$n"; \
+	  UNICORN_SCREEN=1920x1080x24 tools/with-display.sh $$b \
+	    --benchmark_out=$(abspath $(BENCH_RESULTS))/$$n.json --benchmark_out_format=json || exit 1; done
+	@failed=0; for r in $(BENCH_RESULTS)/*.json; do base=bench/baseline/$$(basename $$r); \
+	  [ -f $$base ] || { echo "== no baseline for $$(basename $$r)"; continue; }; \
+	  echo "== $$(basename $$r .json) against its baseline"; \
+	  tools/bench_check.py compare $$base $$r $(BENCH_TOLERANCE) || failed=1; done; exit $$failed
+
+bench-baseline:
+	@mkdir -p bench/baseline && cp $(BENCH_RESULTS)/*.json bench/baseline/ && ls bench/baseline
 
 # Installs the release build under PREFIX (default /usr/local): the program, its content, a menu
 # entry and an icon. `make package` makes a Debian package of the same in build/release.

@@ -18,7 +18,7 @@ inline std::atomic<int64_t> allocations{0};
 
 struct AllocationStacks {
     static constexpr int kDepth = 32;
-    static constexpr int kRoom = 1024;
+    static constexpr int kRoom = 16384;
     struct Stack {
         void* frames[kDepth];
         int depth;

@@ -4,10 +4,8 @@
 // first 30 s, heap allocations in those frames, the wall time of the run and the peak resident
 // memory of the process.
 //
-// One source of allocations belongs to the game's design: the coin images the game-over panel
-// streams. Each allocation of the measured frames is attributed by the functions on its call
-// stack; every other one is reported in other_allocs (which should stay 0) and its stack is
-// printed.
+// Steady frames allocate nothing: steady_allocs stays 0, and the call stack of any allocation in
+// them is printed.
 
 #include <benchmark/benchmark.h>
 #include <cxxabi.h>
@@ -41,16 +39,6 @@ std::string functionAt(void* address) {
     std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status),
                                                      &std::free);
     return status == 0 ? name.get() : info.dli_sname;
-}
-
-enum class Source { CoinImage, Other };
-
-Source sourceOf(const bench::AllocationStacks::Stack& stack) {
-    for (int i = 0; i < stack.depth; ++i) {
-        const std::string name = functionAt(stack.frames[i]);
-        if (name.starts_with("CoinsParticelEffect::")) return Source::CoinImage;
-    }
-    return Source::Other;
 }
 
 void printStack(const bench::AllocationStacks::Stack& stack) {
@@ -89,13 +77,7 @@ void GameplayUnderAutoplay(benchmark::State& state) {
         }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         host.stop();
-        int64_t coinImages = 0;
-        for (int i = 0; i < stacks->count; ++i) {
-            switch (sourceOf(stacks->stacks[i])) {
-            case Source::CoinImage: ++coinImages; break;
-            case Source::Other: printStack(stacks->stacks[i]); break;
-            }
-        }
+        for (int i = 0; i < stacks->count; ++i) printStack(stacks->stacks[i]);
         std::filesystem::remove_all(folder);
         std::sort(cost.begin(), cost.end());
         rusage usage{};
@@ -103,8 +85,6 @@ void GameplayUnderAutoplay(benchmark::State& state) {
         state.counters["median_us"] = cost[cost.size() / 2];
         state.counters["p99_us"] = cost[cost.size() * 99 / 100];
         state.counters["steady_allocs"] = double(allocations);
-        state.counters["coin_image_allocs"] = double(coinImages);
-        state.counters["other_allocs"] = double(allocations - coinImages);
         state.counters["wall_s"] = wall;
         state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
     }

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build clang g++ pkg-config make
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libbenchmark-tools python3 python3-scipy
   libglm-dev libbullet-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
   libstb-dev libepoxy-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev

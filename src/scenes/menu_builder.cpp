@@ -358,6 +358,7 @@ private:
         engine::GameObject& coinImage = kit.panel("FlyingCoin", emitter, {0, 0}, {28, 28}, {1, 0.82f, 0.1f, 1}, false);
         coinImage.addComponent<SimpleCoins>().speed = 900;
         flying.coinImage = &coinImage;
+        flying.Prepare(12);  // about as many as are on their way at once
         over.coinsEmitter = &flying;
         manager->GameOverManager = &panel;
     }

@@ -136,6 +136,7 @@ engine::GameObject& TrackBuilder::buildPatch(const AssetNode& patch, const Look&
     for (size_t r = 0; r < rows.size(); ++r) buildRow(rows.at(r), hurdles, coins, details.PatchLength);
     buildGround(o, rows, details.PatchLength, look, &filler);
     buildScenery(o, details.PatchLength, look);
+    details.RecordContent();
     o.setActive(false);
     return o;
 }
@@ -354,6 +355,7 @@ void TrackBuilder::buildTutorial(const AssetNode& tutorial, engine::GameObject& 
             buildGround(runUp, tutorial["rows"], length, look);
             buildScenery(runUp, length, look);
         }
+        details.RecordContent();
         patch.setActive(false);
         manager.Patches.emplace_back(&patch);
     }

@@ -1,7 +1,5 @@
 #include "track/coins_particel_effect.h"
 
-#include <vector>
-
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
 
@@ -10,10 +8,25 @@ bool CoinsParticelEffect::MakeCoin() {
         engine::log("Coin stream ", gameObject().name(), " has no coin image");
         return false;
     }
-    engine::GameObject& coin = runtime().instantiate(*coinImage, &transform());
-    coin.setActive(true);
-    temp = &coin;
+    // A coin that has arrived flies again; a new one only when all are on their way.
+    engine::GameObject* coin = nullptr;
+    for (engine::Transform* child : transform().children())
+        if (&child->gameObject() != coinImage.get() && !child->gameObject().activeSelf()) {
+            coin = &child->gameObject();
+            break;
+        }
+    if (!coin) coin = &runtime().instantiate(*coinImage, &transform());
+    coin->setActive(true);
+    temp = coin;
     return true;
+}
+
+void CoinsParticelEffect::Prepare(int count) {
+    if (!coinImage) {
+        engine::log("Coin stream ", gameObject().name(), " has no coin image");
+        return;
+    }
+    for (int i = 0; i < count; ++i) runtime().instantiate(*coinImage, &transform()).setActive(false);
 }
 
 void CoinsParticelEffect::StartEmeitting() {
@@ -31,9 +44,6 @@ engine::Routine<> CoinsParticelEffect::Emit() {
 
 void CoinsParticelEffect::StopEmeitting() {
     stopCoroutine(emitting);
-    const std::vector<engine::Transform*> coins = transform().children();
-    for (size_t i = 1; i < coins.size(); ++i) {
-        coins[i]->gameObject().setActive(false);
-        runtime().destroy(coins[i]->gameObject());
-    }
+    for (engine::Transform* child : transform().children())
+        if (&child->gameObject() != coinImage.get()) child->gameObject().setActive(false);
 }

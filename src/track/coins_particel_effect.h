@@ -1,5 +1,6 @@
 #pragma once
-// A stream of small coin images that fly from here to the coin counter, one every 0.1 s.
+// A stream of small coin images that fly from here to the coin counter, one every 0.1 s; the
+// images that have arrived are sent again.
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -11,6 +12,8 @@ public:
     // Template of one flying coin (carries a SimpleCoins).
     engine::Ref<engine::GameObject> coinImage;
 
+    // Makes `count` coins ahead of the first stream, so streaming allocates nothing.
+    void Prepare(int count);
     void StartEmeitting();
     void StopEmeitting();
 

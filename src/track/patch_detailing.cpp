@@ -28,9 +28,13 @@ void PatchDetailing::CoinsStatus(bool flag) {
         engine::log("Patch ", gameObject().name(), " has no collectibles object");
 }
 
-void PatchDetailing::Awake() {
+void PatchDetailing::RecordContent() {
     content_.clear();
     for (engine::Transform* child : transform().children()) record(*child);
+}
+
+void PatchDetailing::Awake() {
+    if (content_.empty()) RecordContent();
 }
 
 void PatchDetailing::record(engine::Transform& node) {

@@ -31,7 +31,9 @@ public:
     // patch before laying it out again, so each pass starts as the first one did.
     void RestoreContent();
 
-    // Records the content as built, before anything in it has run.
+    // Records the content as built, before anything in it has run: the scene builder calls it once
+    // the patch is complete, so laying the patch out allocates nothing; else its first Awake does.
+    void RecordContent();
     void Awake() override;
 
 private:

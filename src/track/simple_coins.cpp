@@ -8,6 +8,9 @@ void SimpleCoins::Awake() {
     engine::GameObject* counter = runtime().findWithTag("CoinTarget");
     target = counter ? &counter->transform() : nullptr;
     if (!target) engine::log("Flying coin finds no coin counter");
+}
+
+void SimpleCoins::OnEnable() {
     if (engine::Transform* parent = transform().parent()) transform().setPosition(parent->position());
 }
 
@@ -17,5 +20,5 @@ void SimpleCoins::Update() {
     const engine::vec3 goal = target->position();
     transform().setPosition(engine::moveTowards(transform().position(), goal, step));
     dis = glm::distance(transform().position(), goal);
-    if (dis < 0.5f) runtime().destroy(gameObject());
+    if (dis < 0.5f) gameObject().setActive(false);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// One flying coin image: heads for the coin counter and vanishes on reaching it.
+// One flying coin image: heads for the coin counter and vanishes on reaching it (it is switched
+// off, for its stream to send it again).
 
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
@@ -10,6 +11,7 @@ public:
     float speed = 1;  // units per second
 
     void Awake() override;
+    void OnEnable() override;
     void Update() override;
 
 private:

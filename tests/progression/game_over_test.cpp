@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "progression/game_over.h"
 
 #include "platform/engine/animation/animator_controller.h"
@@ -142,14 +143,24 @@ TEST_F(GameOverTest, CoinStreamFliesDuringTheCountUp) {
     coin.addComponent<SimpleCoins>();
     panel->coinsEmitter = emitter.addComponent<CoinsParticelEffect>();
     panel->coinsEmitter->coinImage = coin;
+    const auto flying = [&] {
+        return std::count_if(emitter.transform().children().begin(), emitter.transform().children().end(),
+                             [](const engine::Transform* c) { return c->gameObject().activeSelf(); });
+    };
     run(200, 10);
     panel->ClaimNow();
     wait(0.5f);
-    EXPECT_GT(emitter.transform().childCount(), 2u);
+    EXPECT_GT(flying(), 1);
     wait(1);
     EXPECT_EQ(stored("TotalCoins"), 200);
     frame();
-    EXPECT_EQ(emitter.transform().childCount(), 1u);
+    EXPECT_EQ(flying(), 0);
+    // The next claim sends the same coins again.
+    const size_t made = emitter.transform().childCount();
+    panel->coinsEmitter->StartEmeitting();
+    wait(0.3f);
+    EXPECT_GT(flying(), 0);
+    EXPECT_EQ(emitter.transform().childCount(), made);
 }
 
 TEST_F(GameOverTest, RunLabelsCountUpWithTheirEffect) {

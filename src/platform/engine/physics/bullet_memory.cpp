@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <utility>
 
 namespace engine::physics_detail {
 namespace {
@@ -80,11 +81,24 @@ void release(void* block) {
     l.heads[h.sizeClass] = new (h.start) FreeBlock{l.heads[h.sizeClass]};
 }
 
+// Blocks made up front for the small classes that broadphase proxies and tree nodes come from, so
+// a track whose count of live colliders reaches a new peak late in a run does not allocate then.
+void prefill() {
+    constexpr std::array<std::pair<uint32_t, int>, 3> kRoom{{{0, 4096}, {1, 2048}, {2, 512}}};
+    FreeLists& l = lists();
+    std::lock_guard guard(l.lock);
+    for (auto [c, count] : kRoom)
+        for (int i = 0; i < count; ++i) l.heads[c] = new (::operator new(kSmallestBlock << c)) FreeBlock{l.heads[c]};
+}
+
 }  // namespace
 
 void useBulletFreeLists() {
     static std::once_flag once;
-    std::call_once(once, [] { btAlignedAllocSetCustomAligned(allocate, release); });
+    std::call_once(once, [] {
+        prefill();
+        btAlignedAllocSetCustomAligned(allocate, release);
+    });
 }
 
 }  // namespace engine::physics_detail

@@ -57,7 +57,10 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     physics_detail::makeRoomForPairs(*broadphase.getOverlappingPairCache(), dispatcher);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     colliders.reserve(2048);
-    spareColliders.reserve(256);
+    // Records made up front: the colliders switched on at once reach new peaks now and then, late
+    // in a run (the layouts differ pass by pass), and that must not allocate then.
+    spareColliders.reserve(2048);
+    for (size_t i = 0; i < kSpareRecords; ++i) spareColliders.push_back(new ColliderRecord);
     candidates.reserve(256);
     found.reserve(256);
 }

@@ -32,6 +32,7 @@ struct PhysicsWorld::Impl {
     // How many slices a step takes whose frame slid from `from` to `to`.
     int slicesFor(vec3 from, vec3 to) const;
     static constexpr int kMaxSlices = 32;
+    static constexpr size_t kSpareRecords = 256;
     void showBetweenSteps(float alpha);
 
     physics_detail::BodyRecord* findBody(const Collider& collider) const;
