@@ -1,5 +1,7 @@
 #include "track/coins_particel_effect.h"
 
+#include <vector>
+
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
 
@@ -42,8 +44,9 @@ engine::Routine<> CoinsParticelEffect::Emit() {
     }
 }
 
+// Every coin but the first child (in the scene, the template) is switched off, kept for the next.
 void CoinsParticelEffect::StopEmeitting() {
     stopCoroutine(emitting);
-    for (engine::Transform* child : transform().children())
-        if (&child->gameObject() != coinImage.get()) child->gameObject().setActive(false);
+    const std::vector<engine::Transform*>& coins = transform().children();
+    for (size_t i = 1; i < coins.size(); ++i) coins[i]->gameObject().setActive(false);
 }

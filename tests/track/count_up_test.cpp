@@ -98,7 +98,12 @@ protected:
     engine::GameObject* coin = nullptr;
     CoinsParticelEffect* emitter = nullptr;
 
-    size_t flying() const { return emitterObject->transform().childCount(); }
+    // Coins on their way; the ones that have arrived wait, switched off, to fly again.
+    size_t flying() const {
+        size_t n = 0;
+        for (const engine::Transform* c : emitterObject->transform().children()) n += c->gameObject().activeSelf();
+        return n;
+    }
 };
 
 TEST_F(CoinStreamTest, OneCoinAtOnceThenOneEveryTenthOfASecondEachFlyingToTheCounter) {
@@ -115,13 +120,17 @@ TEST_F(CoinStreamTest, OneCoinAtOnceThenOneEveryTenthOfASecondEachFlyingToTheCou
     EXPECT_EQ(flying(), 3u);
 
     engine::seconds(rt, 0.25f);  // within half a unit of the counter by now
-    EXPECT_FALSE(first);
+    // Six coins sent so far; the first, arrived, has been sent again rather than a sixth made.
+    const size_t made = emitterObject->transform().childCount();
+    EXPECT_EQ(made, 5u);
+    EXPECT_LT(first->transform().position().y, 4.5f);
 
     emitter->StopEmeitting();
     rt.step(0.02f);
-    EXPECT_EQ(flying(), 1u);
+    EXPECT_LE(flying(), 1u);  // the first child is left alone
     engine::seconds(rt, 1);
     EXPECT_LE(flying(), 1u);  // no more coins after the stop
+    EXPECT_EQ(emitterObject->transform().childCount(), made);
 }
 
 TEST_F(CoinStreamTest, StoppingWithASingleCoinDestroysNothing) {

@@ -9,6 +9,7 @@ const std::string& AudioRequest::clipName() const {
 
 RecordingAudioBackend::RecordingAudioBackend(size_t capacity) : capacity_(capacity > 1 ? capacity : 2) {
     requests_.reserve(capacity_);
+    oneShots_.reserve(256);
 }
 
 void RecordingAudioBackend::record(AudioRequestKind kind, uint32_t source, const AudioClipHandle& clip, float volume,
@@ -21,13 +22,20 @@ void RecordingAudioBackend::record(AudioRequestKind kind, uint32_t source, const
 void RecordingAudioBackend::playOneShot(uint32_t source, const AudioClipHandle& clip, float volume) {
     record(AudioRequestKind::OneShot, source, clip, volume, false);
     if (!clip) return;
-    ++oneShots_[clip.get()];
+    for (auto& [played, count] : oneShots_)
+        if (played == clip.get()) {
+            ++count;
+            lastOneShot_ = clip;
+            return;
+        }
+    oneShots_.emplace_back(clip.get(), 1);
     lastOneShot_ = clip;
 }
 
 int64_t RecordingAudioBackend::oneShotsOf(const AudioClip* clip) const {
-    const auto it = oneShots_.find(clip);
-    return it == oneShots_.end() ? 0 : it->second;
+    for (const auto& [played, count] : oneShots_)
+        if (played == clip) return count;
+    return 0;
 }
 
 void RecordingAudioBackend::play(uint32_t source, const AudioClipHandle& clip, float volume, bool loop) {

@@ -4,7 +4,7 @@
 // `capacity` requests.
 
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/audio/audio_backend.h"
@@ -61,7 +61,9 @@ private:
     float listenerVolume_ = 1;
     bool listenerPaused_ = false;
     int64_t frame_ = 0;
-    std::unordered_map<const AudioClip*, int64_t> oneShots_;
+    // Counts by clip, with room made up front: the game has a few dozen sounds, and a first play
+    // late in a run must not allocate.
+    std::vector<std::pair<const AudioClip*, int64_t>> oneShots_;
     AudioClipHandle lastOneShot_;
 };
 
