@@ -16,6 +16,7 @@
 void PoolTerrian::ReloadData() {
     // The run this track carried is over: coins still flying to the magnet go back uncounted.
     pulled_.clear();
+    pulled_.reserve(512);  // every coin of the laid-out patches has a follower: room made at the first load
     runtime().findObjectsOfType(pulled_);
     for (UnicornTowardsMagnet* pull : pulled_) pull->Drop();
     ActivePatches.clear();
