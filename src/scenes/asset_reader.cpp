@@ -1,5 +1,8 @@
 #include "scenes/asset_reader.h"
 
+#include <limits>
+#include <sstream>
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -64,7 +67,30 @@ int AssetNode::asInt() const {
 
 float AssetNode::asFloat() const {
     expect(json().is_number(), "a number");
-    return json().get<float>();
+    const double v = json().get<double>();
+    if (!(std::abs(v) <= double(std::numeric_limits<float>::max()))) fail("expected a number a float holds, got " + json().dump());
+    return float(v);
+}
+
+namespace {
+template <class T>
+std::string rangeText(T low, T high) {
+    std::ostringstream out;
+    out << "must be from " << low << " to " << high;
+    return out.str();
+}
+}  // namespace
+
+int AssetNode::asInt(int low, int high) const {
+    const int v = asInt();
+    if (v < low || v > high) fail(rangeText(low, high) + ", got " + json().dump());
+    return v;
+}
+
+float AssetNode::asFloat(float low, float high) const {
+    const float v = asFloat();
+    if (!(v >= low && v <= high)) fail(rangeText(low, high) + ", got " + json().dump());
+    return v;
 }
 
 bool AssetNode::asBool() const {
@@ -99,6 +125,10 @@ engine::Color AssetNode::asColor() const {
 int AssetNode::intOr(std::string_view key, int fallback) const {
     auto n = find(key);
     return n ? n->asInt() : fallback;
+}
+int AssetNode::intOr(std::string_view key, int fallback, int low, int high) const {
+    auto n = find(key);
+    return n ? n->asInt(low, high) : fallback;
 }
 float AssetNode::floatOr(std::string_view key, float fallback) const {
     auto n = find(key);

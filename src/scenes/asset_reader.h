@@ -37,6 +37,10 @@ public:
 
     int asInt() const;
     float asFloat() const;
+    // The same, refused unless in [low, high]: a content value that makes no sense (a negative
+    // price, a zero-length patch) stops the load with the file and the field named.
+    int asInt(int low, int high) const;
+    float asFloat(float low, float high) const;
     bool asBool() const;
     std::string asString() const;
     engine::vec2 asVec2() const;        // [x, y]
@@ -46,6 +50,7 @@ public:
     // A member's value, or `fallback` when the member is missing (a present member of the
     // wrong type is still an error).
     int intOr(std::string_view key, int fallback) const;
+    int intOr(std::string_view key, int fallback, int low, int high) const;
     float floatOr(std::string_view key, float fallback) const;
     bool boolOr(std::string_view key, bool fallback) const;
     std::string stringOr(std::string_view key, std::string fallback) const;

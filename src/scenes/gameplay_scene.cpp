@@ -14,10 +14,10 @@ void buildGameplayScene(engine::Runtime& runtime, const std::string& assetsFolde
     const AssetNode sounds = loadAsset(assetsFolder + "/sounds.json");
 
     const AssetNode speed = game["speed"];
-    GameConstantValues::StartGameSpeed = speed["start"].asFloat();
+    GameConstantValues::StartGameSpeed = speed["start"].asFloat(0.01f, 1000);
     GameConstantValues::GameSpeed = GameConstantValues::StartGameSpeed;
-    GameConstantValues::GameSpeedIncreamentInterval = speed["rampInterval"].asFloat();
-    GameConstantValues::GameSpeedIncreamentValue = speed["rampStep"].asFloat();
+    GameConstantValues::GameSpeedIncreamentInterval = speed["rampInterval"].asFloat(0.1f, 3600);
+    GameConstantValues::GameSpeedIncreamentValue = speed["rampStep"].asFloat(0, 100);
     runtime.system<engine::PhysicsWorld>().setGravity(game["gravity"].asVec3());
 
     SceneKit kit(runtime);

@@ -55,6 +55,9 @@ using namespace screen_parts;
 
 namespace {
 
+// Prices, rewards and targets of the content files go up to this.
+constexpr int kMaxAmount = 1000000;
+
 // What a rewarded video on a button pays, in the mediation's reward kinds.
 enum class VideoReward { Coins200 = 0, RefreshGoals = 1, DoubleGoalReward = 2, SaveMe = 3, DoubleCoins = 4,
                          Apples20 = 5, ProgressBar = 6, ClaimUnicorn = 7 };
@@ -248,7 +251,7 @@ private:
         saveMe.SaveMeCarrots = &pay.gameObject();
         saveMe.SaveMeVideo = &video.gameObject();
         saveMe.GameManager = manager;
-        saveMe.timeCooldown = game["saveMeSeconds"].asInt();
+        saveMe.timeCooldown = game["saveMeSeconds"].asInt(1, 60);
         addClosingAnimator(panel);
         manager->SaveMeDialogue = &panel;
     }
@@ -319,7 +322,7 @@ private:
         over.MainGameBTNs = &buttons;
         auto& reveal = progress.addComponent<ObjectAfterDelay>();
         reveal.ObjectToShow = &buttons;
-        reveal.delayInterval = game["gameOverButtonsDelay"].asFloat();
+        reveal.delayInterval = game["gameOverButtonsDelay"].asFloat(0, 60);
 
         engine::GameObject& best = answersOnce(kit.screen("BestScorePanel", panel, {0.3f, 0.1f, 0.4f, 0.97f}, false));
         auto& celebrate = best.addComponent<BestScoreManagement>();
@@ -381,7 +384,7 @@ private:
                                                  {CharacterSelection::kSlotWidth * float(i), 120}, {260, 260}, kCard);
             kit.panel("Look", card, {0, 20}, {160, 160}, u["color"].asColor());
             kit.label("Name", card, u["name"].asString(), {0, -105}, {250, 40}, 22);
-            selection.Price.push_back(u["price"].asInt());
+            selection.Price.push_back(u["price"].asInt(0, kMaxAmount));
             const std::string currency = u["currency"].asString();
             if (currency != "coins" && currency != "apples") u["currency"].fail("expected coins or apples");
             selection.purchaseTypes.push_back(currency == "coins" ? CharacterSelection::PurchaseType::Coins
@@ -538,7 +541,7 @@ private:
         engine::GameObject& panel = kit.screen("DailyReward", mainMenu, {0.25f, 0.15f, 0.1f, 0.97f}, false);
         auto& daily = panel.addComponent<DailyRewardPanel>();
         showBalances(kit, panel, 370, daily);
-        daily.TotalTimeInHours = progression["dailyRewardHours"].asFloat();
+        daily.TotalTimeInHours = progression["dailyRewardHours"].asFloat(0.01f, 24 * 365);
         kit.label("Title", panel, "Daily reward", {0, 300}, {400, 60}, 32);
         const AssetNode days = progression["dailyRewards"];
         if (days.size() != size_t(DailyRewardPanel::kDays)) days.fail("expected seven daily rewards");
@@ -552,7 +555,7 @@ private:
             engine::GameObject& today = kit.panel("Today", day, {0, 40}, {width, 32}, {1, 0.78f, 0.2f, 1}, false);
             daily.TodayByDay.emplace_back(&today);
             kit.label("Name", day, last ? "Day 7: big prize" : "Day " + std::to_string(d + 1), {0, 40}, {width, 30}, 16);
-            daily.RewardByDay.push_back(days.at(d).asInt());
+            daily.RewardByDay.push_back(days.at(d).asInt(0, kMaxAmount));
             kit.counter("Amount", day, "coin", std::to_string(days.at(d).asInt()), {0, 0}, {last ? 110.0f : 80.0f, 30}, 18);
             engine::GameObject& tick = kit.icon("Tik", day, "tick", {0, -40}, 32).gameObject();
             tick.setActive(false);
@@ -602,7 +605,7 @@ private:
                            std::vector<engine::Ref<engine::GameObject>>& menuButtons) {
         engine::GameObject& holder = kit.object("Achievements", mainMenu);
         auto& achievements = holder.addComponent<AchievementManager>();
-        achievements.TimeToRefreshinHours = progression["achievementRefreshHours"].asFloat();
+        achievements.TimeToRefreshinHours = progression["achievementRefreshHours"].asFloat(0.01f, 24 * 365);
         const AssetNode list = progression["achievements"];
         for (size_t i = 0; i < list.size(); ++i) {
             const AssetNode a = list.at(i);
@@ -611,11 +614,11 @@ private:
             if (kind < 0 || kind > 6) a["kind"].fail("expected an achievement kind from 0 to 6");
             def.achievmentType = Achievment::AchievmentType(kind);
             def.AchievmentID = a["id"].asInt();
-            def.AchievmentTarget = a["target"].asInt();
-            def.CoinsReward = a.intOr("coins", 0);
-            def.CarrotReward = a.intOr("carrots", 0);
-            def.AppleReward = a.intOr("apples", 0);
-            def.TotalTimeInHours = a["hours"].asFloat();
+            def.AchievmentTarget = a["target"].asInt(1, kMaxAmount);
+            def.CoinsReward = a.intOr("coins", 0, 0, kMaxAmount);
+            def.CarrotReward = a.intOr("carrots", 0, 0, kMaxAmount);
+            def.AppleReward = a.intOr("apples", 0, 0, kMaxAmount);
+            def.TotalTimeInHours = a["hours"].asFloat(0.01f, 24 * 365);
             def.AchievmentTitle = a["title"].asString();
             def.AchievmentDetails = a["details"].asString();
             achievements.allAchievments.push_back(std::move(def));

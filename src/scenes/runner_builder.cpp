@@ -149,11 +149,11 @@ BuiltRunner buildRunner(SceneKit& kit, const AssetNode& game, PoolTerrian& pool)
     hero.pointCheckRay = &rayPoint;
     hero.RebornParticle = &reborn;
     hero.unicornPoolTerrian = &pool;
-    hero.LaneWidth = tuning["laneWidth"].asFloat();
-    hero.speedMoveLeftRight = tuning["speedMoveLeftRight"].asFloat();
+    hero.LaneWidth = tuning["laneWidth"].asFloat(0.1f, 100);
+    hero.speedMoveLeftRight = tuning["speedMoveLeftRight"].asFloat(0.01f, 1000);
     hero.numSpeedAct = tuning["numSpeedAct"].asFloat();
-    hero.jumpNormalHeight = tuning["jumpNormalHeight"].asFloat();
-    hero.speedJumpNormal = tuning["speedJumpNormal"].asFloat();
+    hero.jumpNormalHeight = tuning["jumpNormalHeight"].asFloat(0.01f, 100);
+    hero.speedJumpNormal = tuning["speedJumpNormal"].asFloat(0.01f, 1000);
     // The menu shows and hides the runner's model, not the runner: the model dresses itself.
     auto dress = [&](engine::GameObject& model) {
         auto& d = model.addComponent<ActivePickedUnicorn>();
@@ -182,7 +182,7 @@ BuiltRunner buildRunner(SceneKit& kit, const AssetNode& game, PoolTerrian& pool)
     c.setTag("MainCamera");
     c.transform().setEulerAngles(cam["originAngle"].asVec3());
     auto& lens = c.addComponent<engine::Camera>();
-    lens.fieldOfView = cam["fieldOfView"].asFloat();
+    lens.fieldOfView = cam["fieldOfView"].asFloat(1, 179);
     lens.clearFlags = engine::CameraClear::SolidColor;
     lens.backgroundColor = cam["sky"].asColor();
     c.addComponent<engine::AudioListener>();
@@ -190,7 +190,7 @@ BuiltRunner buildRunner(SceneKit& kit, const AssetNode& game, PoolTerrian& pool)
     follow.target = &r;
     follow.originPoint = cam["originPoint"].asVec3();
     follow.originAngle = cam["originAngle"].asVec3();
-    follow.timeFollow = cam["timeFollow"].asFloat();
+    follow.timeFollow = cam["timeFollow"].asFloat(0, 60);
     // The menu's tap to play switches this on and off; it has no pose of its own.
     auto camController = std::make_shared<engine::AnimatorController>("MainCamera");
     camController->addState({"Idle", nullptr, 1, true, engine::StateEndAction::None});

@@ -69,8 +69,8 @@ struct TrackBuilder::Look {
 };
 
 TrackBuilder::TrackBuilder(SceneKit& kit, const AssetNode& content, const AssetNode& tuning)
-    : kit_(kit), content_(content), laneWidth_(tuning["laneWidth"].asFloat()),
-      slideSpeed_(tuning["trackSlideFactor"].asFloat()) {}
+    : kit_(kit), content_(content), laneWidth_(tuning["laneWidth"].asFloat(0.1f, 100)),
+      slideSpeed_(tuning["trackSlideFactor"].asFloat(0.001f, 100)) {}
 
 BuiltTrack TrackBuilder::build() {
     BuiltTrack built;
@@ -79,8 +79,8 @@ BuiltTrack TrackBuilder::build() {
     auto& slide = root.addComponent<CharacterMovingManagement>();
     slide.numEditSpeed = slideSpeed_;
     PoolTerrian& pool = root.addComponent<PoolTerrian>();
-    pool.TotalActivePacthes = content_["activePatches"].asInt();
-    pool.TerrianInterval = content_["patchesPerSet"].asInt();
+    pool.TotalActivePacthes = content_["activePatches"].asInt(1, 64);
+    pool.TerrianInterval = content_["patchesPerSet"].asInt(1, 64);
     built.pool = &pool;
 
     const AssetNode sets = content_["sets"];
@@ -118,7 +118,7 @@ engine::GameObject& TrackBuilder::buildPatch(const AssetNode& patch, const Look&
     engine::GameObject& o = kit_.object(patch["name"].asString(), parent);
     auto& details = o.addComponent<PatchDetailing>();
     details.PatchCode = patch["name"].asString();
-    details.PatchLength = patch["length"].asFloat();
+    details.PatchLength = patch["length"].asFloat(0.5f, 1000);
     if (details.PatchLength < 20) patch["length"].fail("a patch must be at least 20 units long");
     engine::GameObject& hurdles = kit_.object("Hurdles", o);
     engine::GameObject& coins = kit_.object("Coins", o);
@@ -313,7 +313,7 @@ void TrackBuilder::buildScenery(engine::GameObject& patch, float length, const L
 
 void TrackBuilder::buildTutorial(const AssetNode& tutorial, engine::GameObject& holder) {
     auto& manager = holder.addComponent<ShowTutorialManager>();
-    const float length = tutorial["patchLength"].asFloat();
+    const float length = tutorial["patchLength"].asFloat(0.5f, 1000);
     const AssetNode moves = tutorial["moves"];
     const Look look{tutorial["ground"].asColor(), tutorial["verge"].asColor(), "meadow"};
     int lane = 1;  // the runner starts in the middle lane
