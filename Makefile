@@ -64,14 +64,16 @@ package: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) --target unicorn-run -j $(JOBS)
 	cd $(RELEASE_DIR) && cpack -G DEB
 
-# Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (default 300).
+# Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (default 300),
+# FUZZ_PARALLEL (default 3) at a time; tools/run-fuzz.sh prints executions, coverage and crashes.
 FUZZ_SECONDS ?= 300
+FUZZ_PARALLEL ?= 3
+FUZZ_TARGETS := promo_descriptor video picture remote_config addresses notifications stored_strings content scenario
 fuzz:
 	@tools/install-deps.sh --fuzz
-	CC=clang CXX=clang++ $(CONFIGURE) -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Debug -DUNICORN_FUZZ=ON
-	cmake --build $(FUZZ_DIR) --target fuzz_promo_descriptor -j $(JOBS)
-	mkdir -p $(FUZZ_DIR)/corpus && cp -n fuzz/corpus/promo_descriptor/* $(FUZZ_DIR)/corpus/
-	$(FUZZ_DIR)/fuzz/fuzz_promo_descriptor -max_total_time=$(FUZZ_SECONDS) -max_len=8192 $(FUZZ_DIR)/corpus
+	$(CONFIGURE) -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Debug -DUNICORN_FUZZ=ON
+	cmake --build $(FUZZ_DIR) --target $(addprefix fuzz_,$(FUZZ_TARGETS)) -j $(JOBS)
+	tools/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_PARALLEL) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf build

@@ -184,6 +184,27 @@ void AchievementManager::ExpireCurrent() {
     StartHandHint();
 }
 
+std::optional<std::array<int, 3>> ParseOfferedIndexes(std::string_view saved, size_t listSize) {
+    std::array<int, 3> positions{};
+    size_t parts = 0;
+    for (size_t start = 0;; ++parts) {
+        const size_t comma = saved.find(',', start);
+        const size_t end = comma == std::string_view::npos ? saved.size() : comma;
+        const char* first = saved.data() + start;
+        const char* last = saved.data() + end;
+        int value = 0;
+        const auto result = std::from_chars(first, last, value);
+        if (parts == positions.size() || first == last || result.ec != std::errc() || result.ptr != last ||
+            value < 0 || size_t(value) >= listSize)
+            return std::nullopt;
+        positions[parts] = value;
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    if (parts + 1 != positions.size()) return std::nullopt;
+    return positions;
+}
+
 bool AchievementManager::IfAlreadyLoaded() {
     const std::string saved = platform::Settings::current().getString(StoredKeys::Indexes);
     if (saved.empty()) return false;
@@ -191,23 +212,9 @@ bool AchievementManager::IfAlreadyLoaded() {
         engine::log("Saved achievement offer \"", saved, "\" does not fit the list of achievements: drawing anew");
         return false;
     };
-    int positions[kOffered];
-    size_t parts = 0;
-    for (size_t start = 0;; ++parts) {
-        const size_t comma = saved.find(',', start);
-        const size_t end = comma == std::string::npos ? saved.size() : comma;
-        const char* first = saved.data() + start;
-        const char* last = saved.data() + end;
-        int value = 0;
-        const auto result = std::from_chars(first, last, value);
-        if (parts == kOffered || first == last || result.ec != std::errc() || result.ptr != last || !At(value))
-            return reject();
-        positions[parts] = value;
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    if (parts + 1 != kOffered) return reject();
-    FinalAchiements.assign(positions, positions + kOffered);
+    const auto positions = ParseOfferedIndexes(saved, allAchievments.size());
+    if (!positions) return reject();
+    FinalAchiements.assign(positions->begin(), positions->end());
     FillTabs();
     return true;
 }

@@ -4,6 +4,9 @@
 // gameplay, and a claim that pays coins, carrots and apples (doubled by a video if wished). The
 // offer is redrawn every TimeToRefreshinHours hours, after a claim and after the refresh video.
 
+#include <array>
+#include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +20,10 @@
 #include "platform/engine/ui/text.h"
 #include "progression/achievment.h"
 #include "progression/ui_data_for_achievment.h"
+
+// The stored offer ("Indexes"): exactly three decimal positions into a list of `listSize`
+// achievements, joined by commas with nothing else; nothing for any other text.
+std::optional<std::array<int, 3>> ParseOfferedIndexes(std::string_view saved, size_t listSize);
 
 class AchievementManager : public engine::Cloneable<AchievementManager> {
 public:
