@@ -107,7 +107,11 @@ std::optional<CrossPromoDescriptor> ParseCrossPromoDescriptor(std::string_view t
     for (const json& node : *list) {
         CrossPromoDescriptor::AppItem item;
         if (!readItem(node, item, reason)) return std::nullopt;
-        if (item.Id != ownId) desc.Items.push_back(std::move(item));
+        if (item.Id == ownId) continue;
+        if (desc.Items.size() < CrossPromoDescriptor::kMaxApps)
+            desc.Items.push_back(std::move(item));
+        else
+            ++desc.Dropped;
     }
     return desc;
 }

@@ -24,13 +24,17 @@ struct CrossPromoDescriptor {
     // Deeper nesting than this is junk, refused before it is parsed.
     static constexpr int kMaxDepth = 32;
 
+    // Only this many apps are kept; the ones after them are left out (and counted in Dropped).
+    static constexpr size_t kMaxApps = 10;
+
     int AppsCount = 0;
     int Version = 0;
     std::vector<AppItem> Items;
+    int Dropped = 0;
 };
 
-// Reads a descriptor's text. Entries whose "Id" is `ownId` are left out of Items; AppsCount
-// counts the list as it came. Nothing, with `reason` set, when the text is not a JSON object with
+// Reads a descriptor's text. Entries whose "Id" is `ownId`, and those past the first kMaxApps
+// kept, are left out of Items; AppsCount counts the list as it came. Nothing, with `reason` set, when the text is not a JSON object with
 // an integer "Version" and an "AppsList-Android" array of objects with string "AppTitle",
 // "IconUrl" and "Id".
 std::optional<CrossPromoDescriptor> ParseCrossPromoDescriptor(std::string_view json, std::string_view ownId,

@@ -1,5 +1,7 @@
 #include "crosspromo/gif_cross_promotion_handler_zor.h"
 
+#include "platform/video/video_decoder.h"
+
 #include "crosspromo/gif_cross_promotion_utils_zor.h"
 #include "crosspromo/self_cross_promo_utils.h"
 #include "crosspromo/request_wait.h"
@@ -202,15 +204,41 @@ engine::Routine<> GifCrossPromotionHandler_ZOR::LoadImages(bool forceReplace) {
     if (!SplashLoadCrossPromotion) co_return;
     // The descriptor may be replaced while a download runs; this load keeps the one it started with.
     const std::vector<AppItem> items = _currentDesc->Items;
+    if (_currentDesc->Dropped > 0)
+        engine::log("NativeAds: the descriptor lists ", _currentDesc->Dropped, " apps more than the ",
+                    CrossPromoDescriptor::kMaxApps, " kept; they are left out");
+    uint64_t cacheBytes = 0;
     for (int i = 0; i < int(items.size()); ++i) {
         const std::string path = GifCrossPromotionUtils_ZOR::GetGifImagePath(i, persistancePath);
-        if (forceReplace || !platform::files::exists(path)) co_await downloadImage(i);
-        if (platform::files::exists(path)) {
-            imagesList.push_back({items[i].Id, items[i].AppTitle, {}});
-            videoLinks.push_back(path);
+        if (forceReplace || !platform::files::exists(path)) {
+            if (cacheBytes >= MaxCacheBytes) {
+                engine::log("NativeAds: the kept videos fill the ", MaxCacheBytes, " bytes allowed; app ", i,
+                            " is not downloaded");
+                continue;
+            }
+            co_await downloadImage(i);
         }
+        if (!platform::files::exists(path)) continue;
+        // A file that is empty, cannot be played or does not fit the cache is not kept.
+        const uint64_t size = platform::files::sizeOf(path);
+        const char* refusal = cacheBytes + size > MaxCacheBytes ? "does not fit the cache"
+                              : !playable(path)                  ? "cannot be played"
+                                                                 : nullptr;
+        if (refusal) {
+            engine::log("NativeAds: the video of app ", i, " (", path, ") ", refusal, "; removed");
+            platform::files::remove(path);
+            continue;
+        }
+        cacheBytes += size;
+        imagesList.push_back({items[i].Id, items[i].AppTitle, {}});
+        videoLinks.push_back(path);
     }
     engine::log("List size ", imagesList.size());
+}
+
+bool GifCrossPromotionHandler_ZOR::playable(const std::string& path) {
+    platform::VideoDecoder decoder;
+    return decoder.open(path) && decoder.nextFrame();
 }
 
 engine::Routine<bool> GifCrossPromotionHandler_ZOR::downloadImage(int index) {

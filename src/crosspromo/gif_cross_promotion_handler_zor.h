@@ -33,8 +33,10 @@ public:
     using CrossPromoDescriptor = ::CrossPromoDescriptor;
     using AppItem = CrossPromoDescriptor::AppItem;
 
-    // Media files larger than this are refused.
-    static constexpr size_t kMaxVideoBytes = size_t(64) << 20;
+    // A video larger than this is refused, and the kept videos together take at most
+    // kMaxCacheBytes of the data folder.
+    static constexpr size_t kMaxVideoBytes = size_t(8) << 20;
+    static constexpr uint64_t kMaxCacheBytes = uint64_t(40) << 20;
     static constexpr float kDownloadTimeoutSeconds = 60;
     // A connectivity ping at least this slow (milliseconds) keeps the cached descriptor.
     static constexpr int kFastPingMilliseconds = 70;
@@ -46,6 +48,8 @@ public:
     bool SplashLoadCrossPromotion = false;
     bool logOn = false;
     std::string persistancePath;
+    // Room the kept videos may take in the data folder.
+    uint64_t MaxCacheBytes = kMaxCacheBytes;
 
     engine::Ref<engine::GameObject> PromoImage;
     engine::Ref<engine::Button> PlayBtn;
@@ -75,6 +79,8 @@ public:
                                                       const std::string& source = "the downloaded descriptor");
     engine::Routine<> updateNativeAds(std::string responseJson);
     engine::Routine<> LoadImages(bool forceReplace);
+    // The file opens as a video and has a first frame.
+    static bool playable(const std::string& path);
     engine::Routine<bool> downloadImage(int index);
 
     // Panel side.

@@ -13,7 +13,7 @@ class SelfCrossPromoUtils {
 public:
     static constexpr const char* MORE_APPS_FILENAME = "Pelmo_SelfCrossPromo.json";
     // Pictures larger than this are not decoded.
-    static constexpr size_t kMaxPictureBytes = size_t(64) << 20;
+    static constexpr size_t kMaxPictureBytes = size_t(2) << 20;
 
     // Paths in the data folder of the running game.
     static std::string GetSettingsFilePath();

@@ -147,5 +147,12 @@ engine::Routine<bool> SelfCrossPromotionHandler::downloadImage(int index) {
         engine::log("SelfCrossPromo: WWW error: ", request->error());
         co_return false;
     }
-    co_return platform::files::writeAtomically(SelfCrossPromoUtils::GetImagePath(index), request->bytes());
+    const std::string path = SelfCrossPromoUtils::GetImagePath(index);
+    if (!platform::files::writeAtomically(path, request->bytes())) co_return false;
+    // A picture that cannot be shown is not kept.
+    if (!SelfCrossPromoUtils::LoadPNG(path)) {
+        platform::files::remove(path);
+        co_return false;
+    }
+    co_return true;
 }

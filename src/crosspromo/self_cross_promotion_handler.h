@@ -24,7 +24,7 @@ public:
     static constexpr const char* KEY_APPLIST = CrossPromoDescriptor::KEY_APPLIST;
     static constexpr const char* KEY_IOS = CrossPromoDescriptor::KEY_IOS;
     static constexpr const char* KEY_ANDROID = CrossPromoDescriptor::KEY_ANDROID;
-    static constexpr size_t kMaxPictureBytes = size_t(64) << 20;
+    static constexpr size_t kMaxPictureBytes = size_t(2) << 20;
     static constexpr float kDownloadTimeoutSeconds = 60;
 
     // A descriptor download has been started in this process.

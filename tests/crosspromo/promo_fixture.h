@@ -82,6 +82,8 @@ struct PromoFixture : ::testing::Test {
             server.route("/media/" + app + extension, {200, body, "application/octet-stream"});
         }
     }
+    // A playable video of its own for each n, unlike video() and one another.
+    std::string cachedVideo(int n) { return TinyMp4Bytes(folder + "/scratch-n.mp4", 16 + 2 * n, 16, 3); }
     const std::string& video() {
         if (video_.empty()) video_ = TinyMp4Bytes(folder + "/scratch.mp4");
         return video_;

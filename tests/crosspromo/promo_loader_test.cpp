@@ -58,7 +58,7 @@ TEST_F(PromoLoaderTest, FirstStartCachesTheDescriptorAndDownloadsEveryVideo) {
 TEST_F(PromoLoaderTest, SameVersionIsNotWrittenButMissingVideosAreFetched) {
     const std::string cached = descriptor(3, apps(2));
     cache(cached);
-    write(videoPath(0), "old video 0");
+    write(videoPath(0), cachedVideo(0));
     // The same version again, written differently: the cached text stays.
     server.route("/promo.json", {200, descriptor(3, apps(2)) + "\n\n"});
     serveMedia(apps(2));
@@ -69,7 +69,7 @@ TEST_F(PromoLoaderTest, SameVersionIsNotWrittenButMissingVideosAreFetched) {
     EXPECT_TRUE(log.contains("NativeAds: Downloaded version is not new."));
     EXPECT_EQ(requests("/media/com.maker.app0.mp4"), 0);
     EXPECT_EQ(requests("/media/com.maker.app1.mp4"), 1);
-    EXPECT_EQ(read(videoPath(0)), "old video 0");
+    EXPECT_EQ(read(videoPath(0)), cachedVideo(0));
     EXPECT_EQ(read(videoPath(1)), video());
     EXPECT_EQ(Loader::videoLinks.size(), 2u);
 }
@@ -98,14 +98,14 @@ TEST_F(PromoLoaderTest, ThisAppItselfIsLeftOutAndTheOthersMoveUp) {
     const std::vector<std::string> listed = {"com.maker.app0", runtime.app().identifier, "com.maker.app2"};
     server.route("/promo.json", {200, descriptor(1, listed)});
     serveMedia({"com.maker.app0", "com.maker.app2"});
-    server.route("/media/com.maker.app2.mp4", {200, "third app's video", "video/mp4"});
+    server.route("/media/com.maker.app2.mp4", {200, cachedVideo(2), "video/mp4"});
     startLoader();
     run(2);
     EXPECT_EQ(loader->currentDescriptor()->AppsCount, 3);
     ASSERT_EQ(loader->currentDescriptor()->Items.size(), 2u);
     ASSERT_EQ(Loader::imagesList.size(), 2u);
     EXPECT_EQ(Loader::imagesList[1].bundleId, "com.maker.app2");
-    EXPECT_EQ(read(videoPath(1)), "third app's video");
+    EXPECT_EQ(read(videoPath(1)), cachedVideo(2));
     EXPECT_FALSE(exists(videoPath(2)));
     EXPECT_EQ(requests("/media/" + runtime.app().identifier + ".mp4"), 0);
 }
@@ -138,7 +138,7 @@ TEST_F(PromoLoaderTest, SlowOrFailedPingUsesTheCache) {
         SCOPED_TRACE(answer.milliseconds);
         Loader::videoLinks.clear();
         cache(descriptor(2, apps(2)));
-        write(videoPath(0), "cached video 0");
+        write(videoPath(0), cachedVideo(0));
         std::filesystem::remove(videoPath(1));
         server.route("/promo.json", {200, descriptor(5, apps(2))});
         network.defaultAnswer = answer;
@@ -147,7 +147,7 @@ TEST_F(PromoLoaderTest, SlowOrFailedPingUsesTheCache) {
         EXPECT_FALSE(Loader::isLooding);
         EXPECT_EQ(requests("/promo.json"), 0);
         EXPECT_EQ(Loader::videoLinks.size(), 1u);
-        EXPECT_EQ(read(videoPath(0)), "cached video 0");
+        EXPECT_EQ(read(videoPath(0)), cachedVideo(0));
         runtime.destroy(loader->gameObject());
         run(0.1f);
     }
@@ -156,8 +156,8 @@ TEST_F(PromoLoaderTest, SlowOrFailedPingUsesTheCache) {
 TEST_F(PromoLoaderTest, WithoutNetworkTheCachedVideosOnDiskAreShown) {
     network.reachability = platform::NetworkReachability::NotReachable;
     cache(descriptor(2, apps(3)));
-    write(videoPath(0), "v0");
-    write(videoPath(2), "v2");
+    write(videoPath(0), cachedVideo(0));
+    write(videoPath(2), cachedVideo(2));
     engine::LogCapture log;
     startLoader();
     run(1);

@@ -14,6 +14,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
+#include "platform/files/data_files.h"
 #include "platform/settings/sqlite_settings.h"
 #include "program/program_run.h"
 
@@ -99,6 +100,20 @@ TEST(StorageFaults, CommitsThatFailOnAFullDiskAreRetriedUntilRoomIsMade) {
     EXPECT_EQ(sqlite3_column_int(q, 0), 201);
     sqlite3_finalize(q);
     sqlite3_close(db);
+}
+
+// Downloads and kept copies are written only while the disk keeps room to spare after them.
+TEST(StorageFaults, NothingIsWrittenWhenTheDiskIsShortOfSpace) {
+    SmallDisk disk("short", 6 * 1024);
+    if (!disk.mounted) GTEST_SKIP() << "no right to mount a small disk here";
+    const std::string path = disk.path + "/NativeGifAds_0.mp4";
+    engine::LogCapture log;
+    EXPECT_FALSE(platform::files::writeAtomically(path, std::string(3 << 20, 'v')));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(platform::files::temporaryPathFor(path)));
+    EXPECT_TRUE(log.contains("not writing " + path));
+    EXPECT_TRUE(platform::files::writeAtomically(path, std::string(1 << 20, 'v')));
+    EXPECT_EQ(std::filesystem::file_size(path), 1u << 20);
 }
 
 TEST(StorageFaults, TheJournalStaysSmallOnASmallDiskThroughALongPlay) {

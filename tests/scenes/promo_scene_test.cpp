@@ -117,6 +117,42 @@ TEST(PromoScene, AVideoThatChangesResolutionPlaysOnAtItsFirstSize) {
     EXPECT_TRUE(log.contains("the stream changed from 32x16 to 320x240"));
 }
 
+// A descriptor of 30 apps keeps only the first ten; a video that cannot be played or is empty is
+// removed, and the kept videos stay within the room the cache is given.
+TEST(PromoScene, PromotionDownloadsAreCappedAndUnplayableOnesRemoved) {
+    engine::Runtime rt;
+    PromotedGame game(rt);
+    std::string apps;
+    for (int i = 0; i < 30; ++i) {
+        const std::string path = "/media/app" + std::to_string(i) + ".mp4";
+        apps += std::string(i ? "," : "") + R"({"AppTitle": "App )" + std::to_string(i) + R"(", "IconUrl": ")" +
+                game.server.url(path) + R"(", "Id": "com.other.app)" + std::to_string(i) + R"("})";
+        const std::string body = i == 1 ? "not a video" : i == 2 ? "" : TinyMp4Bytes(game.folder + "/made.mp4", 16, 16, 3);
+        game.server.route(path, {200, body, "video/mp4"});
+    }
+    game.descriptor = R"({"Version": 7, "AppsList-Android": [)" + apps + "]}";
+    engine::LogCapture log;
+    game.boot();
+    auto* loader = rt.findObjectOfType<GifCrossPromotionHandler_ZOR>();
+    ASSERT_NE(loader, nullptr);
+    ASSERT_TRUE(loader->SplashLoadCrossPromotion);
+    const uint64_t videoBytes = TinyMp4Bytes(game.folder + "/made.mp4", 16, 16, 3).size();
+    loader->MaxCacheBytes = videoBytes * 6 + videoBytes / 2;
+    game.toMenu();
+
+    EXPECT_EQ(GifCrossPromotionHandler_ZOR::videoLinks.size(), 6u);
+    for (int i = 0; i < 30; ++i) EXPECT_EQ(game.requests("/media/app" + std::to_string(i) + ".mp4"), i < 10 ? 1 : 0) << i;
+    namespace fs = std::filesystem;
+    for (int i : {1, 2}) EXPECT_FALSE(fs::exists(game.folder + "/NativeGifAds_" + std::to_string(i) + ".mp4")) << i;
+    uint64_t kept = 0;
+    for (const auto& entry : fs::directory_iterator(game.folder))
+        if (entry.path().filename().string().rfind("NativeGifAds_", 0) == 0) kept += entry.file_size();
+    EXPECT_LE(kept, loader->MaxCacheBytes);
+    EXPECT_TRUE(log.contains("20 apps more than the 10 kept"));
+    EXPECT_TRUE(log.contains("cannot be played; removed"));
+    EXPECT_TRUE(log.contains("does not fit the cache; removed") || log.contains("is not downloaded"));
+}
+
 TEST(PromoScene, ShownAgainAfterARunThePanelGoesOnPlaying) {
     engine::Runtime rt;
     PromotedGame game(rt);

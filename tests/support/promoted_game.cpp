@@ -26,7 +26,7 @@ std::string picture() {
     return std::string(png.begin(), png.end());
 }
 
-std::string descriptor(const std::string& mediaUrl) {
+std::string descriptorOf(const std::string& mediaUrl) {
     return std::string(R"({"Version": 3, "AppsList-Android": [{"AppTitle": ")") + PromotedGame::kAppTitle +
            R"(", "IconUrl": ")" + mediaUrl + R"(", "Id": ")" + PromotedGame::kAppId + R"("}], "AppsList-iOS": []})";
 }
@@ -63,9 +63,9 @@ void PromotedGame::boot() {
         if (video.empty())
             video = Mp4Bytes(folder + "/made.mp4", kVideoWidth, kVideoHeight, kVideoFrames, kVideoFps, paintVideoFrame);
         EXPECT_FALSE(video.empty()) << "no MPEG-4 encoder";
-        server.route("/promo.json", {200, descriptor(server.url("/media/skyrace.mp4"))});
+        server.route("/promo.json", {200, descriptor.empty() ? descriptorOf(server.url("/media/skyrace.mp4")) : descriptor});
         server.route("/media/skyrace.mp4", {200, video, "video/mp4"});
-        server.route("/self.json", {200, descriptor(server.url("/media/skyrace.png"))});
+        server.route("/self.json", {200, descriptorOf(server.url("/media/skyrace.png"))});
         server.route("/media/skyrace.png", {200, picture(), "image/png"});
         write(folder + "/addresses.json", std::string(R"({"ping_target": ")") + DeviceServices::kPingTarget +
                                               R"(", "promo_descriptor": ")" +

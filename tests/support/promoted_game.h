@@ -49,6 +49,8 @@ public:
     LoopbackHttpServer& server;
     // The promoted app's video as served; boot() makes the clip of paintVideoFrame when empty.
     std::string video;
+    // The descriptor served for the video panel; boot() lists the one promoted app when empty.
+    std::string descriptor;
 
     std::vector<std::string> openedUrls() const;
     int requests(const std::string& path) const;

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "platform/engine/log.h"
@@ -96,10 +97,25 @@ std::optional<std::string> read(const std::string& path, size_t maxBytes) {
     return text;
 }
 
+uint64_t sizeOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? uint64_t(info.st_size) : 0;
+}
+
 std::string temporaryPathFor(const std::string& path) { return path + ".part"; }
 
 bool writeAtomically(const std::string& path, std::span<const uint8_t> bytes) {
     const std::string temporary = temporaryPathFor(path);
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    struct statvfs disk {};
+    if (::statvfs(folder.empty() ? "." : folder.c_str(), &disk) == 0) {
+        const uint64_t free = uint64_t(disk.f_bavail) * uint64_t(disk.f_frsize);
+        if (free < bytes.size() + kKeepFreeBytes) {
+            engine::log("files: not writing ", path, ": ", bytes.size(), " bytes would leave less than ", kKeepFreeBytes,
+                        " of the ", free, " bytes free on its disk");
+            return false;
+        }
+    }
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         engine::log("files: cannot create ", temporary, ": ", std::strerror(errno));

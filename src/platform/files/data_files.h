@@ -16,6 +16,11 @@ namespace platform::files {
 std::string join(std::string_view folder, std::string_view name);
 
 bool exists(const std::string& path);
+// The size of a plain file; 0 when there is none.
+uint64_t sizeOf(const std::string& path);
+
+// Writes leave at least this much of the disk free: a write that would take more is refused.
+inline constexpr uint64_t kKeepFreeBytes = uint64_t(4) << 20;
 
 // The whole file; nothing (with a log line) when it cannot be read or is larger than `maxBytes`.
 std::optional<std::string> read(const std::string& path, size_t maxBytes);
@@ -26,7 +31,8 @@ std::optional<std::string> read(const std::string& path, size_t maxBytes);
 std::optional<std::string> readKept(const std::string& path, size_t maxBytes, std::string& problem);
 
 // Writes `bytes` to a temporary file beside `path`, flushes it and renames it over `path`. On any
-// failure the log says why, the temporary file is removed and `path` is left as it was.
+// failure, or when the disk is too short of space to take them and keep kKeepFreeBytes free,
+// the log says why, the temporary file is removed and `path` is left as it was.
 bool writeAtomically(const std::string& path, std::span<const uint8_t> bytes);
 bool writeAtomically(const std::string& path, std::string_view text);
 
