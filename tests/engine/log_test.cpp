@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <iomanip>
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -59,6 +64,53 @@ TEST(Log, CapturesNestAndKeepEveryLineApart) {
     log("outer only");
     EXPECT_EQ(outer.lines(), (std::vector<std::string>{"", "a", "two 2", "after clear", "outer only"}));
     EXPECT_TRUE(outer.contains(""));
+}
+
+}  // namespace
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct LogFileTest : ::testing::Test {
+    std::string folder = std::filesystem::temp_directory_path() / ("unicorn-log-" + std::to_string(::getpid()));
+    std::string path = folder + "/unicorn-run.log";
+    void SetUp() override {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        setLogToStderr(false);
+    }
+    void TearDown() override {
+        closeLogFile();
+        setLogToStderr(true);
+        std::filesystem::remove_all(folder);
+    }
+};
+
+TEST_F(LogFileTest, ALineRepeatedInARowIsStoredOnceWithItsCount) {
+    ASSERT_TRUE(openLogFile(path));
+    for (int i = 0; i < 1000; ++i) log("event received");
+    log("another");
+    log("event received");
+    closeLogFile();
+    EXPECT_EQ(readFile(path), "event received\n(the line above came 999 more times)\nanother\nevent received\n");
+}
+
+// The file stays under its size, one previous file is kept, and a file found full at start is
+// moved aside first.
+TEST_F(LogFileTest, TheStoredLogIsRotatedAtItsSizeKeepingOnePreviousFile) {
+    std::ofstream(path) << std::string(kMaxLogFileBytes + 10, 'o') << "\n";
+    ASSERT_TRUE(openLogFile(path));
+    EXPECT_EQ(std::filesystem::file_size(path + ".1"), kMaxLogFileBytes + 11);
+    for (int i = 0; i < 60000; ++i) log("line ", i, " of a long session ", std::string(40, '-'));
+    closeLogFile();
+    EXPECT_LT(std::filesystem::file_size(path), kMaxLogFileBytes);
+    EXPECT_LE(std::filesystem::file_size(path + ".1"), kMaxLogFileBytes + 100);
+    EXPECT_FALSE(std::filesystem::exists(path + ".2"));
+    EXPECT_NE(readFile(path).find("line 59999 of a long session"), std::string::npos);
 }
 
 }  // namespace

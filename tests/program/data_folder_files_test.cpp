@@ -46,3 +46,20 @@ TEST(DataFolderFiles, AFolderEmptyOrGarbledFileGivesOneLogLineAndTheDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs add up in the stored log only to its size: a full one becomes the previous file.
+TEST(DataFolderFiles, AFullLogIsMovedAsideAtStartKeepingOnePreviousFile) {
+    ScratchDir data("log-rotation");
+    const std::string log = data.path + "/unicorn-run.log";
+    std::ofstream(log) << std::string(1 << 20, 'o') << "\n";
+    std::ofstream(log + ".1") << "the oldest\n";
+    const auto run = program_test::runProgram({"--headless", "--seconds", "1", "--data-dir", data.path});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(std::filesystem::file_size(log + ".1"), (1u << 20) + 1);
+    EXPECT_LT(std::filesystem::file_size(log), 64u * 1024);
+    EXPECT_GT(std::filesystem::file_size(log), 0u);
+}
+
+}  // namespace

@@ -7,6 +7,12 @@
 namespace engine {
 namespace {
 std::FILE* g_file = nullptr;
+// The stored log: its path, what it holds so far, and the line it last took with how many times
+// that line has come again since (written as one line when another comes).
+std::string g_path;
+size_t g_fileBytes = 0;
+std::string g_lastLine;
+size_t g_repeats = 0;
 bool g_stderr = true;
 LogCapture* g_capture = nullptr;
 
@@ -87,12 +93,44 @@ std::ostream& LineFormat::stream() { return buffer_->out; }
 
 std::string_view LineFormat::text() const { return buffer_->text.text; }
 
+namespace {
+// Moves a full log file to PATH.1 (the one previous file kept) and starts an empty one.
+void rotate() {
+    if (g_file) std::fclose(g_file);
+    std::rename(g_path.c_str(), (g_path + ".1").c_str());
+    g_file = std::fopen(g_path.c_str(), "a");
+    g_fileBytes = 0;
+}
+
+void writeStored(std::string_view line) {
+    writeLine(g_file, line);
+    g_fileBytes += line.size() + 1;
+}
+
+void flushRepeats() {
+    if (!g_file || g_repeats == 0) return;
+    char text[64];
+    std::snprintf(text, sizeof text, "(the line above came %zu more times)", g_repeats);
+    writeStored(text);
+    g_repeats = 0;
+}
+
+void storeLine(std::string_view line) {
+    if (line == g_lastLine) {
+        ++g_repeats;
+        return;
+    }
+    flushRepeats();
+    g_lastLine.assign(line);
+    writeStored(line);
+    std::fflush(g_file);
+    if (g_fileBytes >= kMaxLogFileBytes) rotate();
+}
+}  // namespace
+
 void log(std::string_view line) {
     if (g_stderr) writeLine(stderr, line);
-    if (g_file) {
-        writeLine(g_file, line);
-        std::fflush(g_file);
-    }
+    if (g_file) storeLine(line);
     for (LogCapture* c = g_capture; c; c = c->previous_) c->append(line);
 }
 
@@ -108,13 +146,21 @@ void logCurrentException(std::string_view where) {
 
 bool openLogFile(const std::string& path) {
     closeLogFile();
+    g_path = path;
     g_file = std::fopen(path.c_str(), "a");
+    if (!g_file) return false;
+    std::fseek(g_file, 0, SEEK_END);
+    g_fileBytes = size_t(std::ftell(g_file));
+    if (g_fileBytes >= kMaxLogFileBytes) rotate();
     return g_file != nullptr;
 }
 
 void closeLogFile() {
+    flushRepeats();
     if (g_file) std::fclose(g_file);
     g_file = nullptr;
+    g_lastLine.clear();
+    g_repeats = 0;
 }
 
 void setLogToStderr(bool enabled) { g_stderr = enabled; }

@@ -45,7 +45,13 @@ void log(const A& a, const B& b, const Rest&... rest) {
 // Logs the exception being handled (call from inside a catch block), naming where it escaped.
 void logCurrentException(std::string_view where);
 
+// The stored log file stays under this size: past it, the file becomes PATH.1 (replacing the
+// one kept before) and a new one starts.
+inline constexpr size_t kMaxLogFileBytes = 1 << 20;
+
 // Appends every later line to the file at `path` as well; returns false when it cannot be opened.
+// A line that comes again and again in a row is stored once, then "(the line above came N more
+// times)" when another line comes or the file is closed; stderr gets every line.
 bool openLogFile(const std::string& path);
 void closeLogFile();
 // Silences stderr (the file and captures still receive lines).
