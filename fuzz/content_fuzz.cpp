@@ -25,9 +25,8 @@ const std::string& contentCopy() {
     static const std::string folder = [] {
         const std::string copy = fuzz::scratchFolder() + "/assets";
         std::filesystem::create_directories(copy);
-        for (const auto& entry : std::filesystem::directory_iterator(defaultAssetsFolder()))
-            std::filesystem::copy_file(entry.path(), copy + "/" + entry.path().filename().string(),
-                                       std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(defaultAssetsFolder(), copy,
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         return copy;
     }();
     return folder;

@@ -32,8 +32,7 @@ TEST(ContentValues, ANonsensicalValueIsRefusedNamingTheFileAndTheField) {
     };
     for (const Case& c : cases) {
         ScratchDir assets("content-values");
-        for (const auto& entry : std::filesystem::directory_iterator(defaultAssetsFolder()))
-            std::filesystem::copy_file(entry.path(), assets.path + "/" + entry.path().filename().string());
+        std::filesystem::copy(defaultAssetsFolder(), assets.path, std::filesystem::copy_options::recursive);
         const std::string path = assets.path + "/" + c.file;
         nlohmann::json content = nlohmann::json::parse(std::ifstream(path));
         content[c.field] = c.value;
