@@ -1,0 +1,97 @@
+// The program killed (SIGKILL) at random moments while it plays and buys: after every kill the
+// database passes SQLite's integrity check, and what the player holds (coins plus what the coins
+// bought) is never less than what was on disk just before the kill.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <fstream>
+#include <random>
+
+#include "program/program_run.h"
+
+namespace {
+
+using program_test::runAndKill;
+using program_test::runProgram;
+using program_test::ScratchDir;
+
+struct Stored {
+    bool ok = false;  // the file opened and passed its integrity check
+    double holdings = 0;
+};
+
+double numberAt(sqlite3* db, const char* key) {
+    sqlite3_stmt* q = nullptr;
+    double v = 0;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &q, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(q, 1, key, -1, SQLITE_STATIC);
+        if (sqlite3_step(q) == SQLITE_ROW) v = sqlite3_column_double(q, 0);
+    }
+    sqlite3_finalize(q);
+    return v;
+}
+
+// Coins plus the price of every upgrade bought (magnets cost 250 × 2^level, boosters 150 × 2^level):
+// only a claim, a reward or a video adds to it, and nothing takes from it.
+Stored readStored(const std::string& path, bool check) {
+    Stored s;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 2000);
+        s.ok = true;
+        if (check) {
+            sqlite3_stmt* q = nullptr;
+            s.ok = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &q, nullptr) == SQLITE_OK &&
+                   sqlite3_step(q) == SQLITE_ROW &&
+                   std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, 0))) == "ok";
+            sqlite3_finalize(q);
+        }
+        s.holdings = numberAt(db, "TotalCoins");
+        for (int k = 0; k < int(numberAt(db, "MagnetUp")); ++k) s.holdings += 250 * std::pow(2, k);
+        for (int k = 0; k < int(numberAt(db, "ScoreUp")); ++k) s.holdings += 150 * std::pow(2, k);
+    }
+    sqlite3_close(db);
+    return s;
+}
+
+TEST(KilledWhilePlaying, TheDatabaseStaysSoundAndNoCommittedBalanceGoesBack) {
+    ScratchDir data("killed");
+    const std::string db = data.path + "/settings.sqlite";
+    const std::string setup = data.path + "/setup.scenario", play = data.path + "/play.scenario";
+    std::ofstream(setup) << "set int Tutorial 1\nset int Policy 1\nset int TotalCoins 100000\nwait 1\n";
+    std::ofstream out(play);
+    out << "wait 13.5\n";
+    for (int i = 0; i < 4; ++i)
+        out << "tap Canvas/MainMenu/Menu/ShopButton\nwait 0.3\n"
+               "tap Canvas/MainMenu/Shop/MagnetCard/Upgrade\nwait 0.2\n"
+               "tap Canvas/MainMenu/Shop/ScoreCard/Upgrade\nwait 0.2\n"
+               "tap Canvas/MainMenu/Shop/Back\nwait 0.5\n"
+               "tap Canvas/MainMenu/Menu/TapToPlay\nwait 25\n"
+               "tap Canvas/GameOver/Results/RunCoins/ClaimBTN\nwait 3\n"
+               "tap Canvas/GameOver/ProgressPanel/MainGameBTNs/Home\nwait 3\n";
+    out.close();
+    ASSERT_EQ(runProgram({"--headless", "--seed", "1", "--data-dir", data.path, "--script", setup}).exitCode, 0);
+
+    std::mt19937 random(20260);
+    std::uniform_real_distribution<double> moment(0.02, 0.5);
+    int kills = 0;
+    for (int attempt = 0; attempt < 60 && kills < 25; ++attempt) {
+        const Stored before = readStored(db, false);
+        ASSERT_TRUE(before.ok);
+        const auto run = runAndKill({"--headless", "--seed", std::to_string(attempt), "--data-dir", data.path,
+                                     "--script", play},
+                                    moment(random));
+        kills += run.signal == SIGKILL;
+        const Stored after = readStored(db, true);
+        ASSERT_TRUE(after.ok) << "attempt " << attempt << ": the database fails its integrity check";
+        ASSERT_GE(after.holdings, before.holdings) << "attempt " << attempt;
+    }
+    EXPECT_GE(kills, 20);
+    // The plays did play and buy.
+    EXPECT_GT(readStored(db, true).holdings, 100000);
+}
+
+}  // namespace
