@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <random>
@@ -57,32 +58,51 @@ Stored readStored(const std::string& path, bool check) {
     return s;
 }
 
+double upgradesBought(const std::string& path) {
+    sqlite3* db = nullptr;
+    double n = 0;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        n = numberAt(db, "MagnetUp") + numberAt(db, "ScoreUp");
+    sqlite3_close(db);
+    return n;
+}
+
 TEST(KilledWhilePlaying, TheDatabaseStaysSoundAndNoCommittedBalanceGoesBack) {
     ScratchDir data("killed");
     const std::string db = data.path + "/settings.sqlite";
     const std::string setup = data.path + "/setup.scenario", play = data.path + "/play.scenario";
-    std::ofstream(setup) << "set int Tutorial 1\nset int Policy 1\nset int TotalCoins 100000\nwait 1\n";
-    std::ofstream out(play);
-    out << "wait 13.5\n";
-    for (int i = 0; i < 4; ++i)
-        out << "tap Canvas/MainMenu/Menu/ShopButton\nwait 0.3\n"
-               "tap Canvas/MainMenu/Shop/MagnetCard/Upgrade\nwait 0.2\n"
-               "tap Canvas/MainMenu/Shop/ScoreCard/Upgrade\nwait 0.2\n"
-               "tap Canvas/MainMenu/Shop/Back\nwait 0.5\n"
-               "tap Canvas/MainMenu/Menu/TapToPlay\nwait 25\n"
-               "tap Canvas/GameOver/Results/RunCoins/ClaimBTN\nwait 3\n"
-               "tap Canvas/GameOver/ProgressPanel/MainGameBTNs/Home\nwait 3\n";
-    out.close();
+    std::ofstream(setup) << "set int Tutorial 1\nset int Policy 1\nset int TotalCoins 1000000\nwait 1\n";
+    // A play buys one magnet and one booster upgrade while there are levels left to buy (eight
+    // of each), then plays runs; the last upgrades cost more than the first, so all of them fit
+    // in the coins set up.
+    const std::string playOnly = data.path + "/play-only.scenario";
+    const std::string shop = "tap Canvas/MainMenu/Menu/ShopButton\nwait 0.3\n"
+                             "tap Canvas/MainMenu/Shop/MagnetCard/Upgrade\nwait 0.2\n"
+                             "tap Canvas/MainMenu/Shop/ScoreCard/Upgrade\nwait 0.2\n"
+                             "tap Canvas/MainMenu/Shop/Back\nwait 0.5\n";
+    const std::string oneRun = "tap Canvas/MainMenu/Menu/TapToPlay\n"
+                            "until active.Canvas/GameOver == 1 within 120\nwait 3\nrestart\nwait 13.5\n";
+    std::ofstream(play) << "wait 13.5\n" << shop << oneRun << oneRun << oneRun;
+    std::ofstream(playOnly) << "wait 13.5\n" << oneRun << oneRun << oneRun;
     ASSERT_EQ(runProgram({"--headless", "--seed", "1", "--data-dir", data.path, "--script", setup}).exitCode, 0);
 
+    // One whole play first: it buys and claims, and its length (which depends on how busy the
+    // machine is) spreads the kills over all of it.
+    const auto start = std::chrono::steady_clock::now();
+    const auto whole = runProgram({"--headless", "--seed", "1", "--data-dir", data.path, "--script", play});
+    ASSERT_EQ(whole.exitCode, 0) << whole.err;
+    const double length = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GT(upgradesBought(db), 0) << "the play bought";
+
     std::mt19937 random(20260);
-    std::uniform_real_distribution<double> moment(0.02, 0.5);
+    std::uniform_real_distribution<double> moment(0.02 * length, 0.95 * length);
     int kills = 0;
     for (int attempt = 0; attempt < 60 && kills < 25; ++attempt) {
         const Stored before = readStored(db, false);
         ASSERT_TRUE(before.ok);
+        const bool levelsLeft = upgradesBought(db) < 16;
         const auto run = runAndKill({"--headless", "--seed", std::to_string(attempt), "--data-dir", data.path,
-                                     "--script", play},
+                                     "--script", levelsLeft ? play : playOnly},
                                     moment(random));
         kills += run.signal == SIGKILL;
         const Stored after = readStored(db, true);
@@ -90,8 +110,6 @@ TEST(KilledWhilePlaying, TheDatabaseStaysSoundAndNoCommittedBalanceGoesBack) {
         ASSERT_GE(after.holdings, before.holdings) << "attempt " << attempt;
     }
     EXPECT_GE(kills, 20);
-    // The plays did play and buy.
-    EXPECT_GT(readStored(db, true).holdings, 100000);
 }
 
 }  // namespace
