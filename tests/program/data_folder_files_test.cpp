@@ -14,7 +14,7 @@ using program_test::countLines;
 using program_test::runProgram;
 using program_test::ScratchDir;
 
-enum class Damage { Folder, Empty, Garbage };
+enum class Damage { Folder, Empty, Garbage, TooLarge };
 
 void damage(const std::string& path, Damage how) {
     if (how == Damage::Folder) {
@@ -23,13 +23,15 @@ void damage(const std::string& path, Damage how) {
     }
     std::ofstream out(path, std::ios::binary);
     if (how == Damage::Garbage) out << std::string("\x89\x00{\"\xff[", 7);
+    // Larger than any of these files may be: read with no limit it would take the memory too.
+    if (how == Damage::TooLarge) out << "{\"pad\": \"" << std::string(2 << 20, ' ') << "\"}";
 }
 
-TEST(DataFolderFiles, AFolderEmptyOrGarbledFileGivesOneLogLineAndTheDefaults) {
+TEST(DataFolderFiles, AFolderEmptyGarbledOrOversizedFileGivesOneLogLineAndTheDefaults) {
     const char* files[] = {"addresses.json", "notifications.json", "remote_config.json", "Pelmo_GifData.json",
                            "Pelmo_SelfCrossPromo.json"};
     for (const char* file : files) {
-        for (Damage how : {Damage::Folder, Damage::Empty, Damage::Garbage}) {
+        for (Damage how : {Damage::Folder, Damage::Empty, Damage::Garbage, Damage::TooLarge}) {
             ScratchDir data("data-files");
             const std::string path = data.path + "/" + file;
             damage(path, how);
