@@ -18,6 +18,7 @@ const char* const kUsage =
     "  --seed N            seeds the game's random source, 0 to 2^64-1 (default: from the clock)\n"
     "  --data-dir DIR      stored settings, log and caches (default: ~/.local/share/unicorn-run)\n"
     "  --script FILE       runs a scenario script headless\n"
+    "  --dump-scene NAME   prints the built object tree of Loading or Gameplay and stops\n"
     "  --record FILE       writes the session as a replay (its seed, settings, inputs and a state\n"
     "                      check every second of game time)\n"
     "  --replay FILE       plays a replay back (headless, or watchable in the window) and stops with\n"
@@ -136,6 +137,14 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
                 return std::nullopt;
             }
             c.seed = seed;
+        } else if (arg == "--dump-scene") {
+            const char* v = value();
+            if (!v) return std::nullopt;
+            if (std::string(v) != "Loading" && std::string(v) != "Gameplay") {
+                error = "--dump-scene takes Loading or Gameplay, got '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            c.dumpScene = v;
         } else if (arg == "--data-dir" || arg == "--script" || arg == "--screenshot" || arg == "--record" ||
                    arg == "--replay") {
             const char* v = value();

@@ -16,6 +16,7 @@ struct CommandLine {
     std::optional<uint64_t> seed;
     std::string dataDir;
     std::string script;
+    std::string dumpScene;  // --dump-scene NAME: print that scene's built tree and stop
     std::string record;  // write the session as a replay here
     std::string replay;  // play this replay back
     int simulate = 0;    // runs of the difficulty report (0: none)

@@ -17,6 +17,7 @@
 #include "frame_kind.h"
 #include "game_host.h"
 #include "program_boot.h"
+#include "scene_dump.h"
 #include "replay/replay_file.h"
 #include "replay/replay_player.h"
 #include "replay/replay_recorder.h"
@@ -49,6 +50,35 @@ int play(GameHost& host, const CommandLine& options, const std::optional<Scenari
 int replay(const CommandLine& options);
 std::string replayFileName();
 
+// Builds the scene on a data folder of its own (nothing stored is read or touched) and prints it.
+int dumpScene(const std::string& name) {
+    std::string folder = (std::filesystem::temp_directory_path() / "unicorn-dump-XXXXXX").string();
+    if (!mkdtemp(folder.data())) {
+        std::fprintf(stderr, "unicorn-run: no scratch folder for the scene dump\n");
+        return 2;
+    }
+    engine::setLogToStderr(false);
+    int rc = 0;
+    {
+        GameHost host({folder, 60, 1}, programBoot({defaultAssetsFolder(), true, false}));
+        try {
+            if (!host.start()) {
+                rc = 2;
+            } else {
+                if (name != "Loading") host.runtime().scenes().loadScene(name);
+                host.frame();
+                std::fputs(dumpSceneTree(host.runtime()).c_str(), stdout);
+            }
+        } catch (const AssetError& e) {
+            std::fprintf(stderr, "unicorn-run: %s\n", e.what());
+            rc = 2;
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return rc;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,6 +92,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n", exitNow.c_str());
         return 0;
     }
+    if (!options->dumpScene.empty()) return dumpScene(options->dumpScene);
 
     if (options->simulate > 0) {
         const auto skill = BotSkill::named(options->skill);

@@ -96,6 +96,11 @@ public:
             if ((includeInactive || o->activeInHierarchy()) && !o->destroyPending()) o->getComponents(out);
     }
     size_t objectCount() const { return objects_.size(); }
+    // The objects without a parent, inactive ones included, in creation order.
+    void rootObjects(std::vector<GameObject*>& out) const {
+        for (auto& o : objects_)
+            if (!o->transform().parent() && !o->destroyPending()) out.push_back(o.get());
+    }
 
     // Messages by name: every component of `target` with a handler for `name` runs it, whether
     // or not the object is active or the component enabled. Returns how many ran.
