@@ -58,7 +58,7 @@ std::string PromotedGame::storePage(const std::string& appId) {
     return kStorePrefix + appId;
 }
 
-void PromotedGame::boot() {
+void PromotedGame::boot(bool window) {
     if (served_) {
         if (video.empty())
             video = Mp4Bytes(folder + "/made.mp4", kVideoWidth, kVideoHeight, kVideoFrames, kVideoFps, paintVideoFrame);
@@ -71,10 +71,10 @@ void PromotedGame::boot() {
                                               R"(", "promo_descriptor": ")" +
                                               server.url("/promo.json") + R"(", "promo_self": ")" +
                                               server.url("/self.json") + R"(", "store_page_prefix": ")" + kStorePrefix +
-                                              R"(", "more_games": "http://127.0.0.1:9/more-games"})");
+                                              R"(", "more_games": "http://127.0.0.1:9/more-games", "privacy_policy": "http://127.0.0.1:9/privacy"})");
         write(folder + "/remote_config.json", R"({"showAds": true})");
     }
-    platform::startServices(runtime, {folder + "/addresses.json", "", false, false});
+    platform::startServices(runtime, {folder + "/addresses.json", "", false, window});
     bootGame(runtime, defaultAssetsFolder());
 }
 

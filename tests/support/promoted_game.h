@@ -32,8 +32,9 @@ public:
     PromotedGame(const PromotedGame&) = delete;
     PromotedGame& operator=(const PromotedGame&) = delete;
 
-    // Starts the services as the program does and loads the loading scene.
-    void boot();
+    // Starts the services as the program does and loads the loading scene; with `window` the
+    // services are the window's (the desktop's device, ad panel and notifications).
+    void boot(bool window = false);
     // Steps through the loading screen into the menu, in large virtual steps.
     void toMenu();
 

@@ -3,11 +3,19 @@
 #include "platform/ads/ad_panel.h"
 #include "platform/ads/simulated_ads.h"
 #include "platform/config/service_addresses.h"
+#include "platform/device/system_device.h"
 #include "platform/engine/log.h"
 #include "platform/notifications/libnotify_presenter.h"
 #include "platform/notifications/notifications.h"
 
 namespace platform {
+namespace {
+// Lives as long as the program: the window wraps it, and each restart of the game uses it again.
+SystemDevice& desktopDevice() {
+    static SystemDevice device;
+    return device;
+}
+}  // namespace
 
 void startServices(engine::Runtime& runtime, const ServiceOptions& options) {
     ServiceAddresses::current() = ServiceAddresses::load(options.addressesFile);
@@ -21,6 +29,7 @@ void startServices(engine::Runtime& runtime, const ServiceOptions& options) {
     // The reminders scheduled on an earlier start fire at every start, with a window or without.
     Notifications& notifications = Notifications::of(runtime);
     if (!options.window) return;
+    Device::setCurrent(&desktopDevice());
     ads::makeAdPanel(runtime);
     notifications.setPresenter(makeLibnotifyPresenter(runtime.app().identifier));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Sets up the services of a runtime for the program: the configured addresses, the simulated ad
-// networks' tuning (or no ads at all), the ad panel and the desktop's notifications.
+// networks' tuning (or no ads at all), and for a window the desktop's device (pages open in the
+// desktop's browser through its opener), the ad panel and the desktop's notifications.
 
 #include <string>
 
@@ -14,7 +15,7 @@ struct ServiceOptions {
     std::string addressesFile;  // addresses.json; missing: every address empty, no traffic
     std::string adsTuningFile;  // assets/ads.json
     bool adsOff = false;        // --ads off: no network ever fills
-    bool window = false;        // a window shows the ad panel and desktop notifications
+    bool window = false;        // a window uses the desktop's device, ad panel and notifications
 };
 
 void startServices(engine::Runtime& runtime, const ServiceOptions& options);
