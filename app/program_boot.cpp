@@ -7,7 +7,8 @@ GameHost::Boot programBoot(ProgramBootOptions options) {
     return [options](engine::Runtime& rt) {
         // Addresses live in the data folder; with none configured the game contacts nothing.
         platform::startServices(rt, {rt.app().persistentDataPath + "/addresses.json",
-                                     options.assetsFolder + "/ads.json", options.adsOff, options.window});
+                                     options.assetsFolder + "/ads.json", options.adsOff, options.window,
+                                     options.assetsFolder + "/icons"});
         bootGame(rt, options.assetsFolder);
     };
 }

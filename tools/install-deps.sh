@@ -8,7 +8,7 @@ packages=(
   libglm-dev libbullet-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
   libstb-dev libepoxy-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
-  libnotify-dev librsvg2-dev dpkg-dev xvfb xauth libgl1-mesa-dri
+  libnotify-dev librsvg2-dev dpkg-dev dbus-daemon xvfb xauth libgl1-mesa-dri
 )
 # `install-deps.sh --fuzz` adds what the libFuzzer targets need.
 [[ "${1:-}" == "--fuzz" ]] && packages+=(clang)

@@ -74,7 +74,7 @@ void PromotedGame::boot(bool window) {
                                               R"(", "more_games": "http://127.0.0.1:9/more-games", "privacy_policy": "http://127.0.0.1:9/privacy"})");
         write(folder + "/remote_config.json", R"({"showAds": true})");
     }
-    platform::startServices(runtime, {folder + "/addresses.json", "", false, window});
+    platform::startServices(runtime, {folder + "/addresses.json", "", false, window, defaultAssetsFolder() + "/icons"});
     bootGame(runtime, defaultAssetsFolder());
 }
 

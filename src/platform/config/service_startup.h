@@ -16,6 +16,7 @@ struct ServiceOptions {
     std::string adsTuningFile;  // assets/ads.json
     bool adsOff = false;        // --ads off: no network ever fills
     bool window = false;        // a window uses the desktop's device, ad panel and notifications
+    std::string iconsFolder;    // assets/icons: the icons desktop notifications carry
 };
 
 void startServices(engine::Runtime& runtime, const ServiceOptions& options);

@@ -9,6 +9,7 @@ enum class SleepTimeout { SystemSetting, NeverSleep };
 
 struct AppInfo {
     std::string identifier = "com.unicornrun.game";
+    std::string name = "Unicorn Run";  // what the desktop shows as the sender of the game's notifications
     std::string platform = "desktop";
     bool isDevelopment = false;
     SleepTimeout sleepTimeout = SleepTimeout::SystemSetting;

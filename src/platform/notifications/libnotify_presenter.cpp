@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
+
 #include "platform/engine/log.h"
 
 namespace platform {
@@ -16,33 +18,57 @@ struct GError {
 struct Libnotify {
     int (*init)(const char*) = nullptr;
     void* (*create)(const char*, const char*, const char*) = nullptr;
+    void (*setHint)(void*, const char*, void*) = nullptr;
+    void* (*variantString)(const char*) = nullptr;
     int (*show)(void*, GError**) = nullptr;
     void (*unref)(void*) = nullptr;
     void (*freeError)(GError*) = nullptr;
 };
 
+template <class Function>
+void bind(void* library, Function& function, const char* name) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+}
+
 }  // namespace
 
-Notifications::Presenter makeLibnotifyPresenter(const std::string& appName) {
+std::string notificationIconUri(const std::string& iconsFolder, const std::string& name) {
+    if (name.empty() || iconsFolder.empty()) return {};
+    std::error_code error;
+    const auto file = std::filesystem::absolute(std::filesystem::path(iconsFolder) / (name + ".png"), error);
+    if (error || !std::filesystem::is_regular_file(file, error)) {
+        engine::log("notifications: no icon \"", name, "\" in ", iconsFolder);
+        return {};
+    }
+    return "file://" + file.string();
+}
+
+Notifications::Presenter makeLibnotifyPresenter(const std::string& appName, const std::string& iconsFolder) {
     void* library = dlopen("libnotify.so.4", RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         engine::log("notifications: libnotify is not available; notifications are logged only");
         return {};
     }
     Libnotify api;
-    api.init = reinterpret_cast<int (*)(const char*)>(dlsym(library, "notify_init"));
-    api.create =
-        reinterpret_cast<void* (*)(const char*, const char*, const char*)>(dlsym(library, "notify_notification_new"));
-    api.show = reinterpret_cast<int (*)(void*, GError**)>(dlsym(library, "notify_notification_show"));
-    api.unref = reinterpret_cast<void (*)(void*)>(dlsym(library, "g_object_unref"));
-    api.freeError = reinterpret_cast<void (*)(GError*)>(dlsym(library, "g_error_free"));
-    if (!api.init || !api.create || !api.show || !api.unref || !api.freeError || !api.init(appName.c_str())) {
+    bind(library, api.init, "notify_init");
+    bind(library, api.create, "notify_notification_new");
+    bind(library, api.setHint, "notify_notification_set_hint");
+    bind(library, api.variantString, "g_variant_new_string");
+    bind(library, api.show, "notify_notification_show");
+    bind(library, api.unref, "g_object_unref");
+    bind(library, api.freeError, "g_error_free");
+    if (!api.init || !api.create || !api.setHint || !api.variantString || !api.show || !api.unref || !api.freeError ||
+        !api.init(appName.c_str())) {
         engine::log("notifications: libnotify could not be started; notifications are logged only");
         return {};
     }
-    return [api](const LocalNotification& n) {
-        void* notification = api.create(n.title.c_str(), n.text.c_str(), nullptr);
+    return [api, iconsFolder](const LocalNotification& n) {
+        // The small icon names the sender beside the game's name; the large one is the picture.
+        const std::string icon = notificationIconUri(iconsFolder, n.smallIcon);
+        const std::string picture = notificationIconUri(iconsFolder, n.largeIcon);
+        void* notification = api.create(n.title.c_str(), n.text.c_str(), icon.empty() ? nullptr : icon.c_str());
         if (!notification) return false;
+        if (!picture.empty()) api.setHint(notification, "image-path", api.variantString(picture.c_str()));
         GError* error = nullptr;
         const bool shown = api.show(notification, &error);
         if (error) {

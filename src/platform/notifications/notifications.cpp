@@ -63,11 +63,16 @@ void Notifications::showDue() {
     });
     if (due.empty()) return;
     save();
-    for (auto& n : due) {
-        const bool presented = presenter_ && presenter_(n);
-        engine::log("notification [", n.channel, "] ", n.title, ": ", n.text, presented ? "" : " (logged only)");
-        shown_.push_back(n);
-    }
+    // Reminders that fell due while the game was closed (or the machine slept) would all pop up
+    // at once: only the latest is shown.
+    auto latest = std::max_element(due.begin(), due.end(), [](auto& a, auto& b) { return a.fireTime.ticks < b.fireTime.ticks; });
+    if (due.size() > 1)
+        engine::log("notifications: ", due.size() - 1, " overdue reminder", due.size() > 2 ? "s" : "",
+                    " dropped; showing the latest only");
+    const LocalNotification& n = *latest;
+    const bool presented = presenter_ && presenter_(n);
+    engine::log("notification [", n.channel, "] ", n.title, ": ", n.text, presented ? "" : " (logged only)");
+    shown_.push_back(n);
 }
 
 void Notifications::load() {

@@ -1,8 +1,9 @@
 #pragma once
 // Local notifications: a schedule kept in the data folder (notifications.json) so it survives
 // restarts, channels that must be registered before a notification may use them, and the
-// showing of due notifications. Due ones are handed to the presenter (the desktop's
-// notification service when the program installs it) and always logged.
+// showing of due notifications. A due one is handed to the presenter (the desktop's
+// notification service when the program installs it) and always logged; of several that fell
+// due at once (the game was closed meanwhile) only the latest is shown, the others are dropped.
 
 #include <functional>
 #include <string>
@@ -49,7 +50,7 @@ public:
     const std::vector<LocalNotification>& shown() const { return shown_; }
 
     void setPresenter(Presenter presenter) { presenter_ = std::move(presenter); }
-    // Shows whatever is due now.
+    // Shows the latest of what is due now and drops the rest of it.
     void showDue();
     std::string schedulePath() const;
 
