@@ -69,9 +69,13 @@ void pressPageButtonsInWindow(engine::Runtime& rt) {
     desktop::DesktopOptions options;
     options.window.width = 960;
     options.window.height = 540;
-    options.seconds = float(rt.time().time + 1.5);
+    options.seconds = float(rt.time().time + 30);  // a bound: the window closes once the presses are done
     options.afterStep = [&] {
-        if (++frame % 10 != 0 || next == std::size(presses)) return;
+        if (++frame % 10 != 0) return;
+        if (next == std::size(presses)) {
+            rt.quit();
+            return;
+        }
         EXPECT_TRUE(engine::pressButton(rt, presses[next])) << presses[next];
         ++next;
     };
