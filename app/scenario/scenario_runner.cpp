@@ -84,6 +84,18 @@ const std::map<std::string, std::function<std::string(const MainCharacterControl
     return fields;
 }
 
+// The component T on the object at `path`; null with `error` saying which is missing.
+template <class T>
+T* componentAt(engine::Runtime& rt, const std::string& path, const char* what, std::string& error) {
+    engine::GameObject* go = rt.findAnywhere(path);
+    T* found = go ? go->getComponent<T>() : nullptr;
+    if (!go) error = "no object at '" + path + "'";
+    else if (!found) error = "'" + path + "' has no " + what;
+    return found;
+}
+
+bool isAxis(char c) { return c == 'x' || c == 'y' || c == 'z'; }
+
 bool startsWith(const std::string& s, const std::string& prefix, std::string& rest) {
     if (s.rfind(prefix, 0) != 0) return false;
     rest = s.substr(prefix.size());
@@ -197,15 +209,11 @@ bool ScenarioRunner::evaluate(const std::string& expr, std::string& value, std::
         engine::GameObject* go = rt.findAnywhere(rest);
         value = text(go && go->activeInHierarchy());
     } else if (startsWith(expr, "text.", rest)) {
-        engine::GameObject* go = object(rest);
-        auto* t = go ? go->getComponent<engine::Text>() : nullptr;
-        if (go && !t) error = "'" + rest + "' has no text";
+        const auto* t = componentAt<engine::Text>(rt, rest, "text", error);
         if (!t) return false;
         value = t->text;
     } else if (startsWith(expr, "fill.", rest)) {
-        engine::GameObject* go = object(rest);
-        auto* i = go ? go->getComponent<engine::Image>() : nullptr;
-        if (go && !i) error = "'" + rest + "' has no image";
+        const auto* i = componentAt<engine::Image>(rt, rest, "image", error);
         if (!i) return false;
         value = text(double(i->fillAmount()));
     } else if (startsWith(expr, "texture.", rest)) {
@@ -217,29 +225,23 @@ bool ScenarioRunner::evaluate(const std::string& expr, std::string& value, std::
         const engine::MaterialHandle& m = r ? r->material : i->material;
         value = m && m->mainTexture() ? m->mainTexture()->name() : "none";
     } else if (startsWith(expr, "interactable.", rest)) {
-        engine::GameObject* go = object(rest);
-        auto* b = go ? go->getComponent<engine::Selectable>() : nullptr;
-        if (go && !b) error = "'" + rest + "' has no button";
+        const auto* b = componentAt<engine::Selectable>(rt, rest, "button", error);
         if (!b) return false;
         value = text(b->isInteractable());
-    } else if (startsWith(expr, "position.", rest) && rest.size() > 2 && rest[1] == '.' &&
-               (rest[0] == 'x' || rest[0] == 'y' || rest[0] == 'z')) {
-        engine::GameObject* go = object(rest.substr(2));
-        if (!go) return false;
-        value = text(double(go->transform().position()[rest[0] - 'x']));
+    } else if (startsWith(expr, "position.", rest) && rest.size() > 2 && rest[1] == '.' && isAxis(rest[0])) {
+        // The older spelling of pos.PATH.x|y|z.
+        return evaluate("pos." + rest.substr(2) + "." + rest[0], value, error);
     } else if ((startsWith(expr, "pos.", rest) || startsWith(expr, "rot.", rest)) && rest.size() > 2 &&
-               rest[rest.size() - 2] == '.' && (rest.back() == 'x' || rest.back() == 'y' || rest.back() == 'z')) {
+               rest[rest.size() - 2] == '.' && isAxis(rest.back())) {
         engine::GameObject* go = object(rest.substr(0, rest.size() - 2));
         if (!go) return false;
         const int axis = rest.back() - 'x';
         value = text(double(expr[0] == 'p' ? go->transform().position()[axis] : go->transform().eulerAngles()[axis]));
     } else if (startsWith(expr, "slider.", rest)) {
-        engine::GameObject* go = object(rest);
-        auto* slider = go ? go->getComponent<engine::Slider>() : nullptr;
-        if (go && !slider) error = "'" + rest + "' has no slider";
+        const auto* slider = componentAt<engine::Slider>(rt, rest, "slider", error);
         if (!slider) return false;
         value = text(double(slider->value()));
-    } else if (startsWith(expr, "camera.", rest) && rest.size() == 1 && rest[0] >= 'x' && rest[0] <= 'z') {
+    } else if (startsWith(expr, "camera.", rest) && rest.size() == 1 && isAxis(rest[0])) {
         engine::Camera* camera = engine::Camera::main(rt);
         if (!camera) {
             error = "there is no main camera";

@@ -17,9 +17,6 @@ constexpr int kRate = 44100;
 constexpr int kSourceChannels = 8;  // channels 0..7 belong to sources; one-shots use the rest
 constexpr int kChannels = 32;
 
-std::string keyOf(const engine::AudioClip& clip, int runStep) {
-    return (clip.path().empty() ? clip.name() : clip.path()) + '#' + std::to_string(runStep);
-}
 
 std::vector<int16_t> renderPcm(const engine::SoundRecipe& recipe, float semitones) {
     const std::vector<float> synthesized = engine::synthesize(recipe, kRate, semitones);
@@ -43,7 +40,7 @@ SdlAudioBackend::SdlAudioBackend() {
 SdlAudioBackend::~SdlAudioBackend() {
     if (!ready_) return;
     Mix_HaltChannel(-1);
-    for (auto& [name, c] : chunks_) Mix_FreeChunk(c->chunk);
+    for (auto& [key, c] : chunks_) Mix_FreeChunk(c->chunk);
     Mix_CloseAudio();
 }
 
@@ -64,9 +61,11 @@ Mix_Chunk* SdlAudioBackend::Chunk::ready() {
 
 Mix_Chunk* SdlAudioBackend::chunkFor(const engine::AudioClipHandle& clip, int runStep) {
     if (!ready_ || !clip) return nullptr;
-    auto& slot = chunks_[keyOf(*clip, runStep)];
+    // Found without building a key: a coin every few frames costs no allocation.
+    auto& slot = chunks_[{clip.get(), runStep}];
     if (slot) return slot->ready();
     slot = std::make_unique<Chunk>();
+    slot->clip = clip;  // keeps the clip, and so its address in the key, alive
     if (!clip->path().empty() && std::filesystem::exists(clip->path())) {
         slot->chunk = Mix_LoadWAV(clip->path().c_str());
         if (!slot->chunk) engine::log("Sound file '", clip->path(), "' could not be loaded: ", Mix_GetError());
@@ -86,7 +85,7 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const engine::AudioClipHandle& clip, int ru
 }
 
 bool SdlAudioBackend::stillRendering(const engine::AudioClipHandle& clip) const {
-    const auto it = chunks_.find(keyOf(*clip, 0));
+    const auto it = chunks_.find({clip.get(), 0});
     return it != chunks_.end() && it->second->rendering.valid();
 }
 

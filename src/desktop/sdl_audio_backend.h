@@ -6,6 +6,8 @@
 #include <SDL_mixer.h>
 
 #include <future>
+#include <map>
+#include <utility>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -31,6 +33,7 @@ public:
 
 private:
     struct Chunk {
+        engine::AudioClipHandle clip;
         Mix_Chunk* chunk = nullptr;
         std::vector<int16_t> samples;  // synthesized clips own their samples
         std::future<std::vector<int16_t>> rendering;  // a music loop being made
@@ -52,7 +55,7 @@ private:
     bool ready_ = false;
     float listenerVolume_ = 1;
     bool paused_ = false;
-    std::unordered_map<std::string, std::unique_ptr<Chunk>> chunks_;
+    std::map<std::pair<const engine::AudioClip*, int>, std::unique_ptr<Chunk>> chunks_;  // by clip and pitch step
     std::unordered_map<uint32_t, int> sourceChannels_;
     std::unordered_map<uint32_t, float> sourceVolumes_;
     std::unordered_map<uint32_t, PendingPlay> pending_;  // sources waiting for their music
