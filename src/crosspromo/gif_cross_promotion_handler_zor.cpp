@@ -278,24 +278,31 @@ engine::Routine<> GifCrossPromotionHandler_ZOR::Rotation() {
             continue;
         }
         const int k = runtime().random().range(0, int(videoLinks.size()));
-        randomNumberofApps = k;
-        id = size_t(k) < imagesList.size() ? imagesList[size_t(k)].bundleId : std::string();
-        if (id == runtime().app().identifier) {
+        const std::string appId = size_t(k) < imagesList.size() ? imagesList[size_t(k)].bundleId : std::string();
+        if (appId == runtime().app().identifier) {
             if (engine::GameObject* promo = PromoImage.get()) promo->setActive(false);
-        } else {
-            co_await ShowPromotedVideo(k);
+        } else if (!co_await ShowPromotedVideo(k)) {
+            // The button keeps pointing at what is on screen; the unplayable app leaves the rotation
+            // (its file is tried again at the next start) and another one is drawn at once.
+            engine::log("Gif Ads: the video of ", appId, " cannot be played; it is left out");
+            if (size_t(k) < videoLinks.size()) videoLinks.erase(videoLinks.begin() + k);
+            if (size_t(k) < imagesList.size()) imagesList.erase(imagesList.begin() + k);
+            if (videoLinks.empty()) PlayMoreGamesVideo();
+            continue;
         }
+        randomNumberofApps = k;
+        id = appId;
         SetButtonAction(getBtnAction(id));
         co_await engine::WaitForSeconds(kTurnSeconds);
     }
 }
 
 // Plays app k's video and, once the player is prepared, takes its first frame as the icon.
-engine::Routine<> GifCrossPromotionHandler_ZOR::ShowPromotedVideo(int k) {
+engine::Routine<bool> GifCrossPromotionHandler_ZOR::ShowPromotedVideo(int k) {
     platform::VideoPlayer* player = videoPlayer.get();
     if (!player) {
         engine::log("GifCrossPromotionHandler_ZOR: no videoPlayer set; app ", k, " is not shown");
-        co_return;
+        co_return false;
     }
     player->Stop();
     player->source = platform::VideoPlayer::VideoSource::Url;
@@ -307,7 +314,7 @@ engine::Routine<> GifCrossPromotionHandler_ZOR::ShowPromotedVideo(int k) {
         if (auto* raw = promo->getComponent<engine::RawImage>()) raw->texture = player->targetTexture;
     while (playerRef && !playerRef->isPrepared() && !playerRef->failed())
         co_await engine::WaitForSeconds(kPreparedCheckSeconds);
-    if (!playerRef || !playerRef->isPrepared()) co_return;
+    if (!playerRef || !playerRef->isPrepared()) co_return false;
     const engine::TextureHandle& frame = playerRef->targetTexture;
     auto icon = engine::Texture2D::create(playerRef->width(), playerRef->height(), engine::TextureFormat::RGB24, false);
     icon->loadRawTextureData(frame->rawTextureData());
@@ -321,6 +328,7 @@ engine::Routine<> GifCrossPromotionHandler_ZOR::ShowPromotedVideo(int k) {
     } else {
         engine::log("GifCrossPromotionHandler_ZOR: no gameName set");
     }
+    co_return true;
 }
 
 void GifCrossPromotionHandler_ZOR::PlayMoreGamesVideo() {

@@ -102,7 +102,8 @@ private:
     engine::Routine<> AskConnectivity();
     engine::Routine<> ViewGifCoroutine(std::string imagePath, std::string bundleId);
     engine::Routine<> Rotation();
-    engine::Routine<> ShowPromotedVideo(int k);
+    // Shows app k (video, icon, title); false when its video cannot be played.
+    engine::Routine<bool> ShowPromotedVideo(int k);
     void SetButtonAction(std::function<void()> action);
     void Trace(std::string_view line) const;
 

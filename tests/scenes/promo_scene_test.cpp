@@ -197,6 +197,37 @@ TEST(PromoScene, WithNoAddressesThePanelPlaysTheMakersAccountVideoAndContactsNot
     EXPECT_TRUE(game.server.received().empty());
 }
 
+// Two promoted apps, one of whose videos cannot be played: that app is left out of the rotation,
+// and at every turn the button opens the store page of the app whose title is on show.
+TEST(PromoScene, AnUnplayableVideoIsSkippedAndTheButtonOpensTheAppOnShow) {
+    engine::Runtime rt;
+    PromotedGame game(rt);
+    game.boot();
+    game.server.route("/media/reddash.mp4", {200, "this is not a video", "video/mp4"});
+    game.server.route("/promo.json",
+                      {200, R"({"Version": 3, "AppsList-Android": [)"
+                            R"({"AppTitle": "Red Dash", "IconUrl": ")" + game.server.url("/media/reddash.mp4") +
+                                R"(", "Id": "com.rainbowhoof.reddash"},)"
+                                R"({"AppTitle": ")" + std::string(PromotedGame::kAppTitle) + R"(", "IconUrl": ")" +
+                                game.server.url("/media/skyrace.mp4") + R"(", "Id": ")" + PromotedGame::kAppId +
+                                R"("}], "AppsList-iOS": []})"});
+    engine::LogCapture log;
+    game.toMenu();
+    ASSERT_EQ(GifCrossPromotionHandler_ZOR::videoLinks.size(), 2u) << "both files downloaded";
+    MenuPanel panel(rt);
+    ASSERT_NE(panel.title, nullptr);
+    for (int turn = 0; turn < 6; ++turn) {
+        engine::seconds(rt, turn == 0 ? 1 : 30, 0.05f);
+        SCOPED_TRACE("turn " + std::to_string(turn));
+        EXPECT_EQ(panel.title->text, PromotedGame::kAppTitle);
+        game.device.clear();
+        ASSERT_TRUE(engine::pressButton(rt, std::string(kPanel) + "/PlayBtn"));
+        EXPECT_EQ(game.openedUrls(), std::vector<std::string>{PromotedGame::storePage(PromotedGame::kAppId)});
+    }
+    EXPECT_TRUE(log.contains("the video of com.rainbowhoof.reddash cannot be played; it is left out"));
+    EXPECT_EQ(GifCrossPromotionHandler_ZOR::videoLinks.size(), 1u);
+}
+
 // The content folder of the game with promo.json replaced.
 std::string assetsWithPromo(const std::string& folder, const std::string& promoJson) {
     std::filesystem::create_directories(folder);
