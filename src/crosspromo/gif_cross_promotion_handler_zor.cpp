@@ -51,6 +51,10 @@ void GifCrossPromotionHandler_ZOR::Trace(std::string_view line) const {
 void GifCrossPromotionHandler_ZOR::Start() {
     persistancePath = runtime().app().persistentDataPath;
     if (SplashLoadCrossPromotion) {
+        // A slow network outlasts the loading screen: the loader goes on in the menu's scene and
+        // the panels there get what it brings.
+        transform().setParent(nullptr);
+        runtime().dontDestroyOnLoad(gameObject());
         MakingThreadToLoadImages();
         return;
     }
@@ -67,6 +71,13 @@ void GifCrossPromotionHandler_ZOR::Start() {
 void GifCrossPromotionHandler_ZOR::OnEnable() {
     if (!panelStarted_ || SplashLoadCrossPromotion) return;
     startCoroutine(videoLinks.empty() ? updateUI(false) : Rotation());
+}
+
+// A loader that goes away mid-load takes its downloads with it: the panels stop waiting for them.
+void GifCrossPromotionHandler_ZOR::OnDestroy() {
+    if (!SplashLoadCrossPromotion || !isLooding) return;
+    engine::log("Gif Ads: the loader went away before its downloads ended");
+    isLooding = false;
 }
 
 // ---- Loading ----
@@ -193,15 +204,20 @@ engine::Routine<> GifCrossPromotionHandler_ZOR::updateNativeAds(std::string resp
     co_await LoadImages(false);
 }
 
+// The loading flag stays set until the videos are in: a panel that stopped waiting while the
+// first one still downloads would give up on them.
 engine::Routine<> GifCrossPromotionHandler_ZOR::LoadImages(bool forceReplace) {
-    isLooding = false;
     imagesList = {};
     videoLinks = {};
     if (!_currentDesc) {
         engine::log("NativeAds: desciptor is NULL");
+        isLooding = false;
         co_return;
     }
-    if (!SplashLoadCrossPromotion) co_return;
+    if (!SplashLoadCrossPromotion) {
+        isLooding = false;
+        co_return;
+    }
     // The descriptor may be replaced while a download runs; this load keeps the one it started with.
     const std::vector<AppItem> items = _currentDesc->Items;
     if (_currentDesc->Dropped > 0)
@@ -233,6 +249,7 @@ engine::Routine<> GifCrossPromotionHandler_ZOR::LoadImages(bool forceReplace) {
         imagesList.push_back({items[i].Id, items[i].AppTitle, {}});
         videoLinks.push_back(path);
     }
+    isLooding = false;
     engine::log("List size ", imagesList.size());
 }
 
@@ -301,8 +318,9 @@ engine::Routine<> GifCrossPromotionHandler_ZOR::Rotation() {
 engine::Routine<bool> GifCrossPromotionHandler_ZOR::ShowPromotedVideo(int k) {
     platform::VideoPlayer* player = videoPlayer.get();
     if (!player) {
+        // Without a player no video is ever drawn; that says nothing about this app's media.
         engine::log("GifCrossPromotionHandler_ZOR: no videoPlayer set; app ", k, " is not shown");
-        co_return false;
+        co_return true;
     }
     player->Stop();
     player->source = platform::VideoPlayer::VideoSource::Url;

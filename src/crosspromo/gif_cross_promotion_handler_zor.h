@@ -65,6 +65,7 @@ public:
     GifCrossPromotionHandler_ZOR();
     void Start() override;
     void OnEnable() override;
+    void OnDestroy() override;
 
     // Loading side.
     void MakingThreadToLoadImages();

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "crosspromo/gif_cross_promotion_handler_zor.h"
 #include "crosspromo/gif_cross_promotion_utils_zor.h"
@@ -226,6 +228,43 @@ TEST(PromoScene, AnUnplayableVideoIsSkippedAndTheButtonOpensTheAppOnShow) {
     }
     EXPECT_TRUE(log.contains("the video of com.rainbowhoof.reddash cannot be played; it is left out"));
     EXPECT_EQ(GifCrossPromotionHandler_ZOR::videoLinks.size(), 1u);
+}
+
+// The descriptor's server answers only after the loading screen has given way to the menu: the
+// download goes on there, the menu's panel stops waiting once it ends, and the late descriptor is
+// kept and shown.
+TEST(PromoScene, ADescriptorThatArrivesAfterTheLoadingScreenIsUsed) {
+    engine::Runtime rt;
+    PromotedGame game(rt);
+    game.boot();
+    game.server.route("/promo.json",
+                      {200,
+                       R"({"Version": 3, "AppsList-Android": [{"AppTitle": ")" + std::string(PromotedGame::kAppTitle) +
+                           R"(", "IconUrl": ")" + game.server.url("/media/skyrace.mp4") + R"(", "Id": ")" +
+                           PromotedGame::kAppId + R"("}], "AppsList-iOS": []})",
+                       "application/json", true, 2500});
+    game.toMenu();
+    ASSERT_EQ(rt.scenes().activeSceneName(), "Gameplay");
+    ASSERT_EQ(game.requests("/promo.json"), 1);
+    ASSERT_TRUE(GifCrossPromotionHandler_ZOR::videoLinks.empty()) << "the answer came before the menu";
+    EXPECT_TRUE(GifCrossPromotionHandler_ZOR::isLooding);
+
+    // The server answers in its own (wall-clock) time; the game steps on meanwhile.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (GifCrossPromotionHandler_ZOR::videoLinks.empty() && std::chrono::steady_clock::now() < until) {
+        rt.step(0.05f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(GifCrossPromotionHandler_ZOR::videoLinks.size(), 1u);
+    EXPECT_FALSE(GifCrossPromotionHandler_ZOR::isLooding);
+    EXPECT_TRUE(Pelmo::SelfCrossPromo::GifCrossPromotionUtils_ZOR::ConfigFileExists(game.folder));
+    engine::seconds(rt, 0.5f, 0.05f);
+    MenuPanel panel(rt);
+    ASSERT_NE(panel.title, nullptr);
+    EXPECT_EQ(panel.title->text, PromotedGame::kAppTitle);
+    game.device.clear();
+    ASSERT_TRUE(engine::pressButton(rt, std::string(kPanel) + "/PlayBtn"));
+    EXPECT_EQ(game.openedUrls(), std::vector<std::string>{PromotedGame::storePage(PromotedGame::kAppId)});
 }
 
 // The content folder of the game with promo.json replaced.
