@@ -1,6 +1,6 @@
 #include "crosspromo/gif_cross_promotion_handler_zor.h"
 
-#include "platform/video/video_decoder.h"
+#include <algorithm>
 
 #include "crosspromo/gif_cross_promotion_utils_zor.h"
 #include "crosspromo/self_cross_promo_utils.h"
@@ -11,6 +11,7 @@
 #include "platform/engine/ui/raw_image.h"
 #include "platform/files/data_files.h"
 #include "platform/network/http_client.h"
+#include "platform/video/video_decoder.h"
 #include "progression/open_address.h"
 #include "services/assign_ad_ids_zor.h"
 #include "services/check_internet_connectivity_zor.h"
@@ -295,57 +296,65 @@ engine::Routine<> GifCrossPromotionHandler_ZOR::Rotation() {
             continue;
         }
         const int k = runtime().random().range(0, int(videoLinks.size()));
-        const std::string appId = size_t(k) < imagesList.size() ? imagesList[size_t(k)].bundleId : std::string();
-        if (appId == runtime().app().identifier) {
+        const std::string path = videoLinks[size_t(k)];
+        const GifImagesList app = size_t(k) < imagesList.size() ? imagesList[size_t(k)] : GifImagesList{};
+        if (app.bundleId == runtime().app().identifier) {
             if (engine::GameObject* promo = PromoImage.get()) promo->setActive(false);
-        } else if (!co_await ShowPromotedVideo(k)) {
-            // The button keeps pointing at what is on screen; the unplayable app leaves the rotation
-            // (its file is tried again at the next start) and another one is drawn at once.
-            engine::log("Gif Ads: the video of ", appId, " cannot be played; it is left out");
-            if (size_t(k) < videoLinks.size()) videoLinks.erase(videoLinks.begin() + k);
-            if (size_t(k) < imagesList.size()) imagesList.erase(imagesList.begin() + k);
+        } else if (!co_await ShowPromotedVideo(path, app.name)) {
+            // The button keeps pointing at what is on screen: the damaged file is removed (the
+            // next start downloads it again), its app leaves the rotation and another is drawn.
+            engine::log("Gif Ads: the video of ", app.bundleId, " cannot be played; it is left out");
+            LeaveOut(path);
             if (videoLinks.empty()) PlayMoreGamesVideo();
             continue;
         }
         randomNumberofApps = k;
-        id = appId;
+        id = app.bundleId;
         SetButtonAction(getBtnAction(id));
         co_await engine::WaitForSeconds(kTurnSeconds);
     }
 }
 
-// Plays app k's video and, once the player is prepared, takes its first frame as the icon.
-engine::Routine<bool> GifCrossPromotionHandler_ZOR::ShowPromotedVideo(int k) {
-    platform::VideoPlayer* player = videoPlayer.get();
-    if (!player) {
-        // Without a player no video is ever drawn; that says nothing about this app's media.
-        engine::log("GifCrossPromotionHandler_ZOR: no videoPlayer set; app ", k, " is not shown");
-        co_return true;
-    }
-    player->Stop();
-    player->source = platform::VideoPlayer::VideoSource::Url;
-    player->url = videoLinks[size_t(k)];
-    if (engine::GameObject* promo = PromoImage.get()) promo->setActive(true);
-    player->Play();
-    engine::Ref<platform::VideoPlayer> playerRef(player);
-    if (engine::GameObject* promo = PromoImage.get())
-        if (auto* raw = promo->getComponent<engine::RawImage>()) raw->texture = player->targetTexture;
-    while (playerRef && !playerRef->isPrepared() && !playerRef->failed())
-        co_await engine::WaitForSeconds(kPreparedCheckSeconds);
-    if (!playerRef || !playerRef->isPrepared()) co_return false;
-    const engine::TextureHandle& frame = playerRef->targetTexture;
-    auto icon = engine::Texture2D::create(playerRef->width(), playerRef->height(), engine::TextureFormat::RGB24, false);
-    icon->loadRawTextureData(frame->rawTextureData());
-    icon->apply();
-    if (engine::Image* image = iconSprite.get())
-        image->sprite = engine::Sprite::fromTexture(icon);
-    else
-        engine::log("GifCrossPromotionHandler_ZOR: no iconSprite set");
-    if (engine::Text* text = gameName.get()) {
-        if (size_t(k) < imagesList.size()) text->text = imagesList[size_t(k)].name;
+// The lists may have changed while the video was tried: the app is found again by its file.
+void GifCrossPromotionHandler_ZOR::LeaveOut(const std::string& path) {
+    platform::files::remove(path);
+    const auto it = std::find(videoLinks.begin(), videoLinks.end(), path);
+    if (it == videoLinks.end()) return;
+    const size_t index = size_t(it - videoLinks.begin());
+    videoLinks.erase(it);
+    if (index < imagesList.size()) imagesList.erase(imagesList.begin() + std::ptrdiff_t(index));
+}
+
+// Plays the app's video and, once the player is prepared, takes its first frame as the icon; then
+// shows its title. Without a player the title alone changes.
+engine::Routine<bool> GifCrossPromotionHandler_ZOR::ShowPromotedVideo(std::string path, std::string title) {
+    if (platform::VideoPlayer* player = videoPlayer.get()) {
+        player->Stop();
+        player->source = platform::VideoPlayer::VideoSource::Url;
+        player->url = path;
+        if (engine::GameObject* promo = PromoImage.get()) promo->setActive(true);
+        player->Play();
+        engine::Ref<platform::VideoPlayer> playerRef(player);
+        if (engine::GameObject* promo = PromoImage.get())
+            if (auto* raw = promo->getComponent<engine::RawImage>()) raw->texture = player->targetTexture;
+        while (playerRef && !playerRef->isPrepared() && !playerRef->failed())
+            co_await engine::WaitForSeconds(kPreparedCheckSeconds);
+        if (!playerRef || !playerRef->isPrepared()) co_return false;
+        const engine::TextureHandle& frame = playerRef->targetTexture;
+        auto icon = engine::Texture2D::create(playerRef->width(), playerRef->height(), engine::TextureFormat::RGB24, false);
+        icon->loadRawTextureData(frame->rawTextureData());
+        icon->apply();
+        if (engine::Image* image = iconSprite.get())
+            image->sprite = engine::Sprite::fromTexture(icon);
+        else
+            engine::log("GifCrossPromotionHandler_ZOR: no iconSprite set");
     } else {
-        engine::log("GifCrossPromotionHandler_ZOR: no gameName set");
+        engine::log("GifCrossPromotionHandler_ZOR: no videoPlayer set; the video of ", title, " is not played");
     }
+    if (engine::Text* text = gameName.get())
+        text->text = title;
+    else
+        engine::log("GifCrossPromotionHandler_ZOR: no gameName set");
     co_return true;
 }
 

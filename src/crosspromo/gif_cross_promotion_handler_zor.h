@@ -103,8 +103,10 @@ private:
     engine::Routine<> AskConnectivity();
     engine::Routine<> ViewGifCoroutine(std::string imagePath, std::string bundleId);
     engine::Routine<> Rotation();
-    // Shows app k (video, icon, title); false when its video cannot be played.
-    engine::Routine<bool> ShowPromotedVideo(int k);
+    // Shows an app (video, icon, title); false when its video cannot be played.
+    engine::Routine<bool> ShowPromotedVideo(std::string path, std::string title);
+    // Drops an app whose video cannot be played from the lists, and its file from the data folder.
+    void LeaveOut(const std::string& path);
     void SetButtonAction(std::function<void()> action);
     void Trace(std::string_view line) const;
 

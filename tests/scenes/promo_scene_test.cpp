@@ -199,13 +199,14 @@ TEST(PromoScene, WithNoAddressesThePanelPlaysTheMakersAccountVideoAndContactsNot
     EXPECT_TRUE(game.server.received().empty());
 }
 
-// Two promoted apps, one of whose videos cannot be played: that app is left out of the rotation,
-// and at every turn the button opens the store page of the app whose title is on show.
+// Two promoted apps; the kept video of one is damaged on disk after the download checked it (a
+// truncated file). That app is left out of the rotation and its file removed, and at every turn
+// the button opens the store page of the app whose title is on show.
 TEST(PromoScene, AnUnplayableVideoIsSkippedAndTheButtonOpensTheAppOnShow) {
     engine::Runtime rt;
     PromotedGame game(rt);
     game.boot();
-    game.server.route("/media/reddash.mp4", {200, "this is not a video", "video/mp4"});
+    game.server.route("/media/reddash.mp4", {200, game.video, "video/mp4"});
     game.server.route("/promo.json",
                       {200, R"({"Version": 3, "AppsList-Android": [)"
                             R"({"AppTitle": "Red Dash", "IconUrl": ")" + game.server.url("/media/reddash.mp4") +
@@ -213,9 +214,14 @@ TEST(PromoScene, AnUnplayableVideoIsSkippedAndTheButtonOpensTheAppOnShow) {
                                 R"({"AppTitle": ")" + std::string(PromotedGame::kAppTitle) + R"(", "IconUrl": ")" +
                                 game.server.url("/media/skyrace.mp4") + R"(", "Id": ")" + PromotedGame::kAppId +
                                 R"("}], "AppsList-iOS": []})"});
+    for (int i = 0; i < 400 && GifCrossPromotionHandler_ZOR::videoLinks.size() < 2; ++i) rt.step(0.05f);
+    ASSERT_EQ(GifCrossPromotionHandler_ZOR::videoLinks.size(), 2u) << "both files downloaded";
+    ASSERT_NE(rt.scenes().activeSceneName(), "Gameplay") << "the menu came before the downloads";
+    const std::string damaged = Pelmo::SelfCrossPromo::GifCrossPromotionUtils_ZOR::GetGifImagePath(0, game.folder);
+    std::filesystem::resize_file(damaged, std::filesystem::file_size(damaged) / 2);
+
     engine::LogCapture log;
     game.toMenu();
-    ASSERT_EQ(GifCrossPromotionHandler_ZOR::videoLinks.size(), 2u) << "both files downloaded";
     MenuPanel panel(rt);
     ASSERT_NE(panel.title, nullptr);
     for (int turn = 0; turn < 6; ++turn) {
@@ -228,6 +234,7 @@ TEST(PromoScene, AnUnplayableVideoIsSkippedAndTheButtonOpensTheAppOnShow) {
     }
     EXPECT_TRUE(log.contains("the video of com.rainbowhoof.reddash cannot be played; it is left out"));
     EXPECT_EQ(GifCrossPromotionHandler_ZOR::videoLinks.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(damaged)) << "the next start downloads it again";
 }
 
 // The descriptor's server answers only after the loading screen has given way to the menu: the
