@@ -14,31 +14,34 @@
 namespace desktop {
 namespace {
 constexpr int kRate = 44100;
+constexpr int kOutputChannels = 2;
 constexpr int kSourceChannels = 8;  // channels 0..7 belong to sources; one-shots use the rest
 constexpr int kChannels = 32;
-
-
-std::vector<int16_t> renderPcm(const engine::SoundRecipe& recipe, float semitones) {
-    const std::vector<float> synthesized = engine::synthesize(recipe, kRate, semitones);
-    std::vector<int16_t> pcm(synthesized.size());
-    for (size_t i = 0; i < synthesized.size(); ++i)
-        pcm[i] = int16_t(std::lround(std::clamp(synthesized[i], -1.0f, 1.0f) * 32767));
-    return pcm;
-}
 }  // namespace
 
-SdlAudioBackend::SdlAudioBackend() {
-    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
+// The mix is made in floats, which SDL_mixer adds up without clipping; the limiter then keeps
+// the sum under full scale before SDL turns it into the device's format.
+SdlAudioBackend::SdlAudioBackend() : limiter_(kRate, kOutputChannels) {
+    // No change of rate, format or channels is allowed: SDL converts for the device, so the
+    // synthesized clips always match the mix.
+    if (Mix_OpenAudioDevice(kRate, AUDIO_F32SYS, kOutputChannels, 1024, nullptr, 0) != 0) {
         engine::log("No sound: ", Mix_GetError());
         return;
     }
     Mix_AllocateChannels(kChannels);
     Mix_ReserveChannels(kSourceChannels);
+    Mix_SetPostMix(&SdlAudioBackend::limitMix, this);
     ready_ = true;
+}
+
+void SdlAudioBackend::limitMix(void* self, Uint8* stream, int bytes) {
+    static_cast<SdlAudioBackend*>(self)->limiter_.process(reinterpret_cast<float*>(stream),
+                                                          size_t(bytes) / (sizeof(float) * kOutputChannels));
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
     if (!ready_) return;
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (auto& [key, c] : chunks_) Mix_FreeChunk(c->chunk);
     Mix_CloseAudio();
@@ -48,9 +51,9 @@ int SdlAudioBackend::mixVolume(float volume) const {
     return int(std::lround(std::clamp(volume * listenerVolume_, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
-void SdlAudioBackend::Chunk::install(std::vector<int16_t> pcm) {
+void SdlAudioBackend::Chunk::install(std::vector<float> pcm) {
     samples = std::move(pcm);
-    chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(samples.data()), Uint32(samples.size() * sizeof(int16_t)));
+    chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(samples.data()), Uint32(samples.size() * sizeof(float)));
 }
 
 Mix_Chunk* SdlAudioBackend::Chunk::ready() {
@@ -75,10 +78,10 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const engine::AudioClipHandle& clip, int ru
         // A music loop takes a few hundred milliseconds to make: it is made beside the game and
         // starts once it is there. Effects are short enough to make on the spot.
         if (clip->recipe()->isMusic) {
-            slot->rendering = std::async(std::launch::async, [clip, semitones] { return renderPcm(*clip->recipe(), semitones); });
+            slot->rendering = std::async(std::launch::async, [clip, semitones] { return engine::synthesize(*clip->recipe(), kRate, semitones); });
             return nullptr;
         }
-        slot->install(renderPcm(*clip->recipe(), semitones));
+        slot->install(engine::synthesize(*clip->recipe(), kRate, semitones));
     }
     if (!slot->chunk) engine::log("Sound '", clip->name(), "' has neither a file nor a recipe: it stays silent");
     return slot->chunk;
@@ -165,6 +168,11 @@ void SdlAudioBackend::update() {
         it = pending_.erase(it);
         play(source, wanted.clip, wanted.volume, wanted.loop);
     }
+}
+
+bool SdlAudioBackend::sounding(uint32_t source) const {
+    const auto it = sourceChannels_.find(source);
+    return ready_ && it != sourceChannels_.end() && !pending_.contains(source) && Mix_Playing(it->second);
 }
 
 void SdlAudioBackend::release(uint32_t source) {

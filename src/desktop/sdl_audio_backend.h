@@ -2,6 +2,7 @@
 // Sound output on SDL2_mixer: one-shots overlap on free channels, each source's own clip (the
 // music) plays on a channel of its own, looping when asked. A clip with a file is loaded from
 // it; a clip with a recipe is synthesized once (and once per pitch step of a run of replays).
+// The channels are mixed in floats and limited, so overlapping sounds never clip.
 
 #include <SDL_mixer.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/engine/audio/audio_backend.h"
+#include "platform/engine/audio/output_limiter.h"
 
 namespace desktop {
 
@@ -30,14 +32,16 @@ public:
     void setListener(float volume, bool paused) override;
     void release(uint32_t source) override;
     void update() override;
+    // The source's own clip is being heard (a music loop still being made is not).
+    bool sounding(uint32_t source) const;
 
 private:
     struct Chunk {
         engine::AudioClipHandle clip;
         Mix_Chunk* chunk = nullptr;
-        std::vector<int16_t> samples;  // synthesized clips own their samples
-        std::future<std::vector<int16_t>> rendering;  // a music loop being made
-        void install(std::vector<int16_t> pcm);
+        std::vector<float> samples;  // synthesized clips own their samples
+        std::future<std::vector<float>> rendering;  // a music loop being made
+        void install(std::vector<float> pcm);
         Mix_Chunk* ready();  // the chunk, once made
     };
     struct PendingPlay {
@@ -51,7 +55,10 @@ private:
     bool stillRendering(const engine::AudioClipHandle& clip) const;
     int channelFor(uint32_t source);
     int mixVolume(float volume) const;
+    // SDL_mixer's post-mix hook, on the audio thread.
+    static void limitMix(void* self, Uint8* stream, int bytes);
 
+    engine::OutputLimiter limiter_;  // used by the audio thread only
     bool ready_ = false;
     float listenerVolume_ = 1;
     bool paused_ = false;
