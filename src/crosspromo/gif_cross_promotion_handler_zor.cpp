@@ -54,7 +54,6 @@ void GifCrossPromotionHandler_ZOR::Start() {
     if (SplashLoadCrossPromotion) {
         // A slow network outlasts the loading screen: the loader goes on in the menu's scene and
         // the panels there get what it brings.
-        transform().setParent(nullptr);
         runtime().dontDestroyOnLoad(gameObject());
         MakingThreadToLoadImages();
         return;

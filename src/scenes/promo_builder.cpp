@@ -68,7 +68,8 @@ void buildLoadingPromotion(SceneKit& kit, engine::GameObject& loadingScreen, con
     takeAccount(kit.rt, promo["account"], assetsFolder);
     const bool logOn = promo["logOn"].asBool();
 
-    engine::GameObject& loaderObject = kit.object("CrossPromoLoader", loadingScreen);
+    // At the top level: its downloads go on in the menu once the loading screen is gone.
+    engine::GameObject& loaderObject = kit.object("CrossPromoLoader", nullptr);
     auto& loader = loaderObject.addComponent<GifCrossPromotionHandler_ZOR>();
     loader.SplashLoadCrossPromotion = true;
     loader.logOn = logOn;
