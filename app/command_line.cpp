@@ -17,7 +17,7 @@ const char* const kUsage =
     "                      closed in a window)\n"
     "  --seed N            seeds the game's random source, 0 to 2^64-1 (default: from the clock)\n"
     "  --data-dir DIR      stored settings, log and caches (default: ~/.local/share/unicorn-run)\n"
-    "  --script FILE       runs a scenario script headless\n"
+    "  --script FILE       plays a scenario script (in the window when there is a display)\n"
     "  --dump-scene NAME   prints the built object tree of Loading or Gameplay and stops\n"
     "  --record FILE       writes the session as a replay (its seed, settings, inputs and a state\n"
     "                      check every second of game time)\n"

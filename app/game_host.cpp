@@ -49,12 +49,20 @@ bool GameHost::start() {
     started_ = true;
     ResetProcessState();
     if (boot_) boot_(*runtime_);
+    if (driver_) driver_->started(*runtime_);
     return true;
+}
+
+void GameHost::setFrameDriver(FrameDriver* driver) {
+    if (driver_ && runtime_) driver_->stopping();
+    driver_ = driver;
+    if (driver_ && runtime_) driver_->started(*runtime_);
 }
 
 void GameHost::stop() {
     if (!runtime_) return;
     runtime_->quit();
+    if (driver_) driver_->stopping();
     framesBefore_ += runtime_->time().frameCount;
     secondsBefore_ += runtime_->time().time;
     const platform::DateTime now = clock_.utcNow();
@@ -78,7 +86,10 @@ void GameHost::frame() { frame(1.0f / options_.fps); }
 
 void GameHost::frame(float dt) {
     const auto started = std::chrono::steady_clock::now();
-    runtime_->step(dt);
+    if (driver_)
+        driver_->step(dt);
+    else
+        runtime_->step(dt);
     // Transfers time out in frame time. While one is in progress a frame lasts at least its
     // length of wall time, so the network gets the time it would get in a window.
     if (const auto* http = runtime_->findSystem<platform::HttpClient>(); http && http->activeCount() > 0)

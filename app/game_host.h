@@ -29,6 +29,16 @@ public:
     // Builds what the game starts with on a fresh runtime (registers and loads its scenes).
     using Boot = std::function<void(engine::Runtime&)>;
 
+    // Steps the frames in place of the bare runtime, as a window does (its events before each
+    // step, the drawing in it); told of every start and stop, so it follows a restart.
+    class FrameDriver {
+    public:
+        virtual ~FrameDriver() = default;
+        virtual void started(engine::Runtime& runtime) = 0;
+        virtual void stopping() = 0;
+        virtual void step(float dt) = 0;
+    };
+
     GameHost(HostOptions options, Boot boot);
     ~GameHost();
     GameHost(const GameHost&) = delete;
@@ -47,6 +57,8 @@ public:
     void frame(float dt);  // a frame of the given length (real frame times)
     // Runs after every frame stepped through this host, whoever steps it.
     void setAfterFrame(std::function<void()> hook) { afterFrame_ = std::move(hook); }
+    // nullptr: the runtime steps by itself. A driver set while the game runs is started at once.
+    void setFrameDriver(FrameDriver* driver);
     void frames(int64_t count);
     // Whole frames until `seconds` of game time have passed (0 to kMaxSeconds; beyond is cut).
     static constexpr double kMaxSeconds = 1e7;
@@ -79,6 +91,7 @@ private:
     HostOptions options_;
     Boot boot_;
     std::function<void()> afterFrame_;
+    FrameDriver* driver_ = nullptr;
     engine::LogCapture log_;
     platform::FixedClock clock_;
     std::string folder_;

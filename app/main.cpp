@@ -14,6 +14,7 @@
 #include "difficulty/difficulty_report.h"
 #include "run_stats.h"
 #include "desktop/desktop_app.h"
+#include "desktop/game_window.h"
 #include "frame_kind.h"
 #include "game_host.h"
 #include "program_boot.h"
@@ -47,6 +48,7 @@ void printSummary(const GameHost& host, uint64_t seed, double wallSeconds, const
 
 int play(GameHost& host, const CommandLine& options, const std::optional<ScenarioScript>& script,
          uint64_t seed);
+int runScenario(GameHost& host, const CommandLine& options, const ScenarioScript& script);
 int replay(const CommandLine& options);
 std::string replayFileName();
 
@@ -135,7 +137,7 @@ int main(int argc, char** argv) {
     const uint64_t seed = options->seed.value_or(
         uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) & 0xffffffffULL);
     const std::string assets = defaultAssetsFolder();
-    const bool window = !options->headless && options->script.empty() && displayAvailable();
+    const bool window = !options->headless && displayAvailable();
     GameHost host({options->dataDir, options->fps, seed}, programBoot({assets, options->adsOff, window}));
     try {
         return play(host, *options, script, seed);
@@ -149,12 +151,40 @@ int main(int argc, char** argv) {
 
 namespace {
 
+// A scenario plays in a window when there is a display (and no --headless), each frame drawn.
+int runScenario(GameHost& host, const CommandLine& options, const ScenarioScript& script) {
+    std::optional<desktop::GameWindow> window;
+    if (!options.headless && displayAvailable()) {
+        window.emplace();
+        desktop::WindowOptions w;
+        w.width = options.width;
+        w.height = options.height;
+        w.fullscreen = options.fullscreen;
+        w.vsync = options.vsync;
+        if (window->open(w)) {
+            engine::log("Playing the scenario in a window");
+        } else {
+            engine::log("No window could be opened: the scenario plays headless");
+            window.reset();
+        }
+    }
+    std::string error;
+    ScenarioRunner runner(host, window ? &*window : nullptr);
+    if (!runner.run(script, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    if (window && !options.screenshot.empty() && !window->screenshot(options.screenshot)) return 1;
+    return 0;
+}
+
 int play(GameHost& host, const CommandLine& options, const std::optional<ScenarioScript>& script,
          uint64_t seed) {
     std::string error;
     RunStats stats;
     const bool window = !script && !options.headless && displayAvailable();
-    // The window always keeps the session so far, for F9 to save it as a replay.
+    // The window always keeps the session so far, for F9 to save it as a replay. A scenario's
+    // frames are 1/fps long, in the window too.
     std::optional<ReplayRecorder> recorder;
     if (window || !options.record.empty()) recorder.emplace(host, defaultAssetsFolder(), options.adsOff, window);
     host.setAfterFrame([&] {
@@ -203,11 +233,7 @@ int play(GameHost& host, const CommandLine& options, const std::optional<Scenari
     if (windowRc != desktop::kNoWindow) {
         rc = windowRc;
     } else if (script) {
-        ScenarioRunner runner(host);
-        if (!runner.run(*script, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            rc = 1;
-        }
+        rc = runScenario(host, options, *script);
     } else {
         engine::log(options.autoplay ? "Autoplay, headless" : "Running headless (no display, or --headless)");
         const double seconds = options.seconds > 0 ? options.seconds : 60;

@@ -6,7 +6,9 @@
 #include <map>
 #include <sstream>
 
+#include "desktop/focus_navigator.h"
 #include "platform/ads/simulated_ads.h"
+#include "platform/engine/log.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/audio/audio_system.h"
 #include "platform/engine/render/camera.h"
@@ -270,6 +272,9 @@ bool ScenarioRunner::evaluate(const std::string& expr, std::string& value, std::
         double kept, now;
         if (!rememberedNumber(rest, kept, error) || !evaluateNumber(rest, now, error)) return false;
         value = text(now - kept);
+    } else if (expr == "focus") {
+        const engine::Button* focused = frames_ ? frames_->focusedButton() : nullptr;
+        value = focused ? engine::pathOf(focused->transform()) : "none";
     } else if (expr == "ad.showing") {
         const platform::ads::ShowingAd* ad = platform::ads::SimulatedAds::of(rt).showing();
         value = ad ? platform::ads::networkName(ad->network) : "none";
@@ -326,7 +331,68 @@ void ScenarioRunner::swipe(const std::string& direction) {
     }
 }
 
-ScenarioRunner::~ScenarioRunner() = default;
+ScenarioRunner::ScenarioRunner(GameHost& host, desktop::GameWindow* window) : host_(host) {
+    if (!window) return;
+    frames_ = std::make_unique<ScenarioFrames>(window);
+    host_.setFrameDriver(frames_.get());
+}
+
+ScenarioRunner::~ScenarioRunner() {
+    if (frames_) host_.setFrameDriver(nullptr);
+}
+
+bool ScenarioRunner::tap(const std::string& path, std::string& error) {
+    desktop::GameWindow* window = frames_ ? frames_->window() : nullptr;
+    if (!window) {
+        if (engine::pressButton(host_.runtime(), path)) return true;
+        error = "the button at '" + path + "' cannot be pressed";
+        return false;
+    }
+    // In the window a tap is a click on the button's centre: it has to be the button a click there
+    // reaches.
+    engine::Runtime& rt = host_.runtime();
+    auto* button = componentAt<engine::Button>(rt, path, "button", error);
+    if (!button) return false;
+    if (!button->canBePressed()) {
+        error = "the button at '" + path + "' cannot be pressed";
+        return false;
+    }
+    const engine::vec2 centre = desktop::buttonCentre(*button);
+    if (engine::Button* reached = engine::buttonAt(rt, centre); reached != button) {
+        error = "a click on the centre of '" + path + "' reaches " +
+                (reached ? "'" + engine::pathOf(reached->transform()) + "'" : std::string("no button"));
+        return false;
+    }
+    window->click({centre.x, float(window->window().height()) - centre.y});
+    return true;
+}
+
+void ScenarioRunner::key(const ScenarioCommand& c) {
+    static const std::map<std::string, SDL_Keycode> codes = {
+        {"Left", SDLK_LEFT}, {"Right", SDLK_RIGHT}, {"Up", SDLK_UP},         {"Down", SDLK_DOWN},
+        {"W", SDLK_w},       {"A", SDLK_a},         {"S", SDLK_s},           {"D", SDLK_d},
+        {"Space", SDLK_SPACE}, {"Return", SDLK_RETURN}, {"Tab", SDLK_TAB}, {"Escape", SDLK_ESCAPE},
+        {"P", SDLK_p},
+    };
+    auto code = codes.find(c.expr);
+    if (code == codes.end()) return;  // the script's reader knows no other names
+    if (!frames_) {
+        frames_ = std::make_unique<ScenarioFrames>(nullptr);
+        host_.setFrameDriver(frames_.get());
+    }
+    frames_->pressKey(code->second, c.op == "shift");
+}
+
+bool ScenarioRunner::screenshot(const std::string& path, std::string& error) {
+    desktop::GameWindow* window = frames_ ? frames_->window() : nullptr;
+    if (!window) {
+        engine::log("No window: the screenshot ", path, " is not taken");
+        return true;
+    }
+    if (window->screenshot(path)) return true;
+    error = "the screenshot " + path + " could not be written";
+    return false;
+}
 
 void ScenarioRunner::useNetwork() {
     network_ = std::make_unique<platform::ScriptedNetwork>(host_.runtime());
@@ -388,12 +454,9 @@ bool ScenarioRunner::execute(const ScenarioCommand& c, std::string& error) {
         case Verb::Wait: host_.seconds(c.number); return true;
         case Verb::Frames: host_.frames(int64_t(c.number)); return true;
         case Verb::Swipe: swipe(c.op); return true;
-        case Verb::Tap:
-            if (!engine::pressButton(host_.runtime(), c.expr)) {
-                error = "the button at '" + c.expr + "' cannot be pressed";
-                return false;
-            }
-            return true;
+        case Verb::Tap: return tap(c.expr, error);
+        case Verb::Key: key(c); return true;
+        case Verb::Screenshot: return screenshot(c.expr, error);
         case Verb::Back:
             host_.runtime().input().pressBack();
             host_.frame();
@@ -466,7 +529,12 @@ bool ScenarioRunner::execute(const ScenarioCommand& c, std::string& error) {
 bool ScenarioRunner::run(const ScenarioScript& script, std::string& error) {
     for (const ScenarioCommand& c : script.commands) {
         std::string problem;
-        if (!execute(c, problem)) {
+        bool done = execute(c, problem);
+        if (done && frames_ && frames_->window() && frames_->window()->closed()) {
+            done = false;
+            problem = "the window was closed";
+        }
+        if (!done) {
             error = script.file + ":" + std::to_string(c.line) + ": " + problem;
             return false;
         }

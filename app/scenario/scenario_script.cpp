@@ -84,6 +84,18 @@ std::string parseLine(const Words& w, ScenarioCommand& c) {
         if (n < 2) return "tap takes the path of a button";
         c.verb = Verb::Tap;
         c.expr = join(w, 1, n);
+    } else if (verb == "key") {
+        std::string name = n == 2 ? w[1] : "";
+        if (name.rfind("shift+", 0) == 0) name = name.substr(6);
+        if (std::find(std::begin(kKeyNames), std::end(kKeyNames), name) == std::end(kKeyNames))
+            return "key takes one of Left Right Up Down W A S D Space Return Tab Escape P, or shift+ one of them";
+        c.verb = Verb::Key;
+        c.expr = name;
+        c.op = w[1].size() > name.size() ? "shift" : "";
+    } else if (verb == "screenshot") {
+        if (n < 2) return "screenshot takes the file to write";
+        c.verb = Verb::Screenshot;
+        c.expr = join(w, 1, n);
     } else if (verb == "back" || verb == "restart") {
         if (n != 1) return verb + " takes nothing";
         c.verb = verb == "back" ? Verb::Back : Verb::Restart;

@@ -2,6 +2,9 @@
 // A scenario: one command per line, blank lines and # comments ignored.
 //
 //   wait SECONDS | frames N | swipe left|right|up|down | tap PATH | back
+//   key [shift+]NAME                      (a key pressed and released: Left Right Up Down W A S D
+//                                          Space Return Tab Escape P)
+//   screenshot FILE                       (what the window shows, as PNG; headless: only logged)
 //   set int|float|string KEY VALUE | clock +SECONDS | restart
 //   print EXPR | expect EXPR OP VALUE     (OP: == != < <= > >=)
 //   until EXPR OP VALUE within SECONDS    (frames until the check holds; a failure after SECONDS)
@@ -24,14 +27,18 @@
 #include <vector>
 
 struct ScenarioCommand {
-    enum class Verb { Wait, Frames, Swipe, Tap, Back, Set, Clock, Restart, Print, Expect, Until, Remember, Network, Ad };
+    enum class Verb { Wait, Frames, Swipe, Tap, Key, Screenshot, Back, Set, Clock, Restart, Print, Expect, Until, Remember, Network, Ad };
     Verb verb;
     int line = 0;
-    std::string expr;   // print/expect expression, tap path, set key, ad network
-    std::string op;     // expect operator, set kind, swipe direction, network mode, ad outcome
+    std::string expr;   // print/expect expression, tap path, set key, ad network, key name, screenshot file
+    std::string op;     // expect operator, set kind, swipe direction, network mode, ad outcome, "shift" of a key
     std::string value;  // expect/set value
     double number = 0;  // wait seconds, frame count, clock seconds, ping milliseconds, until's limit
 };
+
+// The keys a `key` line may press, by their names in SDL.
+inline constexpr const char* kKeyNames[] = {"Left", "Right", "Up", "Down", "W", "A", "S", "D",
+                                            "Space", "Return", "Tab", "Escape", "P"};
 
 inline constexpr double kMaxWaitSeconds = 86400;
 inline constexpr double kMaxFrames = 10000000;

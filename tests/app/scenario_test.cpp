@@ -41,6 +41,11 @@ TEST(ScenarioScript, MalformedLinesAreReportedWithFileAndLine) {
         {"network online fast", "network online needs the ping time in ms"},
         {"ad Admob maybe", "ad takes close, or Admob|Unity|Applovin fill|nofill|complete|skip"},
         {"ad IronSource fill", "ad takes close"},
+        {"key F13", "key takes one of Left Right Up Down"},
+        {"key", "key takes one of"},
+        {"key Left Right", "key takes one of"},
+        {"key ctrl+Tab", "key takes one of"},
+        {"screenshot", "screenshot takes the file to write"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -1,0 +1,159 @@
+// Scenarios played in the real window, every frame drawn: a tap is a left click on the button's
+// centre (refused when something else would take the click), keys go through the window's event
+// queue, and a screenshot is what the window shows. The screenshots then show what a player sees:
+// the keyboard focus framed round the focused button, and the tutorial's announcements.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop/game_window.h"
+#include "game_host.h"
+#include "platform/engine/render/texture_2d.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/settings/settings.h"
+#include "program_boot.h"
+#include "scenario/scenario_runner.h"
+#include "scenes/game_scenes.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+const engine::Color kFrame{1, 0.95f, 0.45f, 1};  // the focus frame's colour
+
+class ScenarioWindow : public ::testing::Test {
+protected:
+    void TearDown() override {
+        runner_.reset();
+        host_.reset();
+        window_.reset();
+        RemoveScratchFolder(folder_);
+    }
+
+    // The game in a 1280x720 window, on the menu's scene (the loading screen skipped), stored
+    // settings as given.
+    void open(const std::vector<std::pair<std::string, int>>& settings) {
+        folder_ = MakeScratchFolder();
+        window_ = std::make_unique<desktop::GameWindow>();
+        desktop::WindowOptions options;
+        options.vsync = false;
+        ASSERT_TRUE(window_->open(options)) << "no window with OpenGL 3.3";
+        host_ = std::make_unique<GameHost>(HostOptions{folder_ + "/data", 60, 1},
+                                           programBoot({defaultAssetsFolder(), true, true}));
+        ASSERT_TRUE(host_->start());
+        for (const auto& [key, value] : settings) platform::Settings::current().setInt(key, value);
+        host_->runtime().scenes().loadScene("Gameplay");
+        runner_ = std::make_unique<ScenarioRunner>(*host_, window_.get());
+        run("wait 1");
+    }
+
+    void run(const std::string& lines) {
+        std::string error;
+        ASSERT_TRUE(runner_->runLine(lines, error)) << error;
+    }
+
+    // Takes a screenshot through the scenario command and reads it back.
+    engine::Texture2D shot(const std::string& name) {
+        const std::string path = folder_ + "/" + name + ".png";
+        run("screenshot " + path);
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        engine::Texture2D image(1, 1, engine::TextureFormat::RGB24, false);
+        EXPECT_TRUE(image.loadImage(bytes)) << path;
+        return image;
+    }
+
+    engine::Rect rectOf(const std::string& path) {
+        engine::GameObject* go = host_->runtime().findAnywhere(path);
+        EXPECT_NE(go, nullptr) << path;
+        auto* rect = go ? go->getComponent<engine::RectTransform>() : nullptr;
+        return rect ? rect->screenRect() : engine::Rect{};
+    }
+
+    std::string folder_;
+    std::unique_ptr<desktop::GameWindow> window_;
+    std::unique_ptr<GameHost> host_;
+    std::unique_ptr<ScenarioRunner> runner_;
+};
+
+bool near(const engine::Color& a, const engine::Color& b) {
+    return std::abs(a.r - b.r) < 0.08f && std::abs(a.g - b.g) < 0.08f && std::abs(a.b - b.b) < 0.08f;
+}
+
+// The share of the pixels on the ring 3 to 7 pixels outside `r` that wear the focus frame's colour.
+float frameAround(const engine::Texture2D& image, const engine::Rect& r) {
+    int on = 0, all = 0;
+    for (int y = int(r.y) - 7; y <= int(r.y + r.height) + 7; ++y)
+        for (int x = int(r.x) - 7; x <= int(r.x + r.width) + 7; ++x) {
+            const float dx = std::max(r.x - float(x), float(x) - (r.x + r.width));
+            const float dy = std::max(r.y - float(y), float(y) - (r.y + r.height));
+            const float out = std::max(dx, dy);
+            if (out < 4.5f || out > 5.5f || x < 0 || y < 0 || x >= image.width() || y >= image.height()) continue;
+            ++all;
+            on += near(image.getPixel(x, y), kFrame);
+        }
+    return all ? float(on) / float(all) : 0;
+}
+
+// The share of the pixels inside `r` far from the rect's own background (its lower left corner):
+// the ink of a text or a drawing.
+float inkIn(const engine::Texture2D& image, const engine::Rect& r) {
+    const engine::Color ground = image.getPixel(int(r.x) + 2, int(r.y) + 2);
+    int ink = 0, all = 0;
+    for (int y = int(r.y); y < int(r.y + r.height); ++y)
+        for (int x = int(r.x); x < int(r.x + r.width); ++x) {
+            const engine::Color c = image.getPixel(x, y);
+            ++all;
+            ink += std::abs(c.r - ground.r) + std::abs(c.g - ground.g) + std::abs(c.b - ground.b) > 0.6f;
+        }
+    return all ? float(ink) / float(all) : 0;
+}
+
+TEST_F(ScenarioWindow, ATapIsAClickOnTheButtonAndAScreenshotIsTheWindowsPicture) {
+    open({{"Policy", 1}, {"PrivacyAccept", 1}, {"Tutorial", 1}});
+    const engine::Texture2D menu = shot("menu");
+    EXPECT_EQ(menu.width(), 1280);
+    EXPECT_EQ(menu.height(), 720);
+    EXPECT_GT(inkIn(menu, rectOf("Canvas/MainMenu/Menu/Title")), 0.02f) << "the title is not drawn";
+
+    run("tap Canvas/MainMenu/Menu/SettingsButton\nwait 0.5\nexpect active.Canvas/MainMenu/Settings == 1");
+    // The settings pop-up lies over the shop button: a click on its centre does not reach it.
+    std::string error;
+    EXPECT_FALSE(runner_->runLine("tap Canvas/MainMenu/Menu/ShopButton", error));
+    EXPECT_NE(error.find("a click on the centre of 'Canvas/MainMenu/Menu/ShopButton' reaches"), std::string::npos)
+        << error;
+    run("tap Canvas/MainMenu/Settings/Close\nwait 0.5\ntap Canvas/MainMenu/Menu/ShopButton\nwait 0.5\n"
+        "expect active.Canvas/MainMenu/Shop == 1");
+}
+
+TEST_F(ScenarioWindow, TheFocusFrameIsDrawnRoundTheFocusedButtonAndMovesWithIt) {
+    open({{"Policy", 1}, {"PrivacyAccept", 1}, {"Tutorial", 1}});
+    const engine::Texture2D before = shot("no-focus");
+    run("key Tab");
+    const engine::Button* first = window_->focusedButton();
+    ASSERT_NE(first, nullptr) << "Tab focused nothing";
+    const engine::Rect firstRect = first->gameObject().getComponent<engine::RectTransform>()->screenRect();
+    const engine::Texture2D tabbed = shot("tab");
+    EXPECT_LT(frameAround(before, firstRect), 0.05f) << "a frame before any key";
+    EXPECT_GT(frameAround(tabbed, firstRect), 0.9f) << "no frame round " << first->gameObject().name();
+
+    run("key Down");
+    const engine::Button* second = window_->focusedButton();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first) << "Down left the focus where it was";
+    const engine::Rect secondRect = second->gameObject().getComponent<engine::RectTransform>()->screenRect();
+    const engine::Texture2D moved = shot("down");
+    EXPECT_GT(frameAround(moved, secondRect), 0.9f) << "no frame round " << second->gameObject().name();
+    EXPECT_LT(frameAround(moved, firstRect), 0.3f) << "the frame stayed round " << first->gameObject().name();
+
+    // Enter presses the focused button, as a click would.
+    EXPECT_EQ(first->gameObject().name(), "ShopButton");
+    EXPECT_EQ(second->gameObject().name(), "UnicornsButton");
+    run("key Return\nwait 0.5\nexpect active.Canvas/UnicornSelection == 1");
+}
+
+}  // namespace
