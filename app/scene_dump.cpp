@@ -9,6 +9,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/ui/button.h"
 
 namespace {
 
@@ -19,6 +20,28 @@ std::string typeName(const engine::Component& c) {
     std::free(demangled);
     if (name.rfind("engine::", 0) == 0) name.erase(0, 8);
     return name;
+}
+
+std::string pathOf(const engine::GameObject& o) {
+    const engine::Transform* parent = o.transform().parent();
+    return parent ? pathOf(parent->gameObject()) + "/" + o.name() : o.name();
+}
+
+// What a press of `button` calls, in order.
+std::string targetsOf(const engine::Button& button) {
+    std::vector<const engine::UiTarget*> targets;
+    button.onClick.targets(targets);
+    std::string out;
+    for (const engine::UiTarget* t : targets) {
+        out += out.empty() ? "" : ", ";
+        if (const engine::Component* c = t->component.get()) {
+            out += typeName(*c) + "." + t->what;
+            if (&c->gameObject() != &button.gameObject()) out += " @ " + pathOf(c->gameObject());
+        } else {
+            out += "(" + (t->what.empty() ? std::string("undescribed") : t->what) + ")";
+        }
+    }
+    return out.empty() ? "(nothing)" : out;
 }
 
 void dump(const engine::GameObject& o, int depth, std::string& out) {
@@ -33,6 +56,7 @@ void dump(const engine::GameObject& o, int depth, std::string& out) {
         list += (list.empty() ? "" : ", ") + name;
     }
     if (!list.empty()) out += "  [" + list + "]";
+    if (const auto* button = o.getComponent<engine::Button>()) out += "  -> " + targetsOf(*button);
     out += '\n';
     for (const engine::Transform* child : o.transform().children()) dump(child->gameObject(), depth + 1, out);
 }

@@ -309,7 +309,7 @@ engine::Routine<> GifCrossPromotionHandler_ZOR::Rotation() {
         }
         randomNumberofApps = k;
         id = app.bundleId;
-        SetButtonAction(getBtnAction(id));
+        SetButtonAction(getBtnAction(id), "opens the store page of " + id);
         co_await engine::WaitForSeconds(kTurnSeconds);
     }
 }
@@ -375,17 +375,17 @@ void GifCrossPromotionHandler_ZOR::PlayMoreGamesVideo() {
             image->sprite = engine::Sprite::fromTexture(Pelmo::SelfCrossPromo::SelfCrossPromoUtils::LoadPNG(iconPath));
     }
     if (engine::Text* text = gameName.get()) text->text = adIdsField(&AssignAdIds_ZOR::accountName);
-    SetButtonAction(getBtnMoreGame());
+    SetButtonAction(getBtnMoreGame(), "opens the maker's other games");
 }
 
-void GifCrossPromotionHandler_ZOR::SetButtonAction(std::function<void()> action) {
+void GifCrossPromotionHandler_ZOR::SetButtonAction(std::function<void()> action, std::string what) {
     engine::Button* button = PlayBtn.get();
     if (!button) {
         engine::log("GifCrossPromotionHandler_ZOR: no PlayBtn set");
         return;
     }
     button->onClick.removeAllListeners();
-    button->onClick.addListener(std::move(action));
+    button->onClick.addListener(std::move(action), {this, std::move(what)});
 }
 
 std::function<void()> GifCrossPromotionHandler_ZOR::getBtnAction(const std::string& appId) {

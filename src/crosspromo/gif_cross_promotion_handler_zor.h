@@ -107,7 +107,7 @@ private:
     engine::Routine<bool> ShowPromotedVideo(std::string path, std::string title);
     // Drops an app whose video cannot be played from the lists, and its file from the data folder.
     void LeaveOut(const std::string& path);
-    void SetButtonAction(std::function<void()> action);
+    void SetButtonAction(std::function<void()> action, std::string what);
     void Trace(std::string_view line) const;
 
     std::optional<CrossPromoDescriptor> _currentDesc;

@@ -131,7 +131,7 @@ engine::Routine<> SelfCrossPromotionHandler::updateUI(bool forceReplace) {
             continue;
         }
         button->onClick.removeAllListeners();
-        button->onClick.addListener(OpenStorePageAction(id));
+        button->onClick.addListener(OpenStorePageAction(id), {this, "opens the store page of " + id});
     }
     if (forceReplace) co_return;
     if (!_updatesChecked) checkForUpdates();

@@ -8,6 +8,7 @@
 #include "scenes/asset_reader.h"
 #include "scenes/promo_builder.h"
 #include "scenes/scene_kit.h"
+#include "scenes/screen_parts.h"
 #include "services/ad_services.h"
 #include "services/assign_ad_ids_zor.h"
 #include "services/privacy_consent.h"
@@ -57,18 +58,17 @@ void buildFirstScene(engine::Runtime& runtime, const std::string& assetsFolder) 
                                             !PrivacyConsent::Given());
     auto& notice = privacy.addComponent<PrivacyPanel_ZOR>();
     kit.label("Text", privacy, content["privacyText"].asString(), {0, 70}, {400, 100}, 20);
-    engine::Ref<LoadingController> controller(loading);
-    engine::Ref<PrivacyPanel_ZOR> accepting(notice);
-    engine::Ref<engine::GameObject> panel(privacy);
-    kit.button("Accept", privacy, "Accept", {-95, -80}, {170, 60}, [controller, accepting, panel] {
-        if (controller) controller->PrivcyAccepted();
-        if (accepting) accepting->AcceptOurPrivacyPolicy();
-        if (panel) panel->setActive(false);
-    }, {0.2f, 0.75f, 0.35f, 1});
+    engine::Button& accept =
+        kit.button("Accept", privacy, "Accept", {-95, -80}, {170, 60}, screen_parts::call<&LoadingController::PrivcyAccepted>(loading),
+                   {0.2f, 0.75f, 0.35f, 1});
+    accept.onClick.addListener(screen_parts::call<&PrivacyPanel_ZOR::AcceptOurPrivacyPolicy>(notice));
+    accept.onClick.addListener(screen_parts::hide(privacy));
     // Reading the policy accepts it; with no page to show the panel stays and says why.
-    kit.button("ReadPolicy", privacy, "Read policy", {95, -80}, {170, 60}, [controller, panel] {
-        if (controller) controller->SiteLink();
-        if (panel && PrivacyConsent::Given()) panel->setActive(false);
-    });
+    engine::Button& read = kit.button("ReadPolicy", privacy, "Read policy", {95, -80}, {170, 60},
+                                      screen_parts::call<&LoadingController::SiteLink>(loading));
+    engine::Ref<engine::GameObject> panel(privacy);
+    read.onClick.addListener({"hides PrivacyPanel once the consent is given", [panel] {
+                                  if (panel && PrivacyConsent::Given()) panel->setActive(false);
+                              }});
     loading.PrivacyPnl = &privacy;
 }

@@ -68,7 +68,7 @@ void askForVideo(engine::Button& button, VideoReward reward) {
     button.spendsAnswer = false;
     auto& caller = button.gameObject().addComponent<RewardVideoAdCaller_ZOR>();
     caller.RewardInteger = int(reward);
-    button.onClick.addListener(call(caller, &RewardVideoAdCaller_ZOR::CallRewardedVideo));
+    button.onClick.addListener(call<&RewardVideoAdCaller_ZOR::CallRewardedVideo>(caller));
 }
 
 // An offer of the game-over progress panel: its video switches the offer's canvas group off once
@@ -164,8 +164,12 @@ public:
         buildPause(canvas);
         buildSaveMe(canvas);
         buildGameOver(canvas);
-        buildSelection(canvas);
-        buildMenu(canvas);
+        // The menu is made before the unicorns' panel, whose Back leads to it, and drawn after it.
+        engine::GameObject& mainMenu = kit.screen("MainMenu", canvas, {0, 0, 0, 0});
+        auto& menu = mainMenu.addComponent<MenuOperaions>();
+        buildSelection(canvas, menu);
+        mainMenu.transform().setSiblingIndex(canvas.transform().childCount() - 1);
+        buildMenu(mainMenu, menu);
         engine::GameObject& loading = kit.screen("Loading", canvas, {0.1f, 0.05f, 0.2f, 1}, false);
         kit.label("Text", loading, "Loading...", {0, 0}, {400, 60}, 30);
         loading.addComponent<LoadingOverlay>().menu = manager->menuManager;
@@ -183,7 +187,7 @@ private:
         engine::GameObject& play = kit.screen("MainGamePlay", canvas, {0, 0, 0, 0}, false);
         // The pause button sits in the top right corner, under the score bar.
         engine::GameObject& pause =
-            kit.iconButton("PauseButton", play, "pause", "", {0, 0}, {60, 60}, call(*manager, &GameManger::GamePause), kGrey)
+            kit.iconButton("PauseButton", play, "pause", "", {0, 0}, {60, 60}, call<&GameManger::GamePause>(*manager), kGrey)
                 .gameObject();
         auto* corner = pause.getComponent<engine::RectTransform>();
         corner->anchorMin = corner->anchorMax = corner->pivot = {1, 1};
@@ -226,8 +230,8 @@ private:
     void buildPause(engine::GameObject& canvas) {
         engine::GameObject& pause = answersOnce(popUp(kit, "PauseDialogue", canvas, {0, 50}, {320, 320}));
         kit.label("Title", pause, "Paused", {0, 150}, {300, 60}, 34);
-        kit.button("Resume", pause, "Resume", {0, 40}, {220, 70}, call(*manager, &GameManger::ResumeGame), kGreen);
-        kit.button("Home", pause, "Home", {0, -60}, {220, 70}, call(*manager, &GameManger::Home));
+        kit.button("Resume", pause, "Resume", {0, 40}, {220, 70}, call<&GameManger::ResumeGame>(*manager), kGreen);
+        kit.button("Home", pause, "Home", {0, -60}, {220, 70}, call<&GameManger::Home>(*manager));
         manager->PauseDialogue = &pause;
     }
 
@@ -236,12 +240,12 @@ private:
         kit.label("Title", panel, "Continue?", {0, 200}, {300, 60}, 34);
         engine::Image& cooldown = kit.bar("Cooldown", panel, {0, 120}, {300, 24}, kGreen);
         SaveMe& saveMe = panel.addComponent<SaveMe>();
-        engine::Button& pay = kit.button("PayCarrots", panel, "", {0, 20}, {260, 80}, call(saveMe, &SaveMe::ButtonSaveMeClick),
+        engine::Button& pay = kit.button("PayCarrots", panel, "", {0, 20}, {260, 80}, call<&SaveMe::ButtonSaveMeClick>(saveMe),
                                          {1, 0.55f, 0.1f, 1});
         saveMe.textKey = &kit.counter("Price", pay.gameObject(), "carrot", "1", {-45, 0}, {100, 70}, 30);
         kit.label("Caption", pay.gameObject(), "carrots", {70, 0}, {110, 70}, 20);
         // The countdown stops while the video is asked for; its outcome arrives by the video events.
-        engine::Button& video = kit.button("WatchVideo", panel, "", {0, -90}, {260, 80}, call(saveMe, &SaveMe::WaitForVideo), kBlue);
+        engine::Button& video = kit.button("WatchVideo", panel, "", {0, -90}, {260, 80}, call<&SaveMe::WaitForVideo>(saveMe), kBlue);
         askForVideo(video, VideoReward::SaveMe);
         kit.icon("VideoIcon", video.gameObject(), "video", {-100, 0}, 40);
         kit.label("Caption", video.gameObject(), "Watch a video", {20, 14}, {200, 40}, 20);
@@ -273,7 +277,7 @@ private:
         kit.label("Caption", coins, "Coins this run", {0, 68}, {300, 26}, 16);
         over.CurrentCoins = &kit.counter("CurrentCoins", coins, "coin", "0", {0, 34}, {160, 44}, 30);
         engine::Button& claim =
-            kit.button("ClaimBTN", coins, "Claim", {-100, -40}, {170, 60}, call(over, &GameOver::ClaimNow), kGreen);
+            kit.button("ClaimBTN", coins, "Claim", {-100, -40}, {170, 60}, call<&GameOver::ClaimNow>(over), kGreen);
         engine::Button& doubleIt = kit.button("DoubleIt", coins, "", {100, -40}, {170, 60}, nullptr, kBlue);
         askForVideo(doubleIt, VideoReward::DoubleCoins);
         over.DoubleCoins = &kit.label("DoubleCoins", doubleIt.gameObject(), "x2", {18, 0}, {120, 60}, 22);
@@ -305,7 +309,7 @@ private:
         engine::GameObject& claimData = kit.panel("ClaimData", progress, {0, 80}, {420, 90}, kCard, false);
         offerVideo(kit.iconButton("ClaimUnicorn", claimData, "video", "Claim it", {-100, 0}, {190, 60}, nullptr, kBlue),
                    VideoReward::ClaimUnicorn);
-        kit.button("LoseIt", claimData, "Lose it", {110, 0}, {150, 60}, call(over, &GameOver::LoseIt), kGrey);
+        kit.button("LoseIt", claimData, "Lose it", {110, 0}, {150, 60}, call<&GameOver::LoseIt>(over), kGrey);
         over.ClaimData = &claimData;
         engine::GameObject& upgrade = kit.panel("UpgradeBarData", progress, {0, 80}, {420, 90}, kCard, false);
         offerVideo(kit.iconButton("WatchVideo", upgrade, "video", "+20%", {0, 0}, {220, 60}, nullptr, kBlue),
@@ -315,10 +319,10 @@ private:
 
         engine::GameObject& buttons =
             answersOnce(kit.panel("MainGameBTNs", progress, {0, -150}, {460, 160}, {0, 0, 0, 0}, false));
-        kit.button("PlayAgain", buttons, "Play again", {0, 40}, {260, 70}, call(*manager, &GameManger::PlayAgain), kGreen);
-        kit.button("Home", buttons, "Home", {-150, -45}, {130, 60}, call(*manager, &GameManger::Home));
-        kit.button("Shop", buttons, "Shop", {0, -45}, {130, 60}, call(*manager, &GameManger::Shop));
-        kit.button("Unicorns", buttons, "Unicorns", {150, -45}, {130, 60}, call(*manager, &GameManger::ShowSelection));
+        kit.button("PlayAgain", buttons, "Play again", {0, 40}, {260, 70}, call<&GameManger::PlayAgain>(*manager), kGreen);
+        kit.button("Home", buttons, "Home", {-150, -45}, {130, 60}, call<&GameManger::Home>(*manager));
+        kit.button("Shop", buttons, "Shop", {0, -45}, {130, 60}, call<&GameManger::Shop>(*manager));
+        kit.button("Unicorns", buttons, "Unicorns", {150, -45}, {130, 60}, call<&GameManger::ShowSelection>(*manager));
         over.MainGameBTNs = &buttons;
         auto& reveal = progress.addComponent<ObjectAfterDelay>();
         reveal.ObjectToShow = &buttons;
@@ -329,7 +333,7 @@ private:
         kit.label("Title", best, "New best score!", {0, 200}, {440, 60}, 32);
         celebrate.BestScoreText = &kit.counter("BestScore", best, "score", "0", {0, 100}, {240, 70}, 44);
         engine::Button& tap = kit.button("TapToContinue", best, "Tap to continue", {0, -200}, {300, 70},
-                                         call(celebrate, &BestScoreManagement::TapHere), kGreen);
+                                         call<&BestScoreManagement::TapHere>(celebrate), kGreen);
         celebrate.tapToPlay = &tap.gameObject();
         // Each firework is a child whose own first child bursts; the last child never plays.
         engine::GameObject& fireworks = kit.object("Fireworks", best);
@@ -351,8 +355,7 @@ private:
             label->gameObject().addComponent<ScoreEffect>();
         // A new best is worth showing: a screenshot of this view through the share sheet.
         engine::Button& share = kit.button("Share", best, "Share", {0, -110}, {200, 56}, nullptr, kBlue);
-        share.onClick.addListener(call(share.gameObject().addComponent<ShareScreenScript_ZOR>(),
-                                       &ShareScreenScript_ZOR::ShareScreenShot));
+        share.onClick.addListener(call<&ShareScreenScript_ZOR::ShareScreenShot>(share.gameObject().addComponent<ShareScreenScript_ZOR>()));
         celebrate.gameComplete = &over;
         over.BestScorePanel = &best;
 
@@ -366,7 +369,7 @@ private:
         manager->GameOverManager = &panel;
     }
 
-    void buildSelection(engine::GameObject& canvas) {
+    void buildSelection(engine::GameObject& canvas, MenuOperaions& menu) {
         engine::GameObject& panel = kit.screen("UnicornSelection", canvas, {0.15f, 0.1f, 0.3f, 0.97f}, false);
         auto& selection = panel.addComponent<CharacterSelection>();
         showBalances(kit, panel, 370, selection);
@@ -393,12 +396,12 @@ private:
         selection.ParentObject = &strip.transform();
         selection.MoveByValue = -CharacterSelection::kSlotWidth;
         selection.SelectionPanel = &carousel;
-        selection.left = &kit.button("Left", carousel, "<", {-200, 120}, {60, 80}, call(selection, &CharacterSelection::Left), kGrey);
-        selection.right = &kit.button("Right", carousel, ">", {200, 120}, {60, 80}, call(selection, &CharacterSelection::Right), kGrey);
-        engine::Button& coins = kit.button("CoinsPurchase", carousel, "", {0, -90}, {260, 70}, call(selection, &CharacterSelection::Buy));
+        selection.left = &kit.button("Left", carousel, "<", {-200, 120}, {60, 80}, call<&CharacterSelection::Left>(selection), kGrey);
+        selection.right = &kit.button("Right", carousel, ">", {200, 120}, {60, 80}, call<&CharacterSelection::Right>(selection), kGrey);
+        engine::Button& coins = kit.button("CoinsPurchase", carousel, "", {0, -90}, {260, 70}, call<&CharacterSelection::Buy>(selection));
         kit.label("Caption", coins.gameObject(), "Buy", {-75, 0}, {90, 70}, 22);
         selection.PurchaseWithCoins = &kit.counter("Price", coins.gameObject(), "coin", "", {40, 0}, {140, 70}, 24);
-        engine::Button& apples = kit.button("ApplePurchase", carousel, "", {0, -90}, {260, 70}, call(selection, &CharacterSelection::Buy),
+        engine::Button& apples = kit.button("ApplePurchase", carousel, "", {0, -90}, {260, 70}, call<&CharacterSelection::Buy>(selection),
                                             {0.9f, 0.25f, 0.25f, 1});
         kit.label("Caption", apples.gameObject(), "Buy", {-75, 0}, {90, 70}, 22);
         selection.PurchaseWithApple = &kit.counter("Price", apples.gameObject(), "apple", "", {40, 0}, {140, 70}, 24);
@@ -407,14 +410,14 @@ private:
         selection.Selected = &kit.panel("Selected", carousel, {0, -90}, {260, 70}, kGrey, false);
         kit.label("Text", *selection.Selected, "Riding", {0, 0}, {260, 70}, 22);
         engine::Button& ride = kit.button("Unlocked", carousel, "Ride", {0, -90}, {260, 70},
-                                          call(selection, &CharacterSelection::SelectUnicorn), kGreen);
+                                          call<&CharacterSelection::SelectUnicorn>(selection), kGreen);
         ride.gameObject().setActive(false);
         selection.Unlocked = &ride.gameObject();
-        kit.iconButton("Back", carousel, "back", "Back", {0, -330}, {200, 60}, nullptr, kGrey);
-        selection.DontHaveCoin = &notEnough(panel, "DontHaveCoin", "Not enough coins", "Get 200 coins",
-                                            VideoReward::Coins200, selection, &CharacterSelection::HideDontHave);
-        selection.DontHaveApple = &notEnough(panel, "DontHaveApple", "Not enough apples", "Get 20 apples",
-                                             VideoReward::Apples20, selection, &CharacterSelection::HideDontHave);
+        kit.iconButton("Back", carousel, "back", "Back", {0, -330}, {200, 60}, call<&MenuOperaions::OpenMenu>(menu), kGrey);
+        selection.DontHaveCoin = &notEnough<&CharacterSelection::HideDontHave>(panel, "DontHaveCoin", "Not enough coins", "Get 200 coins",
+                                            VideoReward::Coins200, selection);
+        selection.DontHaveApple = &notEnough<&CharacterSelection::HideDontHave>(panel, "DontHaveApple", "Not enough apples", "Get 20 apples",
+                                             VideoReward::Apples20, selection);
         addClosingAnimator(panel);
         selectionPanel = &panel;
         manager->UnicornSelection = &panel;
@@ -422,31 +425,29 @@ private:
 
     // A not-enough panel: its video pays `reward`, then `owner` shows the new balance and closes
     // the panel with `close`, as its close button does.
-    template <class Owner>
+    template <auto Close, class Owner>
     engine::GameObject& notEnough(engine::GameObject& parent, const std::string& name, const std::string& message,
-                                  const std::string& caption, VideoReward reward, Owner& owner, void (Owner::*close)()) {
+                                  const std::string& caption, VideoReward reward, Owner& owner) {
         engine::GameObject& box = popUp(kit, name, parent, {0, 0}, {380, 260});
         kit.label("Message", box, message, {0, 90}, {360, 50}, 24);
         auto& missing = kit.label("Missing", box, "", {0, 50}, {360, 30}, 18);
         engine::Button& video = kit.iconButton("WatchVideo", box, "video", caption, {0, -15}, {260, 60}, nullptr, kBlue);
         askForVideo(video, reward);
         engine::Ref<Owner> target(owner);
-        video.gameObject().addComponent<RefreshAfterVideo>().refresh = [target, close] {
+        video.gameObject().addComponent<RefreshAfterVideo>().refresh = [target] {
             if (Owner* o = target.get()) {
                 o->UpdateUI();
-                (o->*close)();
+                (o->*Close)();
             }
         };
         auto& panel = box.addComponent<DontHaveCoins>();
         panel.rewarded = &video;
         panel.missingText = &missing;
-        kit.iconButton("Close", box, "close", "Close", {0, -90}, {170, 56}, call(owner, close), kGrey);
+        kit.iconButton("Close", box, "close", "Close", {0, -90}, {170, 56}, call<Close>(owner), kGrey);
         return box;
     }
 
-    void buildMenu(engine::GameObject& canvas) {
-        engine::GameObject& mainMenu = kit.screen("MainMenu", canvas, {0, 0, 0, 0});
-        auto& menu = mainMenu.addComponent<MenuOperaions>();
+    void buildMenu(engine::GameObject& mainMenu, MenuOperaions& menu) {
         menu.gameManager = manager;
         // The menu swaps the runner's looks, not the runner: its controller has to have started
         // before the first run begins.
@@ -460,14 +461,14 @@ private:
         front.addComponent<engine::CanvasGroup>();
         showBalances(kit, front, 310, menu);
         kit.label("Title", front, "Unicorn Run", {0, 240}, {440, 70}, 44);
-        kit.button("TapToPlay", front, "Tap to play", {0, -180}, {300, 90}, call(menu, &MenuOperaions::TabToPlay), kGreen);
+        kit.button("TapToPlay", front, "Tap to play", {0, -180}, {300, 90}, call<&MenuOperaions::TabToPlay>(menu), kGreen);
         std::vector<engine::Ref<engine::GameObject>> menuButtons;
-        auto side = [&](const char* name, const char* caption, float y, std::function<void()> fn) {
+        auto side = [&](const char* name, const char* caption, float y, engine::UiAction fn) {
             menuButtons.emplace_back(&kit.button(name, front, caption, {-160, y}, {150, 56}, std::move(fn)).gameObject());
         };
-        side("ShopButton", "Shop", 165, call(menu, &MenuOperaions::OpenShop));
-        side("UnicornsButton", "Unicorns", 97, call(menu, &MenuOperaions::OpenHero));
-        side("RewardButton", "Daily", 29, call(menu, &MenuOperaions::OpenReward));
+        side("ShopButton", "Shop", 165, call<&MenuOperaions::OpenShop>(menu));
+        side("UnicornsButton", "Unicorns", 97, call<&MenuOperaions::OpenHero>(menu));
+        side("RewardButton", "Daily", 29, call<&MenuOperaions::OpenReward>(menu));
         menu.Menu = &front;
         buildMenuPromotion(kit, front, assetsFolderOf(game));
 
@@ -475,8 +476,6 @@ private:
         buildDailyReward(mainMenu, menu);
         menu.HeroSelection = selectionPanel;
         selectionPanel->addComponent<ManagePopUps>().menuManager = &menu;
-        engine::Button& back = *selectionPanel->transform().find("Carousel/Back")->gameObject().getComponent<engine::Button>();
-        back.onClick.addListener(call(menu, &MenuOperaions::OpenMenu));
         buildAchievements(mainMenu, front, menuButtons);
         buildSettings(mainMenu, front, menuButtons);
 
@@ -484,10 +483,10 @@ private:
         engine::GameObject& privacy = popUp(kit, "Privacy", mainMenu, {0, 0}, {460, 260});
         const AssetNode first = loadAsset(assetsFolderOf(game) + "/first_scene.json");
         kit.label("Text", privacy, first["privacyText"].asString(), {0, 60}, {440, 100}, 20);
-        kit.button("Accept", privacy, "Accept", {-110, -60}, {200, 64}, call(menu, &MenuOperaions::AcceptPolicy), kGreen);
-        kit.button("ReadPolicy", privacy, "Read policy", {110, -60}, {200, 64}, [] {
-            OpenPage(platform::ServiceAddresses::current().privacyPolicy, "privacy-policy page");
-        });
+        kit.button("Accept", privacy, "Accept", {-110, -60}, {200, 64}, call<&MenuOperaions::AcceptPolicy>(menu), kGreen);
+        kit.button("ReadPolicy", privacy, "Read policy", {110, -60}, {200, 64}, {"opens the privacy-policy page", [] {
+                       OpenPage(platform::ServiceAddresses::current().privacyPolicy, "privacy-policy page");
+                   }});
         menu.Privacy = &privacy;
         MenuServicesParts services;
         services.mainMenu = &mainMenu;
@@ -512,7 +511,7 @@ private:
         shop.CoinsText = b.coins;
         shop.CarrotsText = b.carrots;
         kit.label("Title", panel, "Upgrades", {0, 300}, {400, 60}, 32);
-        auto row = [&](const char* name, const char* title, const char* icon, float y, void (ShopOperations::*fn)(),
+        auto row = [&](const char* name, const char* title, const char* icon, float y, engine::UiAction upgrade,
                        engine::Ref<engine::Text>& price, engine::Ref<engine::Text>& details, engine::Ref<engine::Image>& fill,
                        engine::Ref<engine::Button>& btn) {
             engine::GameObject& card = kit.panel(name, panel, {0, y}, {440, 150}, kCard);
@@ -520,18 +519,18 @@ private:
             kit.label("Title", card, title, {-35, 45}, {250, 40}, 24).alignment = engine::TextAnchor::MiddleLeft;
             details = &kit.label("Details", card, "", {0, 8}, {420, 28}, 16);
             fill = &kit.bar("Fill", card, {-70, -40}, {260, 22}, {0.95f, 0.8f, 0.2f, 1});
-            btn = &kit.button("Upgrade", card, "", {140, -40}, {140, 56}, call(shop, fn), kGreen);
+            btn = &kit.button("Upgrade", card, "", {140, -40}, {140, 56}, std::move(upgrade), kGreen);
             price = &kit.counter("Price", btn->gameObject(), "coin", "", {0, 0}, {110, 56}, 20);
         };
-        row("MagnetCard", "Magnet", "magnet", 150, &ShopOperations::UpgradeMegnet, shop.MagnetText, shop.MagnetDetails,
+        row("MagnetCard", "Magnet", "magnet", 150, call<&ShopOperations::UpgradeMegnet>(shop), shop.MagnetText, shop.MagnetDetails,
             shop.Magnet, shop.MagnetBTN);
-        row("ScoreCard", "Score booster", "booster", -30, &ShopOperations::UpgradeScore, shop.ScoreText, shop.ScoreDetails,
+        row("ScoreCard", "Score booster", "booster", -30, call<&ShopOperations::UpgradeScore>(shop), shop.ScoreText, shop.ScoreDetails,
             shop.Score, shop.ScoreBTN);
-        engine::GameObject& broke = notEnough(panel, "DontHaveCoins", "Not enough coins", "Get 200 coins",
-                                              VideoReward::Coins200, shop, &ShopOperations::CloseDonthaveCoins);
+        engine::GameObject& broke = notEnough<&ShopOperations::CloseDonthaveCoins>(panel, "DontHaveCoins", "Not enough coins", "Get 200 coins",
+                                              VideoReward::Coins200, shop);
         shop.DontHaveCoins = &broke;
         shop.Shop = &panel;
-        kit.iconButton("Back", panel, "back", "Back", {0, -330}, {200, 60}, call(menu, &MenuOperaions::OpenMenu), kGrey);
+        kit.iconButton("Back", panel, "back", "Back", {0, -330}, {200, 60}, call<&MenuOperaions::OpenMenu>(menu), kGrey);
         panel.addComponent<ManagePopUps>().menuManager = &menu;
         addClosingAnimator(panel);
         menu.Shop = &panel;
@@ -563,13 +562,13 @@ private:
             daily.BGByDay.emplace_back(day.getComponent<engine::Image>());
         }
         engine::Button& collect = kit.button("CollectReward", panel, "Collect", {0, -180}, {240, 70},
-                                             call(daily, &DailyRewardPanel::CollectRewardNow), kGreen);
+                                             call<&DailyRewardPanel::CollectRewardNow>(daily), kGreen);
         daily.CollectReward = &collect.gameObject();
         engine::GameObject& timer = kit.panel("Timer", panel, {0, -180}, {260, 80}, kGrey, false);
         kit.label("Caption", timer, "Next reward in", {0, 20}, {240, 30}, 16);
         daily.RemainingTime = &kit.label("RemainingTime", timer, "", {0, -12}, {240, 40}, 24);
         daily.Timer = &timer;
-        kit.iconButton("Back", panel, "back", "Back", {0, -330}, {200, 60}, call(menu, &MenuOperaions::OpenMenu), kGrey);
+        kit.iconButton("Back", panel, "back", "Back", {0, -330}, {200, 60}, call<&MenuOperaions::OpenMenu>(menu), kGrey);
         panel.addComponent<ManagePopUps>().menuManager = &menu;
         addClosingAnimator(panel);
         menu.DailyReward = &panel;
@@ -624,7 +623,7 @@ private:
             achievements.allAchievments.push_back(std::move(def));
         }
         engine::GameObject& goals = kit.button("AchievementsButton", front, "Goals", {-160, -39}, {150, 56},
-                                               call(achievements, &AchievementManager::ShowAchiementBox))
+                                               call<&AchievementManager::ShowAchiementBox>(achievements))
                                         .gameObject();
         achievements.ImageToMove = &goalsHighlight(goals);
         menuButtons.emplace_back(&goals);
@@ -640,23 +639,24 @@ private:
         for (int t = 0; t < 3; ++t) {
             engine::GameObject& tab = kit.panel("Tab" + std::to_string(t), offer, {0, 170 - 150 * float(t)}, {440, 140}, kCard);
             achievements.AchievmentTabs.push_back(achievementCard(tab, GoalCard::Offer));
-            engine::Button& pick = kit.button("Pick", tab, "Pick", {170, 45}, {90, 40}, nullptr, kGreen);
+            engine::Ref<AchievementManager> target(achievements);
+            kit.button("Pick", tab, "Pick", {170, 45}, {90, 40},
+                       {{&achievements, "LoadAchiement(" + std::to_string(t) + ")"}, [target, t, picked] {
+                            if (!target) return;
+                            target->LoadAchiement(t);
+                            for (size_t i = 0; i < picked->size(); ++i)
+                                if (engine::GameObject* m = (*picked)[i].get()) m->setActive(int(i) == t);
+                        }},
+                       kGreen);
             engine::GameObject& mark = kit.panel("Picked", tab, {170, 45}, {90, 40}, {1, 0.78f, 0.2f, 1}, false);
             kit.icon("Icon", mark, "tick", {-28, 0}, 28);
             kit.label("Label", mark, "Picked", {14, 0}, {60, 40}, 14).color = engine::Color{0.17f, 0.11f, 0.23f, 1};
             picked->emplace_back(&mark);
-            engine::Ref<AchievementManager> target(achievements);
-            pick.onClick.addListener([target, t, picked] {
-                if (!target) return;
-                target->LoadAchiement(t);
-                for (size_t i = 0; i < picked->size(); ++i)
-                    if (engine::GameObject* m = (*picked)[i].get()) m->setActive(int(i) == t);
-            });
         }
-        kit.button("Start", offer, "Start", {0, -240}, {220, 64}, call(achievements, &AchievementManager::StartAchiement), kGreen);
+        kit.button("Start", offer, "Start", {0, -240}, {220, 64}, call<&AchievementManager::StartAchiement>(achievements), kGreen);
         askForVideo(kit.iconButton("RefreshVideo", offer, "video", "New goals", {-110, -330}, {200, 56}, nullptr, kBlue),
                     VideoReward::RefreshGoals);
-        kit.iconButton("Close", offer, "close", "Close", {110, -330}, {180, 56}, call(offer.addComponent<DeactivatingMessage>(), &DeactivatingMessage::DeactiveBox), kGrey);
+        kit.iconButton("Close", offer, "close", "Close", {110, -330}, {180, 56}, call<&DeactivatingMessage::DeactiveBox>(offer.addComponent<DeactivatingMessage>()), kGrey);
         achievements.BigAchievmentBox = &offer;
 
         // The goal being played, with its progress and time left.
@@ -667,7 +667,7 @@ private:
         kit.label("TimeCaption", running, "Time left", {-76, -40}, {140, 40}, 20).alignment = engine::TextAnchor::MiddleRight;
         achievements.TimeInBox = &kit.label("TimeInBox", running, "", {80, -40}, {150, 40}, 22);
         achievements.TimeInBox->alignment = engine::TextAnchor::MiddleLeft;
-        kit.iconButton("Close", running, "close", "Close", {0, -140}, {180, 56}, call(running.addComponent<DeactivatingMessage>(), &DeactivatingMessage::DeactiveBox), kGrey);
+        kit.iconButton("Close", running, "close", "Close", {0, -140}, {180, 56}, call<&DeactivatingMessage::DeactiveBox>(running.addComponent<DeactivatingMessage>()), kGrey);
         achievements.AchievmentBox = &running;
         achievements.RemainingTime = &kit.label("RemainingTime", front, "", {140, -39}, {180, 40}, 18);
         // The hand hint points at the goals button.
@@ -680,8 +680,8 @@ private:
         auto& claiming = claim.addComponent<AchievementBoxClaiminig>();
         // The box ends its offer first; the claim then draws the next goals and re-arms the video.
         engine::Button& claimButton = kit.button("Claim", claim, "Claim", {-110, -120}, {190, 64},
-                                                 call(claiming, &AchievementBoxClaiminig::Claimed), kGreen);
-        claimButton.onClick.addListener(call(achievements, &AchievementManager::ClaimNow));
+                                                 call<&AchievementBoxClaiminig::Claimed>(claiming), kGreen);
+        claimButton.onClick.addListener(call<&AchievementManager::ClaimNow>(achievements));
         engine::Button& doubleButton = kit.iconButton("DoubleReward", claim, "video", "Double", {110, -120}, {190, 64}, nullptr, kBlue);
         askForVideo(doubleButton, VideoReward::DoubleGoalReward);
         achievements.VideoAd = &doubleButton;
@@ -696,22 +696,18 @@ private:
         auto& settings = panel.addComponent<SettingsPanel>();
         kit.label("Title", panel, "Settings", {0, 250}, {400, 60}, 32);
         engine::Button& on = kit.iconButton("SoundOn", panel, "sound_on", "Sound: on", {0, 120}, {240, 64},
-                                            call(settings, &SettingsPanel::AudioStatus), kGreen);
+                                            call<&SettingsPanel::AudioStatus>(settings), kGreen);
         engine::Button& off = kit.iconButton("SoundOff", panel, "sound_off", "Sound: off", {0, 120}, {240, 64},
-                                             call(settings, &SettingsPanel::AudioStatus), kGrey);
+                                             call<&SettingsPanel::AudioStatus>(settings), kGrey);
         settings.on = &on.gameObject();
         settings.off = &off.gameObject();
-        kit.button("Rate", panel, "Rate the game", {0, 30}, {240, 64}, call(settings, &SettingsPanel::RateGame));
-        kit.button("Policy", panel, "Privacy policy", {0, -60}, {240, 64}, call(settings, &SettingsPanel::Policy));
-        kit.button("Quit", panel, "Quit", {0, -150}, {240, 64}, call(settings, &SettingsPanel::QuitGame), kGrey);
-        kit.iconButton("Close", panel, "close", "Close", {0, -250}, {180, 56}, call(settings, &SettingsPanel::Hide), kGrey);
-        // The settings panel is opened by its own Show on this object.
-        engine::GameObject& opener =
-            kit.iconButton("SettingsButton", front, "settings", "Settings", {160, 165}, {150, 56}, nullptr).gameObject();
-        engine::Ref<SettingsPanel> target(settings);
-        opener.getComponent<engine::Button>()->onClick.addListener([target] {
-            if (target) target->Show();
-        });
+        kit.button("Rate", panel, "Rate the game", {0, 30}, {240, 64}, call<&SettingsPanel::RateGame>(settings));
+        kit.button("Policy", panel, "Privacy policy", {0, -60}, {240, 64}, call<&SettingsPanel::Policy>(settings));
+        kit.button("Quit", panel, "Quit", {0, -150}, {240, 64}, call<&SettingsPanel::QuitGame>(settings), kGrey);
+        kit.iconButton("Close", panel, "close", "Close", {0, -250}, {180, 56}, call<&SettingsPanel::Hide>(settings), kGrey);
+        engine::GameObject& opener = kit.iconButton("SettingsButton", front, "settings", "Settings", {160, 165}, {150, 56},
+                                                    call<&SettingsPanel::Show>(settings))
+                                         .gameObject();
         menuButtons.emplace_back(&opener);
     }
 

@@ -43,25 +43,19 @@ engine::GameObject& buildRatePanel(SceneKit& kit, engine::GameObject& mainMenu, 
     // Every third start asks; rating opens the store page and is never asked again.
     auto& prompt = kit.object("RatePrompt", mainMenu).addComponent<PopupHandler_ZOR>();
     prompt.rateUsPopUp = &rate;
-    engine::Ref<PopupHandler_ZOR> handler(prompt);
-    engine::Ref<MenuOperaions> owner(menu);
-    kit.button("Rate", rate, "Rate", {-110, -90}, {200, 64}, [handler, owner] {
-        if (handler) handler->RateUs();
-        if (owner) owner->RatePanel();
-        // Rated: from now on the back key on the menu asks before quitting.
-        platform::Settings::current().setInt("rateus", 1);
-    }, kGreen);
-    kit.button("Later", rate, "Later", {110, -90}, {200, 64}, [r = engine::Ref<engine::GameObject>(rate)] {
-        if (r) r->setActive(false);
-    }, kGrey);
+    engine::Button& rateButton = kit.button("Rate", rate, "Rate", {-110, -90}, {200, 64}, call<&PopupHandler_ZOR::RateUs>(prompt), kGreen);
+    rateButton.onClick.addListener(call<&MenuOperaions::RatePanel>(menu));
+    // Rated: from now on the back key on the menu asks before quitting.
+    rateButton.onClick.addListener({"stores rateus = 1", [] { platform::Settings::current().setInt("rateus", 1); }});
+    kit.button("Later", rate, "Later", {110, -90}, {200, 64}, hide(rate), kGrey);
     return rate;
 }
 
 engine::GameObject& buildExitPanel(SceneKit& kit, engine::GameObject& mainMenu, MainMenuButtons_ZOR& buttons) {
     engine::GameObject& exit = popUp(kit, "Exit", mainMenu, {0, 0}, {420, 240});
     kit.label("Text", exit, "Leave the game?", {0, 50}, {400, 60}, 26);
-    kit.button("Quit", exit, "Quit", {-100, -50}, {180, 64}, call(buttons, &MainMenuButtons_ZOR::ExitApplication), kGrey);
-    kit.button("Stay", exit, "Stay", {100, -50}, {180, 64}, call(buttons, &MainMenuButtons_ZOR::ClosePanel), kGreen);
+    kit.button("Quit", exit, "Quit", {-100, -50}, {180, 64}, call<&MainMenuButtons_ZOR::ExitApplication>(buttons), kGrey);
+    kit.button("Stay", exit, "Stay", {100, -50}, {180, 64}, call<&MainMenuButtons_ZOR::ClosePanel>(buttons), kGreen);
     return exit;
 }
 
@@ -77,14 +71,14 @@ engine::GameObject& buildTimedReward(SceneKit& kit, engine::GameObject& mainMenu
     reward.Amount = &kit.label("Amount", panel, "50", {0, 45}, {300, 40}, 26);
     reward.confirmText = &kit.label("Confirm", panel, "", {0, 0}, {380, 36}, 20);
     reward.rewardVideoCoins = &kit.label("VideoCoins", panel, "", {0, -35}, {380, 36}, 18);
-    engine::Button& take = kit.button("Take", panel, "Take", {-100, -100}, {180, 60}, call(reward, &RewardAfterTime::GetReward), kGreen);
-    take.onClick.addListener(call(reward, &RewardAfterTime::Confirm));
+    engine::Button& take = kit.button("Take", panel, "Take", {-100, -100}, {180, 60}, call<&RewardAfterTime::GetReward>(reward), kGreen);
+    take.onClick.addListener(call<&RewardAfterTime::Confirm>(reward));
     reward.TakeReward = &take;
     reward.RewardedVideo = &kit.button("Video", panel, "x2 (video)", {100, -100}, {180, 60},
-                                       call(reward, &RewardAfterTime::VideoToDouble), kBlue);
-    kit.button("Close", panel, "Close", {0, -170}, {180, 50}, call(reward, &RewardAfterTime::ClosePnl), kGrey);
+                                       call<&RewardAfterTime::VideoToDouble>(reward), kBlue);
+    kit.button("Close", panel, "Close", {0, -170}, {180, 50}, call<&RewardAfterTime::ClosePnl>(reward), kGrey);
     engine::Button& opener = kit.button("TimedRewardButton", front, "", {160, 97}, {150, 56},
-                                        call(reward, &RewardAfterTime::ShowRewardPanel));
+                                        call<&RewardAfterTime::ShowRewardPanel>(reward));
     reward.ButtonTimerText = &kit.counter("Time", opener.gameObject(), "coin", "02:00", {0, 0}, {130, 50}, 20);
     // The coin on the opener turns while the countdown runs.
     if (engine::Transform* coin = opener.transform().find("TimeIcon")) coin->gameObject().addComponent<SetQuadsToRotate>();

@@ -86,7 +86,7 @@ engine::Text& SceneKit::label(const std::string& name, engine::GameObject& paren
 }
 
 engine::Button& SceneKit::button(const std::string& name, engine::GameObject& parent, const std::string& caption,
-                                 engine::vec2 center, engine::vec2 size, std::function<void()> onClick,
+                                 engine::vec2 center, engine::vec2 size, engine::UiAction onClick,
                                  engine::Color color) {
     engine::GameObject& o = panel(name, parent, center, size, color);
     auto& b = o.addComponent<engine::Button>();
@@ -132,7 +132,7 @@ engine::Text& SceneKit::counter(const std::string& name, engine::GameObject& par
 
 engine::Button& SceneKit::iconButton(const std::string& name, engine::GameObject& parent, std::string_view iconName,
                                      const std::string& caption, engine::vec2 center, engine::vec2 size,
-                                     std::function<void()> onClick, engine::Color color) {
+                                     engine::UiAction onClick, engine::Color color) {
     engine::Button& b = button(name, parent, "", center, size, std::move(onClick), color);
     const float iconSize = std::min(size.y - 16, 40.0f);
     if (caption.empty()) {

@@ -2,7 +2,6 @@
 // Small builders the scene code shares: coloured primitive shapes for the world, and canvas
 // elements (panels, labels, buttons, bars) with their rect transforms for the screens.
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include "platform/engine/render/color.h"
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/ui/ui_event.h"
 #include "scenes/icon_atlas.h"
 
 namespace engine {
@@ -48,7 +48,7 @@ public:
     engine::Text& label(const std::string& name, engine::GameObject& parent, const std::string& text,
                         engine::vec2 center, engine::vec2 size, int fontSize = 22);
     engine::Button& button(const std::string& name, engine::GameObject& parent, const std::string& caption,
-                           engine::vec2 center, engine::vec2 size, std::function<void()> onClick,
+                           engine::vec2 center, engine::vec2 size, engine::UiAction onClick,
                            engine::Color color = {0.98f, 0.62f, 0.2f, 1});
     // An icon of the atlas, `size` wide and high; it never catches presses.
     engine::Image& icon(const std::string& name, engine::GameObject& parent, std::string_view iconName,
@@ -60,7 +60,7 @@ public:
     // A button whose caption follows its icon.
     engine::Button& iconButton(const std::string& name, engine::GameObject& parent, std::string_view iconName,
                                const std::string& caption, engine::vec2 center, engine::vec2 size,
-                               std::function<void()> onClick, engine::Color color = {0.98f, 0.62f, 0.2f, 1});
+                               engine::UiAction onClick, engine::Color color = {0.98f, 0.62f, 0.2f, 1});
     // A bar whose fill shows a share (horizontal fill from the left).
     engine::Image& bar(const std::string& name, engine::GameObject& parent, engine::vec2 center, engine::vec2 size,
                        engine::Color color);

@@ -1,5 +1,5 @@
 #pragma once
-// What the screen builders share: the palette, the pop-up shape and button handlers bound to a
+// What the screen builders share: the palette, the pop-up shape and button actions bound to a
 // component while it exists.
 
 #include <functional>
@@ -11,6 +11,7 @@
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/animation/animator_controller.h"
 #include "platform/engine/object.h"
+#include "platform/engine/ui/ui_event.h"
 #include "scenes/scene_kit.h"
 
 namespace screen_parts {
@@ -33,13 +34,22 @@ inline engine::GameObject& popUp(SceneKit& kit, const std::string& name, engine:
     return o;
 }
 
-// A button handler that calls `fn` on a component while it exists.
-template <class T>
-std::function<void()> call(T& component, void (T::*fn)()) {
+// A button action that calls `Fn` on a component while it exists, named after it for the scene
+// dump: call<&MenuOperaions::OpenMenu>(menu).
+template <auto Fn, class T>
+engine::UiAction call(T& component) {
     engine::Ref<T> target(component);
-    return [target, fn] {
-        if (T* t = target.get()) (t->*fn)();
-    };
+    return {{engine::Ref<engine::Component>(&component), std::string(engine::memberName<Fn>())}, [target] {
+                if (T* t = target.get()) (t->*Fn)();
+            }};
+}
+
+// A button action that hides `panel`.
+inline engine::UiAction hide(engine::GameObject& panel) {
+    engine::Ref<engine::GameObject> target(panel);
+    return {"hides " + panel.name(), [target] {
+                if (target) target->setActive(false);
+            }};
 }
 
 inline engine::ClipHandle emptyClip(const std::string& name, float length) {

@@ -156,6 +156,40 @@ TEST(ButtonCopy, AListenerHoldingARefIntoTheTemplateCallsTheCopy) {
     EXPECT_EQ(counter.count, 0);
 }
 
+struct Opener : Cloneable<Opener> {
+    int opened = 0;
+    void Open() { ++opened; }
+};
+
+TEST(ButtonTargets, EachListenerSaysWhatItCallsAndACopyNamesTheCopy) {
+    Runtime runtime;
+    GameObject& original = runtime.createObject("Door");
+    auto& opener = original.addComponent<Opener>();
+    auto& button = original.addComponent<Button>();
+    Ref<Opener> target(opener);
+    button.onClick.addListener([target] { target->Open(); }, {&opener, std::string(memberName<&Opener::Open>())});
+    const auto said = button.onClick.addListener(UiAction("rings the bell", [] {}));
+    GameObject& copy = runtime.instantiate(original);
+
+    std::vector<const UiTarget*> targets;
+    copy.getComponent<Button>()->onClick.targets(targets);
+    ASSERT_EQ(targets.size(), 2u);
+    EXPECT_EQ(targets[0]->component.get(), copy.getComponent<Opener>());
+    EXPECT_EQ(targets[0]->what, "Open");
+    EXPECT_EQ(targets[1]->component.get(), nullptr);
+    EXPECT_EQ(targets[1]->what, "rings the bell");
+
+    button.onClick.removeListener(said);
+    targets.clear();
+    button.onClick.targets(targets);
+    ASSERT_EQ(targets.size(), 1u);
+    EXPECT_EQ(targets[0]->what, "Open");
+    button.onClick.removeAllListeners();
+    targets.clear();
+    button.onClick.targets(targets);
+    EXPECT_TRUE(targets.empty());
+}
+
 TEST(ImageFill, FillAmountStaysBetweenZeroAndOne) {
     Runtime runtime;
     auto& image = runtime.createObject("Bar").addComponent<Image>();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -14,21 +16,23 @@ namespace {
 
 using testing_support::RealGame;
 
-// Every object path of a dump ("Canvas/MainMenu/Menu").
-std::set<std::string> pathsOf(const std::string& dump) {
-    std::set<std::string> out;
+// Every object path of a dump ("Canvas/MainMenu/Menu"), with what a press of its button calls
+// ("" for an object with no button).
+std::map<std::string, std::string> pathsOf(const std::string& dump) {
+    std::map<std::string, std::string> out;
     std::vector<std::string> stack;
     std::istringstream lines(dump);
     for (std::string line; std::getline(lines, line);) {
         const size_t indent = line.find_first_not_of(' ');
-        std::string name = line.substr(indent);
-        name = name.substr(0, name.find("  ["));
+        const size_t arrow = line.find("  -> ");
+        const std::string targets = arrow == std::string::npos ? "" : line.substr(arrow + 5);
+        std::string name = line.substr(indent, line.find("  ", indent) - indent);
         if (const size_t off = name.find(" (off)"); off != std::string::npos) name.erase(off);
         stack.resize(indent / 2);
         stack.push_back(name);
         std::string path;
         for (const auto& part : stack) path += (path.empty() ? "" : "/") + part;
-        out.insert(path);
+        out[path] = targets;
     }
     return out;
 }
@@ -57,7 +61,7 @@ std::vector<std::string> namesOf(std::string entry) {
 }
 
 // A guide path exists when each of its segments does ("A|B": either; "...": whatever lies below).
-bool exists(const std::set<std::string>& paths, const std::string& parent, const std::string& path) {
+bool exists(const std::map<std::string, std::string>& paths, const std::string& parent, const std::string& path) {
     std::string at = parent;
     std::istringstream segments(path);
     for (std::string segment; std::getline(segments, segment, '/');) {
@@ -91,7 +95,25 @@ std::vector<std::string> guideTree(const std::string& heading) {
     return lines;
 }
 
-void checkGuide(const std::string& heading, const std::set<std::string>& paths) {
+// The "Type.Method" targets a guide comment names ("GameOver.ClaimNow").
+std::vector<std::string> targetsNamedIn(const std::string& comment) {
+    static const std::regex target(R"(\b[A-Z]\w*\.[A-Z]\w*\b)");
+    std::vector<std::string> out;
+    for (std::sregex_iterator it(comment.begin(), comment.end(), target), end; it != end; ++it) out.push_back(it->str());
+    return out;
+}
+
+// Whether a dump's target list ("A.x @ PATH, B.y") holds `target`.
+bool calls(const std::string& targets, const std::string& target) {
+    std::istringstream items(targets);
+    for (std::string item; std::getline(items, item, ',');) {
+        item.erase(0, item.find_first_not_of(' '));
+        if (item.substr(0, item.find(' ')) == target) return true;
+    }
+    return false;
+}
+
+void checkGuide(const std::string& heading, const std::map<std::string, std::string>& paths) {
     std::vector<std::string> parents;  // the path of the last entry at each depth
     for (const std::string& line : guideTree(heading)) {
         const size_t indent = line.find_first_not_of(' ');
@@ -104,6 +126,14 @@ void checkGuide(const std::string& heading, const std::set<std::string>& paths) 
         for (const std::string& name : names)
             EXPECT_TRUE(exists(paths, parent, name))
                 << heading << ": the guide's " << (parent.empty() ? "" : parent + "/") << name << " is not in the built scene";
+        // A button the guide gives a target for calls that target when pressed.
+        const std::string path = parent.empty() ? entry : parent + "/" + entry;
+        const auto built = paths.find(path);
+        if (names.size() == 1 && built != paths.end() && !built->second.empty())
+            for (const std::string& target : targetsNamedIn(line.substr(indent + entry.size())))
+                EXPECT_TRUE(calls(built->second, target))
+                    << heading << ": the guide says " << path << " calls " << target << ", the built button calls "
+                    << built->second;
         std::string first = names.empty() ? "" : names.front();
         first = first.substr(0, first.find('|'));
         parents.push_back(parent.empty() ? first : parent + "/" + first);
@@ -117,6 +147,19 @@ TEST(SceneGuide, TheTreesInDocsSceneMdAreTheBuiltScenes) {
     checkGuide("Loading scene", pathsOf(dumpSceneTree(game.runtime())));
     game.toMenu();
     checkGuide("Gameplay scene", pathsOf(dumpSceneTree(game.runtime())));
+}
+
+// The scene code wires each button where it makes it; finding a built button by its path to wire
+// it later is how a button ends up unwired when the path changes.
+TEST(SceneGuide, NoButtonIsWiredThroughAPathLookup) {
+    const std::regex lookup(R"(find\("[^"]*"\)[^;]*getComponent<engine::Button>)");
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(UNICORN_SOURCE_DIR) + "/src/scenes")) {
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string code = text.str();
+        EXPECT_FALSE(std::regex_search(code, lookup)) << entry.path().filename() << " wires a button it finds by path";
+    }
 }
 
 }  // namespace

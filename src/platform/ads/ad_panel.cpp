@@ -78,9 +78,11 @@ AdPanel& makeAdPanel(engine::Runtime& runtime) {
     panel.panel = &screen;
     panel.title = &title;
     panel.countdown = &countdown;
-    close.addComponent<engine::Button>().onClick.addListener([ref = engine::Ref<AdPanel>(&panel)] {
-        if (ref) ref->Close();
-    });
+    close.addComponent<engine::Button>().onClick.addListener(
+        [ref = engine::Ref<AdPanel>(&panel)] {
+            if (ref) ref->Close();
+        },
+        {&panel, "Close"});
     screen.setActive(false);
     runtime.endCreationBatch();
     return panel;
