@@ -11,14 +11,15 @@ namespace {
 using testing_support::LoopbackHttpServer;
 using testing_support::RealGame;
 
-// Headless frames run far faster than real time; a server that takes 300 ms of wall time still
-// answers within the remote configuration's time-out, as it does in a window.
+// Headless frames run far faster than real time: the remote configuration's 10 s time-out would
+// pass in a fraction of a second of wall time. A server that takes 2 s of wall time answers well
+// within it in a window, and so it must headless.
 TEST(ProgramServices, AHeadlessRunFetchesFromASlowServerAsAWindowRunDoes) {
     LoopbackHttpServer* server = nullptr;
     RealGame game({.stored = RealGame::returningPlayer, .beforeBoot = [&server](engine::Runtime& rt) {
                        server = &rt.system<LoopbackHttpServer>();
                        server->route("/config", {.body = R"({"updateCounter": 7, "menu_ads_sequence": 2})",
-                                                 .answerAfterMs = 300});
+                                                 .answerAfterMs = 2000});
                        std::ofstream(rt.app().persistentDataPath + "/addresses.json")
                            << R"({"remote_config": ")" << server->url("/config") << R"("})";
                    }});
