@@ -81,6 +81,7 @@ void AchievementManager::ResumeCountdown() {
 void AchievementManager::SetBothLabels(std::string_view text) {
     SetLabel(RemainingTime, text);
     SetLabel(TimeInBox, text);
+    SetLabel(RemainingCaption, text == kIdle ? "No goal running" : text == kClaim ? "Goal reached" : "Goal ends in");
 }
 
 void AchievementManager::SetPlay(bool value) {

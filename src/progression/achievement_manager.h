@@ -46,6 +46,8 @@ public:
     std::vector<int> FinalAchiements;
     engine::Ref<engine::Text> RemainingTime;
     engine::Ref<engine::Text> TimeInBox;
+    // The front page's caption over RemainingTime: what that label shows now.
+    engine::Ref<engine::Text> RemainingCaption;
     engine::Ref<engine::Text> RefreshTime;
     int SelectedAchievmentIndex = kNoneSelected;
     UIDataForAchievment SingleBox;

@@ -1,5 +1,7 @@
 #include "progression/unlock_unicorn_at_progress.h"
 
+#include <algorithm>
+
 #include "progression/active_picked_unicorn.h"
 
 #include "platform/engine/log.h"
@@ -71,7 +73,8 @@ engine::Routine<> UnlockUnicornAtProgress::ShowProgress() {
     while (fillBar && fillBar->fillAmount() < FillValue) {
         co_await engine::WaitForSecondsRealtime(0.02f);
         if (!fillBar) break;
-        fillBar->setFillAmount(fillBar->fillAmount() + runtime().time().deltaTime);
+        // It stops on its value: the percentage beside it reads what the bar holds.
+        fillBar->setFillAmount(std::min(fillBar->fillAmount() + runtime().time().deltaTime, FillValue));
     }
 }
 

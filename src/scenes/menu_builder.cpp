@@ -25,6 +25,7 @@
 #include "progression/manage_pop_ups.h"
 #include "progression/menu_operaions.h"
 #include "progression/object_after_delay.h"
+#include "progression/progress_percent.h"
 #include "progression/settings_panel.h"
 #include "progression/shop_operations.h"
 #include "progression/unlock_unicorn_at_progress.h"
@@ -293,6 +294,8 @@ private:
         kit.label("Title", progress, "A new unicorn is on its way!", {0, 250}, {440, 60}, 24);
         engine::Image& fill = kit.bar("FillingBar", progress, {0, 180}, {380, 30}, {1, 0.5f, 0.85f, 1});
         over.FillingBar = &fill;
+        // How far the bar is, on the bar, as it fills.
+        kit.label("Percent", progress, "0%", {0, 180}, {380, 30}, 18).gameObject().addComponent<ProgressPercent>().bar = &fill;
         unlock.fillBar = &fill;
         unlock.progressPanel = &progress;
         unlock.gameManager = manager;
@@ -331,7 +334,9 @@ private:
         engine::GameObject& best = answersOnce(kit.screen("BestScorePanel", panel, {0.3f, 0.1f, 0.4f, 0.97f}, false));
         auto& celebrate = best.addComponent<BestScoreManagement>();
         kit.label("Title", best, "New best score!", {0, 200}, {440, 60}, 32);
-        celebrate.BestScoreText = &kit.counter("BestScore", best, "score", "0", {0, 100}, {240, 70}, 44);
+        // The star over the number, both centred under the title, however many digits it counts through.
+        kit.icon("BestScoreIcon", best, "score", {0, 135}, 52);
+        celebrate.BestScoreText = &kit.label("BestScore", best, "0", {0, 75}, {300, 64}, 48);
         engine::Button& tap = kit.button("TapToContinue", best, "Tap to continue", {0, -200}, {300, 70},
                                          call<&BestScoreManagement::TapHere>(celebrate), kGreen);
         celebrate.tapToPlay = &tap.gameObject();
@@ -669,7 +674,9 @@ private:
         achievements.TimeInBox->alignment = engine::TextAnchor::MiddleLeft;
         kit.iconButton("Close", running, "close", "Close", {0, -140}, {180, 56}, call<&DeactivatingMessage::DeactiveBox>(running.addComponent<DeactivatingMessage>()), kGrey);
         achievements.AchievmentBox = &running;
-        achievements.RemainingTime = &kit.label("RemainingTime", front, "", {140, -39}, {180, 40}, 18);
+        // Level with the goals button: what the goal is doing, over its countdown, "Claim" or the idle word.
+        achievements.RemainingCaption = &kit.label("RemainingCaption", front, "", {140, -22}, {180, 22}, 13);
+        achievements.RemainingTime = &kit.label("RemainingTime", front, "", {140, -46}, {180, 32}, 18);
         // The hand hint points at the goals button.
         achievements.HandObject = &kit.panel("Hand", front, {-60, -39}, {40, 40}, {1, 0.9f, 0.7f, 1}, false);
 

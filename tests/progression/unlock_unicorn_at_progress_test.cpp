@@ -78,8 +78,7 @@ TEST_F(UnlockTest, BarAnimatesUpToItsValueAfterASecond) {
     wait(0.3f);
     EXPECT_GT(unlock->fillBar->fillAmount(), 0);
     wait(1);
-    EXPECT_GE(unlock->fillBar->fillAmount(), 0.6f);
-    EXPECT_LT(unlock->fillBar->fillAmount(), 0.65f);
+    EXPECT_FLOAT_EQ(unlock->fillBar->fillAmount(), 0.6f);
 }
 
 TEST_F(UnlockTest, EmptyBarDoesNotAnimate) {

@@ -239,3 +239,35 @@ TEST_F(ScreenLayoutTest, EveryScreenIsWholeLabelledAndUncrowdedFromUprightPhoneT
 }
 
 }  // namespace
+
+namespace {
+
+// The new best score stands centred under its title, star and number alike, whatever its length.
+TEST_F(ScreenLayoutTest, TheBestScoreStandsCentredUnderItsTitle) {
+    load();
+    setActive("Canvas/MainMenu", false);
+    setActive("Canvas/GameOver", true);
+    setActive("Canvas/GameOver/BestScorePanel", true);
+    auto* c = canvas->getComponent<engine::Canvas>();
+    auto centreOf = [&](const char* path) {
+        GameObject* o = rt.findAnywhere(path);
+        EXPECT_NE(o, nullptr) << path;
+        if (!o) return 0.f;
+        const Rect box = o->getComponent<engine::RectTransform>()->screenRect();
+        const Rect ink = o->getComponent<engine::Text>() ? inkOf(*o->getComponent<engine::Text>(), box, c->scaleFactor()) : box;
+        return ink.x + ink.width * 0.5f;
+    };
+    for (const char* score : {"7", "42", "987654"}) {
+        rt.findAnywhere("Canvas/GameOver/BestScorePanel/BestScore")->getComponent<engine::Text>()->text = score;
+        for (int width : {540, 1280, 2560}) {
+            rt.screen().width = width;
+            rt.screen().height = 1080;
+            c->layout();
+            const float title = centreOf("Canvas/GameOver/BestScorePanel/Title");
+            EXPECT_NEAR(centreOf("Canvas/GameOver/BestScorePanel/BestScore"), title, 1) << score << " at " << width;
+            EXPECT_NEAR(centreOf("Canvas/GameOver/BestScorePanel/BestScoreIcon"), title, 1) << width;
+        }
+    }
+}
+
+}  // namespace
