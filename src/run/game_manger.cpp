@@ -476,7 +476,8 @@ void GameManger::Shop() {
         menuManager->ResetShop();
     else
         engine::log("Run manager has no menu controller");
-    runcalls::PlaySound(Sound::Click);
+    // The shop's opening clicks: one press, one click.
+    if (!menuManager) runcalls::PlaySound(Sound::Click);
     runcalls::PlayMusic(Sound::Menu);
 }
 
@@ -492,7 +493,8 @@ void GameManger::ShowSelection() {
         show(UnicornSelection, true, "unicorn selection");
     }
     if (AssignAdIds_ZOR* holder = adHolder()) holder->ShowBanner();
-    runcalls::PlaySound(Sound::Click);
+    // The unicorns' opening clicks: one press, one click.
+    if (!menuManager) runcalls::PlaySound(Sound::Click);
 }
 
 // ---- Tutorial ----

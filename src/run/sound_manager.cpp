@@ -29,7 +29,13 @@ engine::AudioSource* SoundManager::source(const engine::Ref<engine::AudioSource>
     return found;
 }
 
+int64_t SoundManager::Requests(SoundTypeClass::SoundType soundType) const {
+    const int i = int(soundType);
+    return i >= 0 && i < SoundTypeClass::SoundTypeCount ? requests_[size_t(i)] : 0;
+}
+
 void SoundManager::PlaySound(SoundTypeClass::SoundType soundType) {
+    if (const int i = int(soundType); i >= 0 && i < SoundTypeClass::SoundTypeCount) ++requests_[size_t(i)];
     engine::AudioSource* effects = source(SoundEffects, "effects", int(soundType));
     if (!effects) return;
     for (const AudioClips& row : audioClips) {

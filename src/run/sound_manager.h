@@ -4,6 +4,8 @@
 // identifier sounds one of its clips, chosen at random. Muting is the listener's volume, not done
 // here.
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/audio/audio_source.h"
@@ -30,9 +32,14 @@ public:
     // PlaySound on the live instance; a log line when there is none.
     static void Play(SoundTypeClass::SoundType soundType);
 
+    // How often PlaySound has been asked for an identifier (whether or not it had a clip to play).
+    int64_t Requests(SoundTypeClass::SoundType soundType) const;
+
     void Awake() override;
 
 private:
     const engine::AudioClipHandle* pickClip(const AudioClips& row);
     static engine::AudioSource* source(const engine::Ref<engine::AudioSource>& which, const char* role, int request);
+
+    std::array<int64_t, SoundTypeClass::SoundTypeCount> requests_{};
 };

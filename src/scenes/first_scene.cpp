@@ -7,6 +7,7 @@
 #include "progression/loading_controller.h"
 #include "scenes/asset_reader.h"
 #include "scenes/promo_builder.h"
+#include "scenes/runner_builder.h"
 #include "scenes/scene_kit.h"
 #include "scenes/screen_parts.h"
 #include "services/ad_services.h"
@@ -17,6 +18,8 @@
 void buildFirstScene(engine::Runtime& runtime, const std::string& assetsFolder) {
     const AssetNode content = loadAsset(assetsFolder + "/first_scene.json");
     SceneKit kit(runtime);
+    // The consent's and the promotion's buttons click as every other.
+    buildSounds(kit, loadAsset(assetsFolder + "/sounds.json"));
 
     engine::GameObject& camera = kit.object("Main Camera", nullptr, {0, 1, -4});
     camera.setTag("MainCamera");

@@ -19,6 +19,7 @@
 #include "platform/engine/render/texture_2d.h"
 #include "progression/active_picked_unicorn.h"
 #include "run/animation_controller.h"
+#include "run/button_click.h"
 #include "run/main_character_controller.h"
 #include "run/sound_manager.h"
 #include "run/swipe_operations.h"
@@ -233,6 +234,7 @@ void buildSounds(SceneKit& kit, const AssetNode& sounds) {
     music.playOnAwake = false;
     music.loop = true;
     auto& player = s.addComponent<SoundManager>();
+    s.addComponent<ButtonClick>();
     player.SoundEffects = &fx;
     player.BgMusic = &music;
     const AssetNode table = sounds["sounds"];

@@ -11,6 +11,7 @@
 #include "platform/engine/ui/press_button.h"
 #include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/text.h"
+#include "platform/engine/ui/ui_system.h"
 
 using namespace engine;
 
@@ -41,6 +42,28 @@ TEST_F(ButtonScene, PressRunsTheListenersOfAnUsableButton) {
     EXPECT_TRUE(pressButton(runtime, "Canvas/Menu/Play"));
     EXPECT_TRUE(button->press());
     EXPECT_EQ(clicks, 2);
+}
+
+// The UI announces each press taken around its listeners, a press made inside one nested within it;
+// a refused press announces nothing.
+TEST_F(ButtonScene, APressTakenIsAnnouncedAroundItsListeners) {
+    GameObject& other = runtime.createObject("Other", &menu.transform());
+    other.addComponent<RectTransform>();
+    Button& inner = other.addComponent<Button>();
+    std::string heard;
+    UiSystem& ui = runtime.system<UiSystem>();
+    ui.pressBegins.add(nullptr, [&](Button& b) { heard += b.gameObject().name() + "("; });
+    ui.pressEnds.add(nullptr, [&](Button& b) { heard += ")" + b.gameObject().name() + " "; });
+    button->onClick.addListener([&] {
+        heard += "click ";
+        inner.press();
+    });
+    EXPECT_TRUE(button->press());
+    EXPECT_EQ(heard, "Play(click Other()Other )Play ");
+    heard.clear();
+    button->setInteractable(false);
+    EXPECT_FALSE(button->press());
+    EXPECT_EQ(heard, "");
 }
 
 TEST(ButtonPress, IsRefusedWhenTheButtonCannotBeUsed) {

@@ -3,6 +3,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/canvas_group.h"
+#include "platform/engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -15,7 +16,10 @@ bool Button::press() {
     }
     // Spent before the listeners run, so a press they make on the same panel finds it answered.
     if (spendsAnswer) CanvasGroup::spendAnswer(gameObject());
+    UiSystem& ui = runtime().system<UiSystem>();
+    ui.pressBegins.raise(*this);
     onClick.invoke();
+    ui.pressEnds.raise(*this);
     return true;
 }
 

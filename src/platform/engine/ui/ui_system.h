@@ -4,10 +4,12 @@
 
 #include <vector>
 
+#include "platform/engine/event.h"
 #include "platform/engine/runtime.h"
 
 namespace engine {
 
+class Button;
 class Canvas;
 
 class UiSystem : public RuntimeSystem {
@@ -23,6 +25,11 @@ public:
     void render() override { layoutAll(); }
 
     Runtime& runtime() { return runtime_; }
+
+    // Raised before and after the listeners of every press a button takes; a press a listener
+    // makes raises its own pair in between.
+    Event<Button&> pressBegins;
+    Event<Button&> pressEnds;
 
 private:
     Runtime& runtime_;
