@@ -5,48 +5,45 @@
 
 #include "game_host.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/physics/physics_world.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/press_button.h"
 #include "platform/settings/settings.h"
 #include "run/game_constant_values.h"
+#include "run/main_character_controller.h"
+#include "run/swipe_operations.h"
 #include "track/character_moving_management.h"
-#include "track/unicorn_moving_hurdle.h"
 
 using engine::vec2;
+using GCV = GameConstantValues;
 
 namespace {
 
-constexpr float kLaneWidth = 1.25f;
+// Decisions are made every other physics step of game time, whatever the frame rate.
+constexpr float kTick = 0.04f;
+// At its best the bot sees this far ahead.
+constexpr float kViewSeconds = 2;
 // A swipe takes the same time at every frame rate, as a finger's flick would.
 constexpr float kSwipeSeconds = 4 / 60.f;
-// A slide lasts its clip, 0.8 s at the animation speed GameSpeed / 0.4, so it covers a fixed
-// stretch of track whatever the speed. A jump is above a low bar from about 0.08 s after take-off
-// and above a gap's water from 0.03 s, until at least 0.45 s (its drop gets faster with the speed),
-// so the track it clears grows with the speed. Each move starts where it clears the whole obstacle.
-constexpr float kSlideClipSeconds = 0.8f;
-constexpr float kBarRise = 0.08f, kBarFall = 0.45f;
-constexpr float kGapRise = 0.03f, kGapFall = 0.45f;
-constexpr float kRunnerRadius = 0.3f;
-constexpr float kBarDepth = 0.25f + 2 * kRunnerRadius;
-constexpr float kGapLength = 3.5f + kRunnerRadius;
-constexpr float kMargin = 0.3f;
-// A lane change and the pause after it, before the next move can start.
-constexpr float kLaneChangeSeconds = 0.3f;
+// Seconds kept clear around a deadly obstacle, for the frame a move lands in; a player whose
+// timing varies keeps half that variation more.
+constexpr float kMargin = 0.04f;
+// After a move it meant but did not make, a player notices and tries again this much later.
+constexpr float kRetrySeconds = 0.3f;
+// The runner's slide clip lasts 0.8 s at its animation speed GameSpeed / 0.4; its jump's rise
+// slows by 0.6 a second and it hangs at the top for 0.2 s before a push of 7 sends it down.
+constexpr float kSlideClip = 0.8f * 0.4f;
+constexpr float kJumpSlowing = 0.6f, kHover = 0.2f, kFallPush = 7;
+// A runner (radius 0.3) touches what is in a lane (at most 0.6 either side of its middle) while
+// within this of the lane's middle.
+constexpr float kTouchesLane = 0.9f;
+// Seconds after a landing before the runner takes a jump for sure.
+constexpr float kLandingSettle = 0.05f;
 const vec2 kLeft{-1, 0}, kRight{1, 0}, kUp{0, 1}, kDown{0, -1};
 
-int laneOf(float x) { return int(std::lround(x / kLaneWidth)); }
-
 }  // namespace
-
-bool Autoplay::press(const char* path) {
-    engine::Runtime& rt = host_.runtime();
-    engine::GameObject* o = rt.find(path);
-    engine::Button* button = o ? o->getComponent<engine::Button>() : nullptr;
-    if (!button || !button->canBePressed()) return false;
-    return engine::pressButton(rt, path);
-}
 
 std::optional<BotSkill> BotSkill::named(std::string_view name) {
     if (name == "perfect") return BotSkill{"perfect", 0, 0, 1};
@@ -56,106 +53,78 @@ std::optional<BotSkill> BotSkill::named(std::string_view name) {
     return std::nullopt;
 }
 
-void Autoplay::swipe(vec2 direction) {
-    if (skill_.missedMoves > 0 && std::uniform_real_distribution<float>(0, 1)(dice_) < skill_.missedMoves) return;
-    if (skill_.reactionSeconds > 0) {
-        // It arrives after the time planned for, give or take half of it: a person's timing.
-        const float spread = 0.5f * skill_.reactionSeconds;
-        pendingSwipe_ = direction;
-        pendingAt_ = host_.runtime().time().time + skill_.reactionSeconds +
-                     std::uniform_real_distribution<float>(-spread, spread)(dice_);
-        return;
+bool Autoplay::press(const char* path) {
+    engine::Runtime& rt = host_.runtime();
+    engine::GameObject* o = rt.find(path);
+    engine::Button* button = o ? o->getComponent<engine::Button>() : nullptr;
+    if (!button || !button->canBePressed()) return false;
+    return engine::pressButton(rt, path);
+}
+
+float Autoplay::frameSeconds() const {
+    const float dt = host_.runtime().time().deltaTime;
+    return dt > 0 ? dt : 1 / host_.fps();
+}
+
+float Autoplay::swipeDelay(vec2 direction) const {
+    // The gesture goes down in the next frame and moves a share of its length each frame after;
+    // the game takes it in the frame in which it has come far enough.
+    const engine::ScreenInfo& screen = host_.runtime().screen();
+    const float dt = frameSeconds();
+    const int frames = std::max(2, int(std::lround(kSwipeSeconds / dt)));
+    const float length = float(std::min(screen.width, screen.height)) * 0.3f;
+    float needed = 0;
+    if (const SwipeOperations* s = swipes_.get())
+        needed = direction.x != 0 ? s->minSwipeDistX * float(screen.width) / GCV::UnicornScenes.x
+                                  : s->minSwipeDistY * float(screen.height) / GCV::UnicornScenes.y;
+    const int step = std::clamp(int(std::floor(needed * float(frames) / length)) + 1, 1, frames);
+    return float(step + 1) * dt;
+}
+
+bool Autoplay::commit(vec2 direction, float inSeconds) {
+    const float now = host_.runtime().time().time;
+    if (skill_.missedMoves > 0 && std::uniform_real_distribution<float>(0, 1)(dice_) < skill_.missedMoves) {
+        busyUntil_ = now + kRetrySeconds;
+        return false;
     }
-    startSwipe(direction);
+    // It arrives when planned, give or take half the player's reaction time: a person's timing.
+    const float spread = 0.5f * skill_.reactionSeconds;
+    const float miss = spread > 0 ? std::uniform_real_distribution<float>(-spread, spread)(dice_) : 0;
+    pendingSwipe_ = direction;
+    pendingAt_ = now + std::max(0.f, inSeconds - swipeDelay(direction) + miss);
+    return true;
+}
+
+bool Autoplay::startPendingSwipe(float now) {
+    if (!pendingSwipe_ || pendingAt_ > now + 0.5f * frameSeconds()) return false;
+    startSwipe(*pendingSwipe_);
+    pendingSwipe_.reset();
+    gesture_.advance(host_.runtime().input());
+    return true;
 }
 
 void Autoplay::startSwipe(vec2 direction) {
     const engine::ScreenInfo& screen = host_.runtime().screen();
     const vec2 centre(float(screen.width) * 0.5f, float(screen.height) * 0.4f);
-    const float dt = host_.runtime().time().deltaTime > 0 ? host_.runtime().time().deltaTime : 1 / host_.fps();
-    const int frames = std::max(2, int(std::lround(kSwipeSeconds / dt)));
+    const int frames = std::max(2, int(std::lround(kSwipeSeconds / frameSeconds())));
     gesture_.start(centre, direction * (float(std::min(screen.width, screen.height)) * 0.3f), frames);
 }
 
-void Autoplay::collect(engine::Transform& node) {
-    const engine::GameObject& o = node.gameObject();
-    const std::string& name = o.name();
-    if (name == "Coin" || name == "Apple" || name == "Carrot") {
-        things_.push_back({&node, Kind::Coin});
-        return;
-    }
-    if (o.compareTag("Hurdle") || o.compareTag("Tut") || o.compareTag("Water")) {
-        if (name == "LowBar" || name == "Trunk")
-            things_.push_back({&node, Kind::Jump});
-        else if (name == "Water")
-            things_.push_back({&node, Kind::Gap});
-        else if (name == "HighBar")
-            things_.push_back({&node, Kind::Slide});
-        else
-            things_.push_back({&node, Kind::Dodge});
-    }
-    for (engine::Transform* child : node.children()) collect(*child);
-}
-
-void Autoplay::index(engine::Runtime& rt) {
-    if (indexedRuntime_ == &rt && track_ && runner_) return;
-    things_.clear();
-    track_ = nullptr;
-    slide_ = nullptr;
-    runner_ = nullptr;
+bool Autoplay::index(engine::Runtime& rt) {
+    if (indexedRuntime_ == &rt && hero_ && slide_) return true;
+    indexedRuntime_ = nullptr;
     engine::GameObject* track = rt.findAnywhere("Track");
     engine::GameObject* runner = rt.findAnywhere("Unicorn");
-    if (!track || !runner) return;
-    track_ = &track->transform();
-    slide_ = track->getComponent<CharacterMovingManagement>();
-    runner_ = &runner->transform();
-    collect(track->transform());
+    engine::GameObject* swipes = rt.findAnywhere("Swipes");
+    slide_ = track ? track->getComponent<CharacterMovingManagement>() : nullptr;
+    hero_ = runner ? runner->getComponent<MainCharacterController>() : nullptr;
+    swipes_ = swipes ? swipes->getComponent<SwipeOperations>() : nullptr;
+    if (!slide_ || !hero_ || !track_.index(rt)) return false;
     indexedRuntime_ = &rt;
-}
-
-Autoplay::Ahead Autoplay::look(int lane, float from, float to) const {
-    Ahead ahead;
-    const float runnerZ = runner_->position().z;
-    const float speed = slide_ ? slide_->slideSpeed() : 0;
-    for (const Thing& t : things_) {
-        engine::Transform* tr = t.transform.get();
-        if (!tr || !tr->gameObject().activeInHierarchy()) continue;
-        const engine::vec3 p = tr->position();
-        Kind kind = t.kind;
-        float half = 0.5f;  // half its length along the track
-        const std::string& name = tr->gameObject().name();
-        if (name == "Trunk") {
-            if (p.y > 0.6f) continue;  // still standing beside the track
-        } else if (name == "Water") {
-            half = 1.75f;
-        } else if (name == "Pit") {
-            kind = Kind::Dodge;
-            half = 2;
-        } else if (name == "Body") {
-            half = 1.25f;
-        }
-        if (laneOf(p.x) != lane) continue;
-        float d = p.z - half - runnerZ;
-        if (d < 0 && p.z + half > runnerZ) d = 0;  // right beside the runner
-        if (name == "Body" && d > 0) d *= speed / (speed + closingSpeed(*tr));
-        if (d < from || d > to) continue;
-        float& slot = ahead.nearest[int(kind)];
-        if (d < slot) slot = d;
-    }
-    return ahead;
-}
-
-// A cart drives toward the runner on top of the track's slide: its distance counts for more.
-float Autoplay::closingSpeed(const engine::Transform& body) const {
-    const engine::Transform* cart = body.parent();
-    const engine::Transform* holder = cart ? cart->parent() : nullptr;
-    const auto* mover = holder ? holder->gameObject().getComponent<UnicornMovingHurdle>() : nullptr;
-    if (!mover) return 0;
-    return std::abs(mover->SpeedMove) * GameConstantValues::GameSpeed / host_.runtime().time().fixedDeltaTime;
+    return true;
 }
 
 void Autoplay::menus(engine::Runtime& rt) {
-    using GCV = GameConstantValues;
     press("Canvas/MainMenu/Privacy/Accept");
     press("Canvas/MainMenu/RateUs/Later");
     if (rt.find("Canvas/SaveMe")) {
@@ -170,95 +139,93 @@ void Autoplay::menus(engine::Runtime& rt) {
     if (!GCV::IsGameStarted && !GCV::IsPlayerDead) press("Canvas/MainMenu/Menu/TapToPlay");
 }
 
-void Autoplay::tutorial(engine::Runtime& rt) {
+autoplay::RunnerMoves Autoplay::runnerMoves() const {
+    const MainCharacterController& hero = *hero_;
+    autoplay::RunnerMoves m;
+    m.laneChange = hero.LaneWidth / std::max(0.01f, hero.numSpeedAct * hero.speedMoveLeftRight);
+    m.leavesOld = m.laneChange * std::min(1.f, kTouchesLane / hero.LaneWidth);
+    m.touchesNew = m.laneChange - m.leavesOld;
+    m.slide = kSlideClip / std::max(0.01f, GCV::GameSpeed);
+    m.jumpHeight = hero.jumpNormalHeight;
+    m.jumpSpeed = hero.numSpeedAct * hero.speedJumpNormal;
+    m.jumpSlowing = kJumpSlowing;
+    m.hover = kHover;
+    m.fallPush = kFallPush * GCV::GameSpeed * hero.numSpeedAct;
+    m.gravity = std::abs(host_.runtime().system<engine::PhysicsWorld>().gravity().y);
+    return m;
+}
+
+// Notes the game time at which the runner's jump or slide began, to know what it still clears.
+void Autoplay::watchRunner(float now) {
+    const MainCharacterController* hero = hero_.get();
+    if (!hero) return;
+    const bool airborne = !hero->jumpDone(), sliding = hero->sliding();
+    if (airborne && !wasAirborne_) jumpedAt_ = now;
+    if (sliding && !wasSliding_) slidAt_ = now;
+    wasAirborne_ = airborne;
+    wasSliding_ = sliding;
+}
+
+// A jump or slide for the next obstacle in the runner's lane that its present move does not
+// clear, when it is time to decide on it; true when decided.
+bool Autoplay::moveVertically(float arrival) {
+    using autoplay::Need;
+    const autoplay::Sight::Lane& lane = sight_.lanes[size_t(std::clamp(hero_->LaneNoNew + 1, 0, 2))];
+    for (int i = 0; i < lane.count; ++i) {
+        const autoplay::Meeting& m = lane.meetings[size_t(i)];
+        if (m.need == Need::Dodge || m.covered || m.id == handled_ || m.enter <= 0) continue;
+        if (m.act > arrival + kTick) return false;
+        const bool jump = m.need == Need::Jump && !m.cut;
+        if (commit(jump ? kUp : kDown, m.act) && !m.cut) handled_ = m.id;
+        return true;
+    }
+    return false;
+}
+
+void Autoplay::tutorial(engine::Runtime& rt, float speed) {
     static const vec2 taught[] = {kUp, kUp, kDown, kDown, kLeft, kRight, kRight, kLeft};
     const int step = platform::Settings::current().getInt("TutorialStep");
     if (step < 0 || step >= 8) return;
-    const int lane = laneOf(runner_->position().x);
     const vec2 move = taught[step];
     const bool sideways = move.x != 0;
-    const Ahead ahead = look(lane, 0.5f, sideways ? 8.f : 4.5f);
-    const bool blocked = ahead.nearest[int(Kind::Jump)] < 1e8f || ahead.nearest[int(Kind::Gap)] < 1e8f ||
-                         ahead.nearest[int(Kind::Slide)] < 1e8f || ahead.nearest[int(Kind::Dodge)] < 1e8f;
-    if (!blocked) return;
-    swipe(move);
+    // Swiped once the taught obstacle is this near, in units of track.
+    const float near = sideways ? 8.f : 4.5f;
+    const autoplay::Sight::Lane& lane = sight_.lanes[size_t(std::clamp(hero_->LaneNoNew + 1, 0, 2))];
+    bool ahead = false;
+    for (int i = 0; i < lane.count; ++i) {
+        const float d = lane.meetings[size_t(i)].enter * speed;
+        ahead = ahead || (d > 0.5f && d < near);
+    }
+    if (!ahead) return;
+    commit(move, 0);
     busyUntil_ = rt.time().time + (sideways ? 0.3f : 0.7f);
 }
 
-void Autoplay::steer(engine::Runtime& rt) {
-    using GCV = GameConstantValues;
+void Autoplay::plan(engine::Runtime& rt) {
+    const MainCharacterController& hero = *hero_;
+    const float speed = slide_->slideSpeed();
+    const float moverScale = GCV::GameSpeed / std::max(1e-4f, rt.time().fixedDeltaTime);
+    track_.look(hero.transform().position().z, speed, moverScale, kViewSeconds * skill_.lookAhead, sight_);
+    if (platform::Settings::current().getInt("Tutorial") == 0) {
+        tutorial(rt, speed);
+        return;
+    }
+    const autoplay::RunnerMoves moves = runnerMoves();
+    const float arrival = skill_.reactionSeconds + swipeDelay(kUp);
+    const float swipeGap = kSwipeSeconds + swipeDelay(kUp) + 0.5f * skill_.reactionSeconds + kTick;
     const float now = rt.time().time;
-    const float speed = slide_ ? slide_->slideSpeed() : 24 * GCV::GameSpeed;  // units a second
-    // How far the track moves while a swipe arrives: half a flick and a frame or two.
-    // A slower player plans for the time its swipe takes to arrive.
-    const float reaction = speed * (0.5f * kSwipeSeconds + 1.5f * rt.time().deltaTime + skill_.reactionSeconds);
-    // Distances ahead at which a move started now clears the obstacle.
-    auto clears = [&](float d, float from, float to) { return d > reaction + from && d < reaction + to; };
-    const float slideUnits = kSlideClipSeconds * 0.4f / GCV::GameSpeed * speed;
-    const int lane = laneOf(runner_->position().x);
-    const float view = skill_.lookAhead;
-    const Ahead here = look(lane, 0.3f, speed * 1.2f * view);
-    const float dodge = here.nearest[int(Kind::Dodge)];
-    const float jump = here.nearest[int(Kind::Jump)];
-    const float gap = here.nearest[int(Kind::Gap)];
-    const float slide = here.nearest[int(Kind::Slide)];
-
-    // A lane is safe to move into when nothing there needs dodging soon and any bar is far
-    // enough to jump or slide once the move is done.
-    auto safe = [&](int l) {
-        if (l < -1 || l > 1) return false;
-        const Ahead a = look(l, -1.5f, speed * 0.9f * view);
-        const float room = reaction + speed * (kLaneChangeSeconds + kBarRise) + kRunnerRadius;
-        return a.nearest[int(Kind::Dodge)] > 1e8f && a.nearest[int(Kind::Jump)] > room &&
-               a.nearest[int(Kind::Gap)] > room && a.nearest[int(Kind::Slide)] > room;
-    };
-    auto coins = [&](int l) { return look(l, 0, speed * 1.2f).nearest[int(Kind::Coin)]; };
-    auto change = [&](int l) {
-        swipe(l < lane ? kLeft : kRight);
-        busyUntil_ = now + 0.2f;
-    };
-
-    if (dodge < speed * 1.1f * view) {
-        const int a = lane - 1, b = lane + 1;
-        const bool sa = safe(a), sb = safe(b);
-        if (sa && sb)
-            change(coins(a) <= coins(b) ? a : b);
-        else if (sa)
-            change(a);
-        else if (sb)
-            change(b);
-        else if (safe(lane - 2) && look(a, 0, dodge + 1).nearest[int(Kind::Dodge)] >= dodge - 0.5f)
-            change(a);  // through the next lane before its hurdle comes
-        else if (safe(lane + 2) && look(b, 0, dodge + 1).nearest[int(Kind::Dodge)] >= dodge - 0.5f)
-            change(b);
-        return;
-    }
-    // Take off as late as is safe, so the landing is as far past the obstacle as it can be.
-    auto lateJump = [&](float d, float rise, float fall, float length) {
-        const float from = rise * speed + kRunnerRadius;
-        return clears(d, from, std::min(from + std::max(1.0f, 0.12f * speed), fall * speed - length - kMargin));
-    };
-    const bool overBar = lateJump(jump, kBarRise, kBarFall, kBarDepth);
-    const bool overGap = lateJump(gap, kGapRise, kGapFall, kGapLength);
-    if (overBar || overGap) {
-        swipe(kUp);
-        // Free again once past it: a slide may then cut the jump short for a bar that follows.
-        busyUntil_ = now + (overGap ? gap + kGapLength : jump + kBarDepth) / speed;
-        return;
-    }
-    if (clears(slide, kRunnerRadius, slideUnits - kBarDepth - 4 * kMargin)) {
-        swipe(kDown);
-        busyUntil_ = now + (slide + kBarDepth) / speed;
-        return;
-    }
-    // Nothing to dodge soon: drift toward coins in a clear lane.
-    if (here.nearest[int(Kind::Coin)] < 1e8f || dodge < speed * 1.2f || jump < 1e8f || gap < 1e8f || slide < 1e8f)
-        return;
-    for (int l : {lane - 1, lane + 1})
-        if (safe(l) && coins(l) < speed * 0.8f) {
-            change(l);
-            return;
-        }
+    autoplay::RunnerState state;
+    if (!hero.jumpDone()) state.jumpedAt = jumpedAt_ - now;
+    if (hero.sliding()) state.slidAt = slidAt_ - now;
+    autoplay::planMoves(sight_, moves, state, kLandingSettle, swipeGap);
+    if (moveVertically(arrival) || hero.movingSideways()) return;
+    autoplay::PlanOptions options;
+    options.arrival = skill_.reactionSeconds + swipeDelay(kLeft);
+    options.margin = kMargin + 0.5f * skill_.reactionSeconds;
+    options.swipeGap = swipeGap;
+    options.rethink = kTick + std::max(frameSeconds(), 1 / 30.f);
+    const autoplay::LanePlan lanes = autoplay::planLanes(sight_, hero.LaneNoNew + 1, moves, options);
+    if (lanes.move != 0) commit(lanes.move < 0 ? kLeft : kRight, options.arrival);
 }
 
 void Autoplay::frame() {
@@ -268,29 +235,29 @@ void Autoplay::frame() {
 
 void Autoplay::decide() {
     engine::Runtime& rt = host_.runtime();
+    const float now = rt.time().time;
+    if (now < lastNow_) {  // a new start of the game: its clock begins again
+        pendingSwipe_.reset();
+        nextTick_ = busyUntil_ = nextMenuCheck_ = 0;
+    }
+    lastNow_ = now;
+    const bool indexed = index(rt);
+    if (indexed) watchRunner(now);
     if (gesture_.active()) {
         gesture_.advance(rt.input());
         return;
     }
-    const float now = rt.time().time;
-    if (pendingSwipe_) {  // a decided move on its way: nothing new until it is made
-        if (now < pendingAt_) return;
-        startSwipe(*pendingSwipe_);
-        pendingSwipe_.reset();
-        gesture_.advance(rt.input());
+    if (pendingSwipe_) {  // a decided move on its way: it starts in the frame nearest its moment
+        startPendingSwipe(now);
         return;
     }
-    const bool live = GameConstantValues::IsGameStarted && !GameConstantValues::IsPlayerDead;
+    const bool live = GCV::IsGameStarted && !GCV::IsPlayerDead;
     if (!live && now >= nextMenuCheck_) {
         nextMenuCheck_ = now + 0.25f;
         menus(rt);
     }
-    index(rt);
-    if (runner_ && GameConstantValues::IsGameStarted && !GameConstantValues::IsPlayerDead && now >= busyUntil_) {
-        if (platform::Settings::current().getInt("Tutorial") == 0)
-            tutorial(rt);
-        else
-            steer(rt);
-    }
-    if (gesture_.active()) gesture_.advance(rt.input());
+    if (!live || !indexed || now < busyUntil_ || now < nextTick_) return;
+    nextTick_ = (std::floor(now / kTick) + 1) * kTick;
+    plan(rt);
+    startPendingSwipe(now);
 }

@@ -1,26 +1,31 @@
 #pragma once
 // A bot that plays the game the way a decent player would, through nothing but swipes and button
-// presses: it reads the hurdles ahead in its lane and the next ones and dodges, jumps or slides,
-// steers toward coins, follows the tutorial's taught moves, continues while carrots allow, claims
-// on the game-over panel and plays again.
+// presses: it reads the hurdles ahead in every lane, picks its lane, jumps and slides, steers
+// toward coins, follows the tutorial's taught moves, continues while carrots allow, claims on the
+// game-over panel and plays again.
+//
+// It decides at fixed ticks of game time and times each move by the game time at which it should
+// take effect; a frame only carries the swipe out, in the frame nearest that moment. So the bot
+// plays the same run at every frame rate.
 
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "autoplay_plan.h"
+#include "autoplay_sight.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/engine/swipe_gesture.h"
 
 class CharacterMovingManagement;
 class GameHost;
+class MainCharacterController;
+class SwipeOperations;
 
 namespace engine {
-class GameObject;
 class Runtime;
-class Transform;
 }  // namespace engine
 
 // How well the bot plays: how long its swipes take to arrive after it decides (it plans for that,
@@ -46,37 +51,42 @@ public:
     void decide();
 
 private:
-    enum class Kind { Dodge, Jump, Slide, Coin, Gap };
-    struct Thing {
-        engine::Ref<engine::Transform> transform;
-        Kind kind;
-    };
-    struct Ahead {
-        float nearest[5] = {1e9f, 1e9f, 1e9f, 1e9f, 1e9f};  // by kind, distance ahead
-    };
-
+    bool index(engine::Runtime& rt);
     void menus(engine::Runtime& rt);
-    void steer(engine::Runtime& rt);
-    void tutorial(engine::Runtime& rt);
-    void index(engine::Runtime& rt);
-    void collect(engine::Transform& node);
-    Ahead look(int lane, float from, float to) const;
-    float closingSpeed(const engine::Transform& body) const;
+    void watchRunner(float now);
+    void plan(engine::Runtime& rt);
+    void tutorial(engine::Runtime& rt, float speed);
+    // Swipes for the next jump or slide in the runner's lane once it is time; true when it did.
+    bool moveVertically(float arrival);
+    autoplay::RunnerMoves runnerMoves() const;
     bool press(const char* path);
-    void swipe(engine::vec2 direction);  // as the bot's skill lets it
+    // Decides on a swipe now, to take effect `inSeconds` from now, as the bot's skill lets it;
+    // false when it misses the move.
+    bool commit(engine::vec2 direction, float inSeconds);
+    // Starts the decided swipe when this frame is the one nearest its moment.
+    bool startPendingSwipe(float now);
     void startSwipe(engine::vec2 direction);
+    // Seconds from starting a swipe until the game takes it, at the present frame length.
+    float swipeDelay(engine::vec2 direction) const;
+    float frameSeconds() const;
 
     GameHost& host_;
     BotSkill skill_;
     std::mt19937_64 dice_;  // its own, so the game's random draws stay as they are
-    std::optional<engine::vec2> pendingSwipe_;
-    float pendingAt_ = 0;
     engine::SwipeGesture gesture_;
-    std::vector<Thing> things_;
-    engine::Ref<engine::Transform> track_;
+    std::optional<engine::vec2> pendingSwipe_;
+    float pendingAt_ = 0;  // game time at which the pending swipe starts
+    autoplay::TrackSight track_;
+    autoplay::Sight sight_;
     engine::Ref<CharacterMovingManagement> slide_;
-    engine::Ref<engine::Transform> runner_;
+    engine::Ref<MainCharacterController> hero_;
+    engine::Ref<SwipeOperations> swipes_;
+    const void* indexedRuntime_ = nullptr;
+    const void* handled_ = nullptr;  // the obstacle last jumped or slid under
+    float lastNow_ = 0;
+    float nextTick_ = 0;
     float busyUntil_ = 0;      // no new move before this game time
     float nextMenuCheck_ = 0;  // menus are looked at a few times a second
-    const void* indexedRuntime_ = nullptr;
+    float jumpedAt_ = -1e9f, slidAt_ = -1e9f;  // game time the runner's present jump or slide began
+    bool wasAirborne_ = false, wasSliding_ = false;
 };

@@ -370,7 +370,9 @@ void MainCharacterController::PlayParticles() {
 // ---- Contacts ----
 
 void MainCharacterController::OnCollisionEnter(const engine::Collision& /*collision*/) {
-    if (IsPlayerDead) return;
+    // A runner on its way up has not landed: the ground it took off from can touch it again in
+    // the step after the take-off, and that must not end the jump.
+    if (IsPlayerDead || mesStartJump) return;
     doneJumpHero = true;
     HandleOnTerrain();
     if (!isDown) SetReturnRunBasic(false);

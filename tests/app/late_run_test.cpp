@@ -14,6 +14,7 @@
 #include "autoplay.h"
 #include "game_host.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/swipe_gesture.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/ui/press_button.h"
 #include "platform/settings/settings.h"
@@ -200,5 +201,93 @@ TEST(LateRun, TheSameRunAtEveryFrameRate) {
         EXPECT_EQ(r.tally.killers, at60.tally.killers) << fps << " fps: " << names(r.tally.killers);
         EXPECT_EQ(r.coins, at60.coins) << fps;
         EXPECT_NEAR(r.score, at60.score, 0.01f * at60.score) << fps;
+    }
+}
+
+namespace {
+
+// Plays `seconds` with the bot at a speed held where it was put, paying for every continue; the
+// obstacles that killed it.
+std::vector<std::string> botKillers(LateRun& run, double seconds, float speed) {
+    Autoplay bot(run.host());
+    std::vector<std::string> killers;
+    bool dead = false;
+    for (int64_t i = 0; i < int64_t(seconds * run.host().fps()); ++i) {
+        platform::Settings::current().setInt("TotalCarrots", 1 << 30);
+        GCV::TotalCarrots = 1 << 30;
+        bot.frame();
+        if (GCV::IsPlayerDead && !dead) killers.push_back(run.nearestObstacle());
+        dead = GCV::IsPlayerDead;
+        if (GCV::IsGameStarted && !dead) LateRun::setSpeed(speed);
+    }
+    return killers;
+}
+
+}  // namespace
+
+// The bot plans its lane over the time it takes to change lanes, to jump and to land at the
+// present speed, with carts closing on it; it survives the run that far in.
+TEST(LateRun, TheBotSurvivesALateRunAtEverySpeed) {
+    const struct {
+        float fps, speed;
+    } cases[] = {{60, 0.7f}, {60, 0.9f}, {60, 1.1f}, {30, 0.7f}, {30, 0.9f}};
+    for (const auto& c : cases) {
+        LateRun run(c.fps, c.speed);
+        const std::vector<std::string> killers = botKillers(run, 60, c.speed);
+        EXPECT_TRUE(killers.empty()) << c.fps << " fps, speed " << c.speed << ": " << names(killers);
+    }
+}
+
+// The bot decides on game time, so it plays the same run at every frame rate.
+TEST(LateRun, TheBotPlaysTheSameRunAtEveryFrameRate) {
+    std::vector<float> scores;
+    for (float fps : {60.f, 30.f, 120.f, 240.f}) {
+        LateRun run(fps, 0.8f);
+        Autoplay bot(run.host());
+        int deaths = 0;
+        for (int64_t i = 0; i < int64_t(90 * fps); ++i) {
+            bot.frame();
+            deaths += GCV::IsPlayerDead ? 1 : 0;
+        }
+        EXPECT_EQ(deaths, 0) << fps << " fps";
+        scores.push_back(GCV::CurrentScore);
+        EXPECT_NEAR(scores.back(), scores.front(), 0.05f * scores.front()) << fps << " fps";
+    }
+}
+
+// A swipe up on the ground always jumps: the ground it takes off from touching it again in the
+// next step does not end the jump.
+TEST(LateRun, EverySwipeUpOnTheGroundJumps) {
+    for (float fps : {30.f, 60.f}) {
+        LateRun run(fps, 0.5f);
+        engine::SwipeGesture gesture;
+        engine::Runtime& rt = run.rt();
+        int swipes = 0, failed = 0;
+        float swipedAt = -1, top = 0;
+        for (int64_t i = 0; i < int64_t(40 * fps); ++i) {
+            platform::Settings::current().setInt("TotalCarrots", 1 << 30);
+            GCV::TotalCarrots = 1 << 30;
+            run.press("Canvas/SaveMe/PayCarrots");
+            const float now = rt.time().time;
+            const bool live = GCV::IsGameStarted && !GCV::IsPlayerDead;
+            if (swipedAt >= 0 && now > swipedAt + 0.35f) {
+                if (live) {
+                    ++swipes;
+                    failed += top < 1.0f ? 1 : 0;
+                }
+                swipedAt = -1;
+            }
+            if (live && swipedAt < 0 && !gesture.active() && std::abs(run.runner().position().y) < 0.05f &&
+                std::fmod(now, 0.9f) < 1 / fps) {
+                gesture.start({rt.screen().width * 0.5f, rt.screen().height * 0.4f}, {0, rt.screen().height * 0.3f}, 4);
+                swipedAt = now;
+                top = 0;
+            }
+            gesture.advance(rt.input());
+            run.host().frame();
+            top = std::max(top, run.runner().position().y);
+        }
+        EXPECT_GT(swipes, 20) << fps << " fps";
+        EXPECT_EQ(failed, 0) << fps << " fps: " << failed << " of " << swipes << " swipes up did not jump";
     }
 }

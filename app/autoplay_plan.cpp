@@ -1,0 +1,234 @@
+#include "autoplay_plan.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace autoplay {
+
+void Sight::clear(float seconds) {
+    for (Lane& l : lanes) l.count = l.coinCount = 0;
+    horizon = seconds;
+}
+
+void Sight::add(int lane, const Meeting& m) {
+    if (lane < 0 || lane >= kLanes) return;
+    Lane& l = lanes[size_t(lane)];
+    if (l.count == kMaxMeetings) {
+        if (m.enter >= l.meetings[size_t(l.count - 1)].enter) return;  // the farthest goes
+        --l.count;
+    }
+    int at = l.count++;
+    for (; at > 0 && l.meetings[size_t(at - 1)].enter > m.enter; --at) l.meetings[size_t(at)] = l.meetings[size_t(at - 1)];
+    l.meetings[size_t(at)] = m;
+}
+
+void Sight::addCoin(int lane, float at) {
+    if (lane < 0 || lane >= kLanes) return;
+    Lane& l = lanes[size_t(lane)];
+    if (l.coinCount < kMaxCoins) l.coins[size_t(l.coinCount++)] = at;
+}
+
+float RunnerMoves::above(float height) const {
+    if (height <= 0) return 0;
+    if (height >= jumpHeight) return 1e9f;
+    return (std::exp(height * jumpSlowing / jumpSpeed) - 1) / jumpSlowing;
+}
+
+float RunnerMoves::until(float height) const {
+    if (height >= jumpHeight) return 0;
+    const float top = (std::exp(jumpHeight * jumpSlowing / jumpSpeed) - 1) / jumpSlowing + hover;
+    const float drop = jumpHeight - std::max(0.f, height);
+    return top + (std::sqrt(fallPush * fallPush + 2 * gravity * drop) - fallPush) / gravity;
+}
+
+namespace {
+
+// The plan runs on slots of game time; a slot is one physics step.
+constexpr float kSlot = 0.02f;
+constexpr int kMaxSlots = 160;
+enum Flag : uint8_t { kDeadly = 1, kJump = 2, kSlide = 4 };
+constexpr float kMoveMargin = 0.04f;
+constexpr float kDeath = 1000, kChange = 0.3f, kCoin = 0.1f, kSide = 0.002f;
+
+struct Grid {
+    int slots = 0;
+    uint8_t flags[kLanes][kMaxSlots] = {};
+    uint8_t coins[kLanes][kMaxSlots] = {};
+    // Running counts of slots with deadly obstacles and with any obstacle, for any-in-range
+    // questions: count[kind][lane][k] over slots < k.
+    enum Kind { kAnyDeadly, kAnything };
+    uint16_t count[2][kLanes][kMaxSlots + 1] = {};
+    // The earliest moment a swipe for a jump or slide still ahead at slot k has to take effect.
+    float firstAct[kLanes][kMaxSlots + 1] = {};
+
+    bool any(Kind kind, int lane, int from, int to) const {
+        from = std::clamp(from, 0, slots);
+        to = std::clamp(to, 0, slots);
+        return from < to && count[kind][lane][to] > count[kind][lane][from];
+    }
+};
+
+int slotOf(float seconds) { return int(std::floor(seconds / kSlot)); }
+int slotsIn(float seconds) { return std::max(1, int(std::ceil(seconds / kSlot - 1e-4f))); }
+
+void fill(Grid& g, const Sight& sight, float margin) {
+    g.slots = std::clamp(slotsIn(sight.horizon), 1, kMaxSlots);
+    for (int l = 0; l < kLanes; ++l) {
+        const Sight::Lane& lane = sight.lanes[size_t(l)];
+        for (int i = 0; i < lane.count; ++i) {
+            const Meeting& m = lane.meetings[size_t(i)];
+            if (m.covered) continue;
+            const uint8_t flag = m.need == Need::Dodge ? kDeadly : m.need == Need::Jump ? kJump : kSlide;
+            const int from = std::max(0, slotOf(m.enter - margin)), to = std::min(g.slots, slotOf(m.leave + margin) + 1);
+            for (int k = from; k < to; ++k) g.flags[l][k] |= flag;
+        }
+        for (int i = 0; i < lane.coinCount; ++i)
+            if (const int k = slotOf(lane.coins[size_t(i)]); k >= 0 && k < g.slots && g.coins[l][k] < 255) ++g.coins[l][k];
+        for (int k = 0; k < g.slots; ++k) {
+            g.count[Grid::kAnyDeadly][l][k + 1] = uint16_t(g.count[Grid::kAnyDeadly][l][k] + ((g.flags[l][k] & kDeadly) != 0));
+            g.count[Grid::kAnything][l][k + 1] = uint16_t(g.count[Grid::kAnything][l][k] + (g.flags[l][k] != 0));
+        }
+        std::fill(std::begin(g.firstAct[l]), std::end(g.firstAct[l]), 1e9f);
+        for (int i = 0; i < lane.count; ++i) {
+            const Meeting& m = lane.meetings[size_t(i)];
+            if (m.need == Need::Dodge || m.covered) continue;
+            for (int k = 0, end = std::min(g.slots, slotOf(m.leave - 1e-4f)); k <= end; ++k)
+                g.firstAct[l][k] = std::min(g.firstAct[l][k], m.act);
+        }
+    }
+}
+
+}  // namespace
+
+LanePlan planLanes(const Sight& sight, int lane, const RunnerMoves& moves, const PlanOptions& options) {
+    Grid g;
+    fill(g, sight, options.margin);
+    const int K = g.slots;
+    const int first = std::min(K, slotsIn(options.arrival));
+    // A lane change started at slot k keeps touching the old lane for `leave` slots, touches the
+    // new one from `reach` slots on and is done after `done`.
+    const int leave = slotsIn(moves.leavesOld + options.margin), reach = std::max(0, slotOf(moves.touchesNew - options.margin));
+    const int done = slotsIn(moves.laneChange);
+    auto death = [&](int k) { return kDeath + float(K - k); };  // the later, the less bad
+    std::array<std::array<float, kLanes>, kMaxSlots + 1> best{};  // from settled in a lane at slot k
+    auto stay = [&](int k, int l) {
+        return (g.flags[l][k] & kDeadly) ? death(k) : best[size_t(k + 1)][size_t(l)] - kCoin * float(g.coins[l][k]) + (l != 1 ? kSide : 0);
+    };
+    // Keeping to lane l from slot k for n slots, then the best from there.
+    auto keep = [&](int k, int l, int n) {
+        const int end = std::min(K, k + n);
+        float c = best[size_t(end)][size_t(l)];
+        for (int i = end - 1; i >= k; --i) c = (g.flags[l][i] & kDeadly) ? death(i) : c - kCoin * float(g.coins[l][i]);
+        return c;
+    };
+    auto change = [&](int k, int l, int to) {
+        if (to < 0 || to >= kLanes) return 2 * kDeath;
+        if (g.any(Grid::kAnything, l, k, k + leave)) return death(k);  // still in the old lane as something there passes
+        if (g.any(Grid::kAnything, to, k + reach, k + done))
+            return death(k + reach);  // coming into the new lane as something there passes
+        if (g.firstAct[to][std::min(K, k + reach)] < float(k) * kSlot + options.swipeGap)
+            return death(k + reach);  // no time left to swipe for a jump or slide in the new lane
+        // Once settled, the next move is decided anew and takes `first` slots to arrive.
+        return keep(k + done, to, first) + kChange;
+    };
+    for (int k = K - 1; k >= 0; --k)
+        for (int l = 0; l < kLanes; ++l) {
+            float c = stay(k, l);
+            if (k >= first) c = std::min({c, change(k, l, l - 1), change(k, l, l + 1)});
+            best[size_t(k)][size_t(l)] = c;
+        }
+
+    // Keeping to the lane now means keeping to it until the next decision.
+    LanePlan plan;
+    float chosen = keep(first, lane, slotsIn(options.rethink));
+    for (int to : {lane - 1, lane + 1})
+        if (const float c = first < K ? change(first, lane, to) : 2 * kDeath; c < chosen) {  // a tie keeps the lane
+            chosen = c;
+            plan.move = to - lane;
+        }
+    plan.safe = chosen < kDeath && !g.any(Grid::kAnyDeadly, lane, 0, first);
+    return plan;
+}
+
+bool clears(const RunnerMoves& moves, float at, const Meeting& m) {
+    return at + moves.above(m.top) <= m.enter && at + moves.until(m.top) >= m.leave;
+}
+
+void planMoves(Sight& sight, const RunnerMoves& moves, const RunnerState& runner, float settle, float swipeGap) {
+    for (Sight::Lane& lane : sight.lanes) {
+        // The jump or slide the runner is in as the lane goes by, and when what the jump
+        // clears has passed.
+        float jumpAt = runner.jumpedAt, slideAt = runner.slidAt, cleared = 0;
+        for (int i = 0; i < lane.count; ++i) {
+            Meeting& m = lane.meetings[size_t(i)];
+            if (m.need == Need::Dodge) continue;
+            const Meeting* next = nullptr;
+            for (int j = i + 1; j < lane.count && !next; ++j)
+                if (lane.meetings[size_t(j)].need != Need::Dodge) next = &lane.meetings[size_t(j)];
+            if (m.need == Need::Slide) {
+                m.covered = slideAt <= m.enter && slideAt + moves.slide >= m.leave;
+                if (m.covered) continue;
+                const float at = takeOffTime(m, next, moves, std::max(0.f, slideAt + moves.slide));
+                if (at > m.enter - kMoveMargin) {
+                    m.need = Need::Dodge;
+                    continue;
+                }
+                m.act = slideAt = at;
+                jumpAt = RunnerState::kNone;  // a slide cuts any jump short
+                continue;
+            }
+            m.covered = clears(moves, jumpAt, m);
+            if (m.covered) {
+                cleared = std::max(cleared, m.leave);
+                continue;
+            }
+            const float latest = m.enter - moves.above(m.top) - kMoveMargin;
+            float earliest = std::max(0.f, jumpAt + moves.landing() + settle);
+            if (earliest > latest && jumpAt > RunnerState::kNone) {
+                m.cut = true;
+                m.act = std::max(0.f, cleared + 0.03f);
+                earliest = m.act + swipeGap;
+            }
+            if (earliest > latest) {
+                m.need = Need::Dodge;
+                continue;
+            }
+            jumpAt = takeOffTime(m, next, moves, earliest);
+            if (!m.cut) m.act = jumpAt;
+            slideAt = RunnerState::kNone;  // a jump stands the runner up
+            cleared = m.leave;
+        }
+    }
+}
+
+float takeOffTime(const Meeting& first, const Meeting* next, const RunnerMoves& moves, float earliest) {
+    // The span of take-off moments that clear the obstacle: not so early that it comes down on
+    // it, not so late that it meets it on the way up.
+    float from, to;
+    if (first.need == Need::Slide) {
+        from = first.leave - moves.slide;
+        to = first.enter;
+    } else {
+        from = first.leave - moves.until(first.top);
+        to = first.enter - moves.above(first.top);
+    }
+    // Kept off either end by the frame a swipe lands in and the frame the runner's move shows in.
+    if (to - from > 2 * kMoveMargin) {
+        from += kMoveMargin;
+        to -= kMoveMargin;
+    } else {
+        from = to = 0.5f * (from + to);
+    }
+    float at = to - 0.4f * (to - from);
+    // Down again in time to take off for a jump that follows.
+    if (next && first.need == Need::Jump && next->need == Need::Jump) {
+        const float nextLatest = next->enter - moves.above(next->top);
+        at = std::min(at, nextLatest - moves.landing() - 0.03f);
+    }
+    // A slide that can cover a second bar too does.
+    if (next && first.need == Need::Slide && next->need == Need::Slide && next->leave - moves.slide <= to)
+        at = std::max(at, next->leave - moves.slide + 0.02f);
+    return std::max(std::clamp(at, from, to), earliest);
+}
+
+}  // namespace autoplay

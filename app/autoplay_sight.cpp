@@ -1,0 +1,108 @@
+#include "autoplay_sight.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/physics/collider.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/transform.h"
+#include "track/unicorn_moving_hurdle.h"
+
+namespace autoplay {
+
+namespace {
+
+constexpr float kLaneWidth = 1.25f;
+constexpr float kRunnerRadius = 0.3f;
+// A tree still standing beside its lane falls across it before the runner gets there; lying,
+// its trunk is this high.
+constexpr float kFallenTreeTop = 0.45f, kTreeHalfDepth = 0.2f;
+
+int laneOf(float x) { return int(std::lround(x / kLaneWidth)) + 1; }
+
+}  // namespace
+
+void TrackSight::collect(engine::Transform& node) {
+    engine::GameObject& o = node.gameObject();
+    const std::string& name = o.name();
+    if (name == "Coin" || name == "Apple" || name == "Carrot") {
+        things_.push_back({&node, nullptr, Kind::Coin, Need::Dodge, nullptr});
+        return;
+    }
+    if (name == "FallingTree") {
+        things_.push_back({&node, nullptr, Kind::Tree, Need::Jump, nullptr});
+        return;
+    }
+    if (auto* mover = o.getComponent<UnicornMovingHurdle>()) {
+        // The cart's body is what touches; the holder is what drives.
+        if (engine::Transform* body = node.find("Cart/Body"))
+            things_.push_back({body, body->gameObject().getComponent<engine::Collider>(), Kind::Mover, Need::Dodge, mover});
+        return;
+    }
+    if (o.compareTag("Hurdle") || o.compareTag("Tut") || o.compareTag("Water")) {
+        if (auto* collider = o.getComponent<engine::Collider>()) {
+            const Need need = name == "LowBar" || name == "Water" ? Need::Jump : name == "HighBar" ? Need::Slide : Need::Dodge;
+            things_.push_back({&node, collider, Kind::Obstacle, need, nullptr});
+        }
+    }
+    for (engine::Transform* child : node.children()) collect(*child);
+}
+
+bool TrackSight::index(engine::Runtime& rt) {
+    if (indexed_ == &rt && track_) return true;
+    things_.clear();
+    indexed_ = nullptr;
+    engine::GameObject* track = rt.findAnywhere("Track");
+    if (!track) return false;
+    track_ = &track->transform();
+    collect(*track_);
+    indexed_ = &rt;
+    return true;
+}
+
+void TrackSight::look(float runnerZ, float speed, float moverScale, float horizon, Sight& sight) const {
+    sight.clear(horizon);
+    if (speed <= 0) return;
+    const float reach = speed * horizon + 40;  // a mover covers ground of its own
+    for (const Thing& t : things_) {
+        const engine::Transform* tr = t.transform.get();
+        if (!tr || !tr->gameObject().activeInHierarchy()) continue;
+        const engine::vec3 p = tr->position();
+        if (p.z - runnerZ > reach || p.z - runnerZ < -6) continue;
+        const int lane = laneOf(p.x);
+        if (t.kind == Kind::Coin) {
+            if (const float at = (p.z - runnerZ) / speed; at >= 0 && at <= horizon) sight.addCoin(lane, at);
+            continue;
+        }
+        Meeting m;
+        m.need = t.need;
+        m.id = tr;
+        float near = p.z - kTreeHalfDepth, far = p.z + kTreeHalfDepth;
+        if (t.kind == Kind::Tree) {
+            m.top = kFallenTreeTop;
+        } else {
+            const engine::Collider* c = t.collider.get();
+            if (!c) continue;
+            const engine::Bounds b = c->bounds();
+            near = b.min().z, far = b.max().z;
+            m.top = b.max().y;
+        }
+        near -= runnerZ + kRunnerRadius;
+        far += kRunnerRadius - runnerZ;
+        if (far < 0) continue;
+        m.enter = std::max(0.f, near) / speed;
+        m.leave = far / speed;
+        if (const UnicornMovingHurdle* mover = t.mover.get()) {
+            // It starts toward the runner once within its range, then closes at both speeds.
+            const float closing = speed + std::abs(mover->SpeedMove) * moverScale;
+            const float wait = std::max(0.f, mover->transform().position().z - runnerZ - mover->MoveRange) / speed;
+            auto meet = [&](float d) { return d <= speed * wait ? d / speed : wait + (d - speed * wait) / closing; };
+            m.enter = meet(std::max(0.f, near));
+            m.leave = meet(far);
+        }
+        if (m.enter <= horizon) sight.add(lane, m);
+    }
+}
+
+}  // namespace autoplay
