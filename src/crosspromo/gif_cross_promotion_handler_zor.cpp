@@ -147,7 +147,12 @@ void GifCrossPromotionHandler_ZOR::AfterCheckInternet(bool, const platform::Ping
 }
 
 engine::Routine<> GifCrossPromotionHandler_ZOR::DownloadJsonDescriptor() {
-    if (!networkReachable()) co_return;
+    // Lost since the check: as with no network at the check, so the panels do not wait for ever.
+    if (!networkReachable()) {
+        engine::log("Gif Ads: the network went away before the descriptor download; the cached one is used");
+        UseCachedDescriptor();
+        co_return;
+    }
     auto request = runtime().system<platform::HttpClient>().get(
         adIdsField(&AssignAdIds_ZOR::gifAdsDropboxLink),
         {.timeoutSeconds = kDownloadTimeoutSeconds, .maxBytes = CrossPromoDescriptor::kMaxBytes});

@@ -121,14 +121,15 @@ TEST_F(PromoLoaderTest, EmptyListGivesEmptyLists) {
     EXPECT_FALSE(Loader::isLooding);
 }
 
-TEST_F(PromoLoaderTest, NetworkLostBetweenCheckAndDownloadLeavesTheLoadWaiting) {
+// Ends as with no network at the check: with nothing cached the load is over, and nobody waits.
+TEST_F(PromoLoaderTest, NetworkLostBetweenCheckAndDownloadEndsTheLoad) {
     server.route("/promo.json", {200, descriptor(1, apps(1))});
     network.defaultAnswer = {30, true};
     startLoader();
     runtime.step(0.01f);  // the check is pinging
     network.reachability = platform::NetworkReachability::NotReachable;
     run(2);
-    EXPECT_TRUE(Loader::isLooding);
+    EXPECT_FALSE(Loader::isLooding);
     EXPECT_TRUE(server.received().empty());
     EXPECT_FALSE(exists(cachePath()));
 }

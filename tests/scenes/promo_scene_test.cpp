@@ -274,6 +274,36 @@ TEST(PromoScene, ADescriptorThatArrivesAfterTheLoadingScreenIsUsed) {
     EXPECT_EQ(game.openedUrls(), std::vector<std::string>{PromotedGame::storePage(PromotedGame::kAppId)});
 }
 
+// The network goes away after the connectivity check answered and before the descriptor download
+// starts: the loader falls back on what an earlier start kept, as it does when the check finds no
+// network, and the menu's panel shows the kept app instead of waiting for ever.
+TEST(PromoScene, ANetworkLostBeforeTheDownloadFallsBackOnTheKeptPromotion) {
+    engine::Runtime rt;
+    PromotedGame game(rt);
+    game.video = Mp4Bytes(game.folder + "/made.mp4", PromotedGame::kVideoWidth, PromotedGame::kVideoHeight,
+                          PromotedGame::kVideoFrames, PromotedGame::kVideoFps, PromotedGame::paintVideoFrame);
+    using Pelmo::SelfCrossPromo::GifCrossPromotionUtils_ZOR;
+    std::ofstream(GifCrossPromotionUtils_ZOR::GetGifImagePath(0, game.folder), std::ios::binary) << game.video;
+    std::ofstream(GifCrossPromotionUtils_ZOR::GetSettingsFilePath(game.folder))
+        << R"({"Version": 3, "AppsList-Android": [{"AppTitle": ")" << PromotedGame::kAppTitle
+        << R"(", "IconUrl": "http://127.0.0.1:9/media/skyrace.mp4", "Id": ")" << PromotedGame::kAppId
+        << R"("}], "AppsList-iOS": []})";
+    game.network.defaultAnswer = {60, true};  // fast enough for a download, slow enough to step into
+    game.boot();
+    for (int i = 0; i < 100 && game.network.pinged().empty(); ++i) rt.step(0.01f);
+    ASSERT_FALSE(game.network.pinged().empty()) << "the connectivity check runs";
+    game.network.reachability = platform::NetworkReachability::NotReachable;
+    game.toMenu();
+    engine::seconds(rt, 1, 0.05f);
+
+    EXPECT_FALSE(GifCrossPromotionHandler_ZOR::isLooding);
+    ASSERT_EQ(GifCrossPromotionHandler_ZOR::videoLinks.size(), 1u);
+    MenuPanel panel(rt);
+    ASSERT_NE(panel.title, nullptr);
+    EXPECT_EQ(panel.title->text, PromotedGame::kAppTitle);
+    EXPECT_EQ(game.requests("/promo.json"), 0);
+}
+
 // The content folder of the game with promo.json replaced.
 std::string assetsWithPromo(const std::string& folder, const std::string& promoJson) {
     std::filesystem::create_directories(folder);
