@@ -41,6 +41,10 @@ bool GameWindow::open(const WindowOptions& options) {
     scene_ = std::make_unique<SceneRenderer>(*textures_);
     ui_ = std::make_unique<UiRenderer>(*textures_);
     if (!scene_->ready() || !ui_->ready()) return false;
+    modelViews_ = std::make_unique<ModelViewPass>(*scene_);
+    ui_->drawModelView = [this](const engine::ModelView& view, const engine::Rect& area, float alpha) {
+        modelViews_->draw(view, area, alpha, window_.width(), window_.height());
+    };
     // Controllers plugged in now or later arrive as device events.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) engine::log("No game controllers: ", SDL_GetError());
     screenAwake_ = keepAwake_;

@@ -14,6 +14,7 @@
 
 #include "desktop/desktop_device.h"
 #include "desktop/input_mapper.h"
+#include "desktop/model_view_pass.h"
 #include "desktop/scene_renderer.h"
 #include "desktop/texture_cache.h"
 #include "desktop/ui_renderer.h"
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<ModelViewPass> modelViews_;
     engine::Runtime* runtime_ = nullptr;
     std::unique_ptr<InputMapper> input_;
     std::unique_ptr<DesktopDevice> device_;

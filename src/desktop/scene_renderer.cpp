@@ -91,6 +91,7 @@ void main() {
 )";
 
 const engine::Color kDefaultTop{0.33f, 0.55f, 0.92f, 1};
+const engine::Color kHorizon{0.78f, 0.86f, 0.95f, 1};
 
 }  // namespace
 
@@ -260,11 +261,66 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches) {
     }
 }
 
+void SceneRenderer::useLit(const glm::mat4& viewProjection, engine::vec3 eye, engine::vec3 forward, engine::vec4 bend,
+                           engine::vec2 fogRange) {
+    lit_.use();
+    glUniformMatrix4fv(at_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(at_.cameraPos, 1, glm::value_ptr(eye));
+    glUniform3fv(at_.cameraForward, 1, glm::value_ptr(forward));
+    glUniform4fv(at_.bend, 1, glm::value_ptr(bend));
+    glUniform1f(at_.bendScale, kBendScale);
+    const engine::vec3 light = glm::normalize(engine::vec3(-0.35f, -1.0f, 0.45f));
+    glUniform3fv(at_.lightDir, 1, glm::value_ptr(light));
+    glUniform3f(at_.fogColor, kHorizon.r, kHorizon.g, kHorizon.b);
+    glUniform2fv(at_.fogRange, 1, glm::value_ptr(fogRange));
+    glUniform1i(at_.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    ++counts_.stateChanges;  // the program
+}
+
+bool SceneRenderer::meshBounds(const engine::MeshRenderer& renderer, engine::vec3& min, engine::vec3& max) {
+    if (!prepareMeshes()) return false;
+    const GpuMesh& mesh = meshFor(renderer);
+    min = mesh.boundsMin();
+    max = mesh.boundsMax();
+    return !mesh.empty();
+}
+
+void SceneRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4& viewProjection, engine::vec3 eye,
+                               engine::vec3 forward, float alpha) {
+    if (draws.empty() || !prepareMeshes()) return;
+    sorted_.clear();  // the world's instances are drawn by now
+    for (const MeshDraw& d : draws) {
+        engine::Color c = d.renderer->material ? d.renderer->material->color() : engine::Color::white();
+        c.a *= alpha;
+        sorted_.push_back({d.model, c});
+    }
+    useLit(viewProjection, eye, forward, engine::vec4(0), engine::vec2(1e9f, 2e9f));
+    uploadInstances();
+    glEnable(GL_DEPTH_TEST);
+    if (alpha < 1) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    for (size_t i = 0; i < draws.size(); ++i) {
+        const engine::MeshRenderer& r = *draws[i].renderer;
+        const GpuMesh& mesh = meshFor(r);
+        if (mesh.empty()) continue;
+        mesh.bind();
+        glBindTexture(GL_TEXTURE_2D, textures_.get(r.material ? r.material->mainTexture() : nullptr));
+        mesh.drawInstances(instanceBuffer_, uint32_t(i), 1);
+        ++counts_.drawCalls;
+        counts_.stateChanges += 2;
+    }
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+}
+
 void SceneRenderer::draw(engine::Runtime& runtime, int width, int height) {
     counts_ = {};
     glViewport(0, 0, width, height);
     engine::Camera* camera = engine::Camera::main(runtime);
-    const engine::Color horizon{0.78f, 0.86f, 0.95f, 1};
+    const engine::Color& horizon = kHorizon;
     const engine::Color background = camera ? camera->backgroundColor : engine::Color(0.2f, 0.2f, 0.25f, 1);
     glClearColor(background.r, background.g, background.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -308,19 +364,8 @@ void SceneRenderer::draw(engine::Runtime& runtime, int width, int height) {
               [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
     batch(transparent_, transparentBatches_);
 
-    lit_.use();
-    glUniformMatrix4fv(at_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(at_.cameraPos, 1, glm::value_ptr(cameraPos));
-    glUniform3fv(at_.cameraForward, 1, glm::value_ptr(cameraForward));
-    glUniform4fv(at_.bend, 1, glm::value_ptr(bend));
-    glUniform1f(at_.bendScale, kBendScale);
-    const engine::vec3 light = glm::normalize(engine::vec3(-0.35f, -1.0f, 0.45f));
-    glUniform3fv(at_.lightDir, 1, glm::value_ptr(light));
-    glUniform3f(at_.fogColor, horizon.r, horizon.g, horizon.b);
-    glUniform2f(at_.fogRange, camera->farClipPlane * 0.35f, camera->farClipPlane * 0.9f);
-    glUniform1i(at_.texture, 0);
-    glActiveTexture(GL_TEXTURE0);
-    ++counts_.stateChanges;  // the program
+    useLit(viewProjection, cameraPos, cameraForward, bend,
+           engine::vec2(camera->farClipPlane * 0.35f, camera->farClipPlane * 0.9f));
     uploadInstances();
     boundMesh_ = nullptr;
     boundTexture_ = 0;

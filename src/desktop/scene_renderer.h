@@ -51,6 +51,18 @@ public:
     void draw(engine::Runtime& runtime, int width, int height);
     const DrawCounts& lastCounts() const { return counts_; }
 
+    // A mesh renderer placed for drawMeshes.
+    struct MeshDraw {
+        const engine::MeshRenderer* renderer;
+        glm::mat4 model;
+    };
+    // Draws `draws` into the viewport set, lit as the world is and seen with `viewProjection` from
+    // `eye`, without fog or the world's bend; `alpha` fades them. Counted with the last frame's draw.
+    void drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4& viewProjection, engine::vec3 eye,
+                    engine::vec3 forward, float alpha);
+    // The bounds of what a renderer draws, in its object's space; false when there is nothing to draw.
+    bool meshBounds(const engine::MeshRenderer& renderer, engine::vec3& min, engine::vec3& max);
+
 private:
     struct Item {
         const GpuMesh* mesh;
@@ -78,6 +90,9 @@ private:
     void batch(std::vector<Item>& items, std::vector<Batch>& out);
     void drawBatches(const std::vector<Batch>& batches);
     void uploadInstances();
+    // The lit program in use with the camera's uniforms; fog from `fogRange.x` to `.y` ahead.
+    void useLit(const glm::mat4& viewProjection, engine::vec3 eye, engine::vec3 forward, engine::vec4 bend,
+                engine::vec2 fogRange);
 
     TextureCache& textures_;
     GlShader lit_, sky_;

@@ -246,6 +246,8 @@ void UiRenderer::drawObject(engine::GameObject& go, const ButtonLooks& looks) {
             drawRawImage(*raw, tint);
         else if (auto* text = dynamic_cast<engine::Text*>(c))
             drawText(*text, tint);
+        else if (auto* view = dynamic_cast<engine::ModelView*>(c))
+            drawModel(*view);
     }
     for (engine::Transform* child : go.transform().children()) drawObject(child->gameObject(), looks);
     if (button && button == looks.focused && &button->gameObject() == &go) drawFocusFrame(*button);
@@ -290,21 +292,40 @@ void UiRenderer::drawToasts(const std::vector<Toast>& toasts, int width) {
     }
 }
 
-void UiRenderer::draw(engine::Runtime& runtime, int width, int height, const ButtonLooks& looks,
-                      const std::vector<Toast>& toasts) {
-    counts_ = {};
-    if (!ready_) return;
-    glViewport(0, 0, width, height);
+void UiRenderer::beginQuads() {
+    glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     shader_.use();
-    const glm::mat4 projection = glm::ortho(0.0f, float(width), 0.0f, float(height));
+    const glm::mat4 projection = glm::ortho(0.0f, float(width_), 0.0f, float(height_));
     glUniformMatrix4fv(shader_.uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
     glUniform1i(shader_.uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     counts_.stateChanges += 4;  // the program, the vertex array, blending on and off
+}
+
+void UiRenderer::drawModel(const engine::ModelView& view) {
+    auto* rect = view.gameObject().getComponent<engine::RectTransform>();
+    if (!rect || !drawModelView) return;
+    const engine::Rect area = rect->screenRect();
+    const float alpha = engine::CanvasGroup::groupAlpha(view.gameObject());
+    if (alpha <= 0.01f || area.x >= float(width_) || area.y >= float(height_) || area.x + area.width <= 0 ||
+        area.y + area.height <= 0)
+        return;
+    flush();
+    drawModelView(view, area, alpha);
+    beginQuads();
+}
+
+void UiRenderer::draw(engine::Runtime& runtime, int width, int height, const ButtonLooks& looks,
+                      const std::vector<Toast>& toasts) {
+    counts_ = {};
+    if (!ready_) return;
+    width_ = width;
+    height_ = height;
+    beginQuads();
 
     canvases_.clear();
     runtime.findObjectsOfType(canvases_);

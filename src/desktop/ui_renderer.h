@@ -5,6 +5,7 @@
 // Quads are queued in drawing order and drawn in one call per run of quads sharing a texture;
 // plain images sample a white block of the glyph atlas, so they share a run with the text.
 
+#include <functional>
 #include <vector>
 
 #include "desktop/frame_report.h"
@@ -16,6 +17,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/model_view.h"
 #include "platform/engine/ui/raw_image.h"
 #include "platform/engine/ui/text.h"
 
@@ -43,6 +45,10 @@ public:
               const std::vector<Toast>& toasts);
     const DrawCounts& lastCounts() const { return counts_; }
 
+    // Draws a model view in its screen rectangle (drawable pixels from the bottom left) faded by
+    // `alpha`, where it stands among the UI: what came before is under it, what comes after over.
+    std::function<void(const engine::ModelView&, const engine::Rect&, float alpha)> drawModelView;
+
 private:
     struct Vertex {
         float x, y, u, v, r, g, b, a;
@@ -56,6 +62,9 @@ private:
     void drawImage(const engine::Image& image, engine::Color tint);
     void drawRawImage(const engine::RawImage& image, engine::Color tint);
     void drawText(const engine::Text& text, engine::Color tint);
+    void drawModel(const engine::ModelView& view);
+    // The drawing state every quad needs: the program, its projection, blending, the vertex array.
+    void beginQuads();
     void drawToasts(const std::vector<Toast>& toasts, int width);
     void emitGlyphs(engine::Color color);
     void quad(engine::vec2 corners[4], engine::vec2 uvMin, engine::vec2 uvMax, engine::Color color);
@@ -76,6 +85,7 @@ private:
     std::vector<engine::Canvas*> canvases_;
     std::vector<GlyphQuad> glyphs_;
     bool ready_ = false;
+    int width_ = 0, height_ = 0;  // of the drawable being drawn
     DrawCounts counts_;
 };
 

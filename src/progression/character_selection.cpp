@@ -3,6 +3,7 @@
 #include "progression/active_picked_unicorn.h"
 
 #include "platform/engine/log.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "progression/dont_have_coins.h"
 #include "progression/panel_tools.h"
 #include "progression/stored_keys.h"
@@ -73,10 +74,29 @@ void CharacterSelection::Right() { Browse(+1); }
 void CharacterSelection::Browse(int step) {
     CurrentUnicornIndex += step;
     PlayMenuSound(Sound::Click);
-    MoveByValue -= float(step) * kSlotWidth;
+    MoveByValue -= float(step) * SlotWidth;
     newPos = {MoveByValue, 0, 0};
     SetButtons();
     CheckLockStatus();
+}
+
+void CharacterSelection::SetSlotWidth(float width) {
+    if (!(width > 0) || width == SlotWidth) return;
+    if (!ParentObject) {
+        engine::log("Unicorn selection has no carousel strip to space");
+        return;
+    }
+    const float ratio = width / SlotWidth;
+    SlotWidth = width;
+    MoveByValue *= ratio;
+    newPos *= ratio;
+    ParentObject->setLocalPosition(ParentObject->localPosition() * ratio);
+    int index = 0;
+    for (engine::Transform* card : ParentObject->children()) {
+        if (auto* rect = card->gameObject().getComponent<engine::RectTransform>())
+            rect->setAnchoredPosition({width * float(index), rect->anchoredPosition().y});
+        ++index;
+    }
 }
 
 void CharacterSelection::SetButtons() {

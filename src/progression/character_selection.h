@@ -16,7 +16,7 @@ class CharacterSelection : public engine::Cloneable<CharacterSelection> {
 public:
     enum class PurchaseType { Coins = 0, Apple = 1 };
 
-    // Distance between two unicorn displays on the strip.
+    // Distance between two unicorn displays on the strip, where the screen is wide enough.
     static constexpr float kSlotWidth = 570;
 
     CharacterSelection();
@@ -44,6 +44,8 @@ public:
     engine::Ref<engine::Button> right;
     engine::vec3 newPos{0};
     bool CanAdjust = false;
+    // The distance between two cards now (the carousel's layout narrows it on a narrow screen).
+    float SlotWidth = kSlotWidth;
 
     void OnEnable() override;
     void FixedUpdate() override;
@@ -66,6 +68,8 @@ public:
     void HideBuySystem();
     void ShowGetApple();
     void ShowGetCoins();
+    // Spaces the cards (the strip's children) `width` apart, keeping the one shown in view.
+    void SetSlotWidth(float width);
 
 private:
     void Browse(int step);

@@ -10,6 +10,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/model_view.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/text.h"
@@ -17,6 +18,7 @@
 #include "progression/achievement_box_claiminig.h"
 #include "progression/achievement_manager.h"
 #include "progression/best_score_management.h"
+#include "progression/carousel_layout.h"
 #include "progression/character_selection.h"
 #include "progression/daily_reward_panel.h"
 #include "progression/deactivating_message.h"
@@ -34,6 +36,7 @@
 #include "run/game_manger.h"
 #include "scenes/loading_overlay.h"
 #include "scenes/menu_services_builder.h"
+#include "scenes/models/unicorn_model.h"
 #include "scenes/screen_parts.h"
 #include "scenes/promo_builder.h"
 #include "run/main_character_controller.h"
@@ -55,6 +58,8 @@ using engine::vec2;
 using namespace screen_parts;
 
 namespace {
+// The lit backdrop a card's unicorn stands on.
+const engine::Color kStage{0.42f, 0.36f, 0.68f, 1};
 
 // Prices, rewards and targets of the content files go up to this.
 constexpr int kMaxAmount = 1000000;
@@ -390,7 +395,15 @@ private:
             const AssetNode u = unicorns.at(i);
             engine::GameObject& card = kit.panel("Unicorn" + std::to_string(i), strip,
                                                  {CharacterSelection::kSlotWidth * float(i), 120}, {260, 260}, kCard);
-            kit.panel("Look", card, {0, 20}, {160, 160}, u["color"].asColor());
+            card.addComponent<engine::CanvasGroup>();  // the layout fades it near the screen's edge
+            // Each card shows its unicorn's own model in its own look, turning to and fro.
+            engine::GameObject& look = kit.panel("Look", card, {0, 18}, {236, 190}, kStage);
+            engine::GameObject& model = kit.object("Unicorn", look);
+            model.setActive(false);
+            engine::MaterialHandle coat = engine::Material::create("Card" + u["name"].asString());
+            if (i < runner.unicornLooks.size()) coat->setMainTexture(runner.unicornLooks[i]);
+            buildUnicornModel(kit, model, coat, runner.unicornMeshes);
+            look.addComponent<engine::ModelView>().model = &model;
             kit.label("Name", card, u["name"].asString(), {0, -105}, {250, 40}, 22);
             selection.Price.push_back(u["price"].asInt(0, kMaxAmount));
             const std::string currency = u["currency"].asString();
@@ -401,6 +414,7 @@ private:
         selection.ParentObject = &strip.transform();
         selection.MoveByValue = -CharacterSelection::kSlotWidth;
         selection.SelectionPanel = &carousel;
+        carousel.addComponent<CarouselLayout>().selection = &selection;
         selection.left = &kit.button("Left", carousel, "<", {-200, 120}, {60, 80}, call<&CharacterSelection::Left>(selection), kGrey);
         selection.right = &kit.button("Right", carousel, ">", {200, 120}, {60, 80}, call<&CharacterSelection::Right>(selection), kGrey);
         engine::Button& coins = kit.button("CoinsPurchase", carousel, "", {0, -90}, {260, 70}, call<&CharacterSelection::Buy>(selection));

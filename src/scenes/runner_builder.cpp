@@ -102,6 +102,7 @@ BuiltRunner buildRunner(SceneKit& kit, const AssetNode& game, PoolTerrian& pool)
     const AssetNode unicorns = game["unicorns"];
     for (size_t i = 0; i < unicorns.size(); ++i) built.unicornLooks.push_back(unicornLook(unicorns.at(i)));
     if (!built.unicornLooks.empty()) built.unicornMaterial->setMainTexture(built.unicornLooks.front());
+    built.unicornMeshes = unicornMeshes();
 
     engine::GameObject& r = kit.object("Unicorn", nullptr);
     r.setTag("Player");
@@ -112,7 +113,7 @@ BuiltRunner buildRunner(SceneKit& kit, const AssetNode& game, PoolTerrian& pool)
     capsule.setCenter(vec3(0, 0.35f, 0));
     capsule.setHeight(0.7f);
     capsule.setRadius(0.3f);
-    buildUnicornModel(kit, r, built.unicornMaterial);
+    buildUnicornModel(kit, r, built.unicornMaterial, built.unicornMeshes);
     engine::GameObject& rayPoint = kit.object("RayPoint", r, vec3(0, 0.5f, 0));
     engine::GameObject& reborn = kit.object("RebornParticle", r);
     auto& burst = reborn.addComponent<engine::ParticleSystem>();
@@ -167,7 +168,7 @@ BuiltRunner buildRunner(SceneKit& kit, const AssetNode& game, PoolTerrian& pool)
 
     // The unicorn shown on the main menu, hopping in place until the run starts.
     engine::GameObject& menu = kit.object("MenuUnicorn", nullptr, vec3(0, 0, 0));
-    buildUnicornModel(kit, menu, built.unicornMaterial);
+    buildUnicornModel(kit, menu, built.unicornMaterial, built.unicornMeshes);
     dress(menu);
     auto hop = std::make_shared<engine::AnimationClip>("hop", 0.8f, engine::WrapMode::Loop);
     hop->position({{0, vec3(0)}, {0.4f, vec3(0, 0.15f, 0)}, {0.8f, vec3(0)}}, "Model");

@@ -4,6 +4,7 @@
 
 #include "platform/engine/game_object.h"
 #include "scenes/asset_reader.h"
+#include "scenes/models/unicorn_model.h"
 #include "scenes/scene_kit.h"
 
 class MainCharacterController;
@@ -19,6 +20,7 @@ struct BuiltRunner {
     engine::GameObject* magnetTarget = nullptr;
     engine::MaterialHandle unicornMaterial;
     std::vector<engine::TextureHandle> unicornLooks;
+    UnicornMeshes unicornMeshes;  // every unicorn model's shapes
 };
 
 BuiltRunner buildRunner(SceneKit& kit, const AssetNode& game, PoolTerrian& pool);

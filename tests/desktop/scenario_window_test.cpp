@@ -13,7 +13,9 @@
 
 #include "desktop/game_window.h"
 #include "game_host.h"
+#include "platform/engine/render/mesh_renderer.h"
 #include "platform/engine/render/texture_2d.h"
+#include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/settings/settings.h"
 #include "program_boot.h"
@@ -154,6 +156,60 @@ TEST_F(ScenarioWindow, TheFocusFrameIsDrawnRoundTheFocusedButtonAndMovesWithIt) 
     EXPECT_EQ(first->gameObject().name(), "ShopButton");
     EXPECT_EQ(second->gameObject().name(), "UnicornsButton");
     run("key Return\nwait 0.5\nexpect active.Canvas/UnicornSelection == 1");
+}
+
+// The share of the pixels inside `r` that differ from `ground` and have the chroma (the colour
+// whatever its light) of `coat`, against all that differ from `ground`.
+struct Drawn {
+    float share;    // of the rectangle, unlike the ground
+    float coated;   // of those, in the coat's colour
+};
+Drawn drawnIn(const engine::Texture2D& image, const engine::Rect& r, const engine::Color& ground, const engine::Color& coat) {
+    auto chroma = [](const engine::Color& c) {
+        const float sum = std::max(0.05f, c.r + c.g + c.b);
+        return engine::vec3(c.r, c.g, c.b) / sum;
+    };
+    const engine::vec3 want = chroma(coat);
+    int unlike = 0, coated = 0, all = 0;
+    for (int y = int(r.y) + 2; y < int(r.y + r.height) - 2; ++y)
+        for (int x = int(r.x) + 2; x < int(r.x + r.width) - 2; ++x) {
+            const engine::Color c = image.getPixel(x, y);
+            ++all;
+            if (near(c, ground)) continue;
+            ++unlike;
+            coated += glm::length(chroma(c) - want) < 0.04f;
+        }
+    return {all ? float(unlike) / float(all) : 0, unlike ? float(coated) / float(unlike) : 0};
+}
+
+// Each card of the carousel shows its own unicorn's 3D model in its look, all twelve of them as a
+// player clicks through, and the neighbour beside the card shown has its model too.
+TEST_F(ScenarioWindow, EveryCarouselCardShowsItsUnicornsModelInItsLook) {
+    open({{"Policy", 1}, {"PrivacyAccept", 1}, {"Tutorial", 1}});
+    run("tap Canvas/MainMenu/Menu/UnicornsButton\nwait 1\nexpect active.Canvas/UnicornSelection == 1");
+    const std::string strip = "Canvas/UnicornSelection/Carousel/Strip/Unicorn";
+    auto coatOf = [&](int i) {
+        const auto* body = host_->runtime().findAnywhere(strip + std::to_string(i) + "/Look/Unicorn/Model/Body");
+        EXPECT_NE(body, nullptr);
+        return body->getComponent<engine::MeshRenderer>()->material->mainTexture()->getPixel(0, 0);
+    };
+    auto stageOf = [&](int i) {
+        return host_->runtime().findAnywhere(strip + std::to_string(i) + "/Look")->getComponent<engine::Image>()->color;
+    };
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE("unicorn " + std::to_string(i));
+        const engine::Texture2D picture = shot("card" + std::to_string(i));
+        const Drawn shown = drawnIn(picture, rectOf(strip + std::to_string(i) + "/Look"), stageOf(i), coatOf(i));
+        EXPECT_GT(shown.share, 0.08f) << "no model on the card shown";
+        EXPECT_GT(shown.coated, 0.3f) << "the model does not wear its unicorn's coat";
+        if (i + 1 < 12) {
+            const Drawn next = drawnIn(picture, rectOf(strip + std::to_string(i + 1) + "/Look"), stageOf(i + 1),
+                                       coatOf(i + 1));
+            EXPECT_GT(next.share, 0.08f) << "no model on the next card";
+            EXPECT_GT(next.coated, 0.3f) << "the next card's model does not wear its coat";
+            run("tap Canvas/UnicornSelection/Carousel/Right\nwait 0.5");
+        }
+    }
 }
 
 }  // namespace

@@ -14,11 +14,13 @@
 #include "platform/engine/stepping.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/text.h"
 #include "platform/settings/settings.h"
 #include "progression/achievement_manager.h"
+#include "progression/character_selection.h"
 #include "run/game_constant_values.h"
 #include "scenes/game_scenes.h"
 
@@ -142,11 +144,8 @@ protected:
     void collect(GameObject& o, float scale, std::vector<Seen>& seen) {
         if (!o.activeInHierarchy()) return;
         auto* rect = o.getComponent<engine::RectTransform>();
-        // The carousel's other cards wait beside the one it shows, by design.
-        if (rect && o.transform().parent() && o.transform().parent()->gameObject().name() == "Strip") {
-            const Rect card = rect->screenRect();
-            if (std::abs(card.x + card.width * 0.5f - float(rt.screen().width) * 0.5f) > card.width * 0.5f) return;
-        }
+        // What a canvas group fades out wholly is not seen (the carousel's cards beyond the edge).
+        if (const auto* group = o.getComponent<engine::CanvasGroup>(); group && group->alpha() <= 0) return;
         if (rect && &o != canvas) {
             const Rect box = rect->screenRect();
             const auto* image = o.getComponent<engine::Image>();
@@ -236,6 +235,37 @@ TEST_F(ScreenLayoutTest, EveryScreenIsWholeLabelledAndUncrowdedFromUprightPhoneT
         for (const char* path : screen.hide) setActive(path, true);
         if (HasFailure()) return;  // one screen's faults at a time
     }
+}
+
+// The carousel's neighbours stand whole beside the card shown where the screen has room for them,
+// and wait unseen where it has not; browsing keeps that so.
+TEST_F(ScreenLayoutTest, TheCarouselShowsWholeNeighboursWhereTheyFitAndNoneWhereTheyDoNot) {
+    load();
+    setActive("Canvas/MainMenu", false);
+    setActive("Canvas/UnicornSelection", true);
+    engine::frames(rt, 1, 1.f / 60);
+    auto* c = canvas->getComponent<engine::Canvas>();
+    auto* selection = rt.findAnywhere("Canvas/UnicornSelection")->getComponent<CharacterSelection>();
+    ASSERT_NE(selection, nullptr);
+    auto seen = [&](int width, int height) {
+        rt.screen().width = width;
+        rt.screen().height = height;
+        c->layout();
+        std::vector<std::string> cards;
+        for (engine::Transform* card : selection->ParentObject->children())
+            if (card->gameObject().getComponent<engine::CanvasGroup>()->alpha() > 0) cards.push_back(card->gameObject().name());
+        return cards;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(seen(540, 1260), Names({"Unicorn0"}));
+    EXPECT_EQ(seen(1280, 720), Names({"Unicorn0", "Unicorn1"}));
+    EXPECT_EQ(seen(2560, 1080), Names({"Unicorn0", "Unicorn1"}));
+    selection->Right();
+    engine::frames(rt, 120, 1.f / 60);
+    EXPECT_EQ(seen(2560, 1080), Names({"Unicorn0", "Unicorn1", "Unicorn2"}));
+    EXPECT_EQ(seen(1024, 768), Names({"Unicorn0", "Unicorn1", "Unicorn2"}));
+    EXPECT_EQ(seen(540, 1260), Names({"Unicorn1"}));
+    EXPECT_EQ(seen(540, 960), Names({"Unicorn1"}));
 }
 
 }  // namespace

@@ -137,13 +137,15 @@ engine::TextureHandle unicornLook(const AssetNode& unicorn) {
     return look;
 }
 
-void buildUnicornModel(SceneKit& kit, engine::GameObject& parent, const engine::MaterialHandle& coat) {
+UnicornMeshes unicornMeshes() { return {bodyMesh(), maneMesh(), tailMesh(), legMesh()}; }
+
+void buildUnicornModel(SceneKit& kit, engine::GameObject& parent, const engine::MaterialHandle& coat,
+                       const UnicornMeshes& meshes) {
     engine::GameObject& model = kit.object("Model", parent);
-    part(kit, "Body", model, vec3(0), bodyMesh(), coat);
-    part(kit, "Mane", model, vec3(0, 0.98f, 0.44f), maneMesh(), coat);
-    part(kit, "Tail", model, vec3(0, 0.56f, -0.4f), tailMesh(), coat);
-    const engine::MeshHandle leg = legMesh();
-    for (const Leg& l : kLegs) part(kit, l.name, model, l.pivot, leg, coat);
+    part(kit, "Body", model, vec3(0), meshes.body, coat);
+    part(kit, "Mane", model, vec3(0, 0.98f, 0.44f), meshes.mane, coat);
+    part(kit, "Tail", model, vec3(0, 0.56f, -0.4f), meshes.tail, coat);
+    for (const Leg& l : kLegs) part(kit, l.name, model, l.pivot, meshes.leg, coat);
 }
 
 void addGait(engine::AnimationClip& clip, Gait gait) {

@@ -8,6 +8,7 @@
 
 #include "platform/engine/animation/animation_clip.h"
 #include "platform/engine/render/material.h"
+#include "platform/engine/render/mesh.h"
 #include "platform/engine/render/texture_2d.h"
 
 class AssetNode;
@@ -21,8 +22,15 @@ class GameObject;
 // "maneTip", "horn", "hooves", "socks" and "blaze".
 engine::TextureHandle unicornLook(const AssetNode& unicorn);
 
+// The shapes of the model's parts, made once and shared by every unicorn built from them.
+struct UnicornMeshes {
+    engine::MeshHandle body, mane, tail, leg;
+};
+UnicornMeshes unicornMeshes();
+
 // "Model" under `parent`, all of it dressed by `coat`.
-void buildUnicornModel(SceneKit& kit, engine::GameObject& parent, const engine::MaterialHandle& coat);
+void buildUnicornModel(SceneKit& kit, engine::GameObject& parent, const engine::MaterialHandle& coat,
+                       const UnicornMeshes& meshes);
 
 // How the legs, the mane and the tail move in a clip of the runner (paths under "Model").
 enum class Gait { Gallop, Tuck, Stretch, Sprawl };

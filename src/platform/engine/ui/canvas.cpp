@@ -5,6 +5,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/ui/layout_group.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/ui_system.h"
 
@@ -21,6 +22,7 @@ void layoutChildren(const Transform& parent, const Rect& parentRect) {
         if (auto* element = child->gameObject().getComponent<RectTransform>()) {
             element->applyLayout(parentRect);
             rect = element->rectIn(parentRect);
+            if (LayoutGroup* group = element->layoutGroup.get(); group && group->isActiveAndEnabled()) group->arrange(rect);
         }
         layoutChildren(*child, rect);
     }

@@ -9,6 +9,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/render/rect.h"
+#include "platform/engine/ui/layout_group.h"
 
 namespace engine {
 
@@ -43,6 +44,10 @@ public:
     Rect rectIn(const Rect& parent) const;
 
     void Awake() override;
+
+    // The object's layout group, which the layout asks to arrange what lies below (none: the
+    // elements keep their own anchors). Set by the group itself.
+    Ref<LayoutGroup> layoutGroup;
 
 private:
     // The anchor reference point in the parent's local space.
