@@ -19,11 +19,11 @@ void CarouselLayout::arrange(const engine::Rect& rect) {
     float cardHalf = 0;
     for (engine::Transform* card : strip->children())
         if (auto* r = card->gameObject().getComponent<engine::RectTransform>()) cardHalf = std::max(cardHalf, r->sizeDelta.x * 0.5f);
-    // Where the neighbours cannot stand whole beside the card shown, they wait just off screen:
-    // a browse then slides one card out as the next comes in.
-    const float roomy = half - cardHalf - kFadeDistance;
+    // Where the neighbours cannot stand whole beside the card shown, they wait at the edge, faded
+    // out: a browse then slides one card out as the next comes in.
+    const float roomy = half - cardHalf - kRestingRoom;
     shown->SetSlotWidth(roomy >= kNarrowestSlot ? std::min(roomy, CharacterSelection::kSlotWidth)
-                                                : cardHalf * 2 + kCardGap);
+                                                : std::max(cardHalf * 2 + kCardGap, half - cardHalf + kCardGap));
     // How far inside the screen's edge each card stands decides how much of it shows.
     int index = 0;
     for (engine::Transform* card : strip->children()) {

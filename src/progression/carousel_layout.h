@@ -17,6 +17,9 @@ public:
     static constexpr float kNarrowestSlot = 400;
     // A card fades over this distance from the screen's edge.
     static constexpr float kFadeDistance = 40;
+    // A neighbour at rest stands this far inside the edge: still whole and unfaded while the strip
+    // eases the last of its way after a browse.
+    static constexpr float kRestingRoom = 70;
     // Between two cards on a narrow screen.
     static constexpr float kCardGap = 20;
 

@@ -207,7 +207,7 @@ TEST_F(ScenarioWindow, EveryCarouselCardShowsItsUnicornsModelInItsLook) {
                                        coatOf(i + 1));
             EXPECT_GT(next.share, 0.08f) << "no model on the next card";
             EXPECT_GT(next.coated, 0.3f) << "the next card's model does not wear its coat";
-            run("tap Canvas/UnicornSelection/Carousel/Right\nwait 0.5");
+            run("tap Canvas/UnicornSelection/Carousel/Right\nwait 0.8");
         }
     }
 }

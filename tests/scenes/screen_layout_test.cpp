@@ -223,8 +223,8 @@ TEST_F(ScreenLayoutTest, EveryScreenIsWholeLabelledAndUncrowdedFromUprightPhoneT
     struct Size {
         int width, height;
     };
-    // 9:21, an upright phone (9:19.5), 9:16, 16:9, 21:9 and an ultra-wide 2560x1080.
-    const Size sizes[] = {{540, 1260}, {540, 1170}, {540, 960}, {1280, 720}, {2520, 1080}, {2560, 1080}};
+    // 9:21, an upright phone (9:19.5), 9:16, 4:3, 16:9, 21:9 and an ultra-wide 2560x1080.
+    const Size sizes[] = {{540, 1260}, {540, 1170}, {540, 960}, {1024, 768}, {1280, 720}, {2520, 1080}, {2560, 1080}};
     for (const Screen& screen : screens()) {
         for (const char* path : screen.hide) setActive(path, false);
         for (const char* path : screen.show) setActive(path, true);
@@ -263,7 +263,8 @@ TEST_F(ScreenLayoutTest, TheCarouselShowsWholeNeighboursWhereTheyFitAndNoneWhere
     selection->Right();
     engine::frames(rt, 120, 1.f / 60);
     EXPECT_EQ(seen(2560, 1080), Names({"Unicorn0", "Unicorn1", "Unicorn2"}));
-    EXPECT_EQ(seen(1024, 768), Names({"Unicorn0", "Unicorn1", "Unicorn2"}));
+    EXPECT_EQ(seen(1280, 800), Names({"Unicorn0", "Unicorn1", "Unicorn2"}));
+    EXPECT_EQ(seen(1024, 768), Names({"Unicorn1"}));
     EXPECT_EQ(seen(540, 1260), Names({"Unicorn1"}));
     EXPECT_EQ(seen(540, 960), Names({"Unicorn1"}));
 }
