@@ -43,6 +43,8 @@ void GameOver::OnEnable() {
     upgradeToken_ = RewardVideoAdCaller_ZOR::OnUpgrade20.add(this, [this] { SetProgress(); });
     Claimed = false;
 
+    carrotsBefore_ = StoredInt(StoredKeys::TotalCarrots);
+    applesBefore_ = StoredInt(StoredKeys::TotalApples);
     StoreInt(StoredKeys::TotalCarrots, GameConstantValues::TotalCarrots);
     GameConstantValues::TotalCarrots = 0;
     AddToStoredInt(StoredKeys::TotalApples, GameConstantValues::AppleCount);
@@ -90,7 +92,9 @@ void GameOver::PapulateData() {
         engine::log("Game over has no double-coins button");
     }
     if (VideoIcon) VideoIcon->rebind();
-    SetLabel(TotalCarrots, StoredInt(StoredKeys::TotalCarrots));
+    // The run's carrots and apples count into the balances they were banked in.
+    CountLabelFrom(TotalCarrots, carrotsBefore_, StoredInt(StoredKeys::TotalCarrots));
+    CountLabelFrom(TotalApples, applesBefore_, StoredInt(StoredKeys::TotalApples));
     SetLabel(TotalCoins, StoredInt(StoredKeys::TotalCoins));
     CountUpLabel(CurrentCoins, float(GameConstantValues::CurrentCoinsCount));
     // One run, one number: the results show the score as the best score and the goals count it.

@@ -19,6 +19,7 @@ public:
 
     engine::Ref<engine::Text> TotalCarrots;
     engine::Ref<engine::Text> TotalCoins;
+    engine::Ref<engine::Text> TotalApples;  // the apple balance, shown with the banked run's apples
     engine::Ref<engine::Text> CurrentCoins;
     engine::Ref<engine::Text> CurrentScore;
     engine::Ref<engine::Text> DoubleCoins;
@@ -66,6 +67,8 @@ private:
 
     bool coinsBanked_ = true;  // the claim's coins are in the balance (nothing pending)
     int pendingCoins_ = 0;     // what a claim still pending banks if the panel goes away
+    int carrotsBefore_ = 0;    // the balances before this game over banked the run's carrots and apples
+    int applesBefore_ = 0;
     uint64_t doubleToken_ = 0;
     uint64_t upgradeToken_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/selectable.h"
 #include "platform/settings/settings.h"
+#include "progression/balance_counter.h"
 #include "run/sound_manager.h"
 #include "track/score_effect.h"
 
@@ -26,9 +27,20 @@ void SetLabel(const engine::Ref<engine::Text>& label, std::string_view text) {
 }
 
 void SetLabel(const engine::Ref<engine::Text>& label, int value) {
+    if (auto* counter = label ? label->gameObject().getComponent<BalanceCounter>() : nullptr) {
+        counter->CountTo(value);
+        return;
+    }
     char buffer[16];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     SetLabel(label, std::string_view(buffer, size_t(result.ptr - buffer)));
+}
+
+void CountLabelFrom(const engine::Ref<engine::Text>& label, int from, int to) {
+    if (auto* counter = label ? label->gameObject().getComponent<BalanceCounter>() : nullptr)
+        counter->CountFrom(from, to);
+    else
+        SetLabel(label, to);
 }
 
 void CountUpLabel(const engine::Ref<engine::Text>& label, float value) {

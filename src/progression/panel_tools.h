@@ -16,7 +16,10 @@ bool ShowObject(const engine::Ref<engine::GameObject>& object, bool shown, std::
 bool IsShown(const engine::Ref<engine::GameObject>& object);
 
 void SetLabel(const engine::Ref<engine::Text>& label, std::string_view text);
+// A balance label (one with a BalanceCounter) counts to the value while in sight.
 void SetLabel(const engine::Ref<engine::Text>& label, int value);
+// A balance label shows `from` and counts to `to` once in sight; another label shows `to`.
+void CountLabelFrom(const engine::Ref<engine::Text>& label, int from, int to);
 // Counts the label up to `value` with its count-up effect when it has one, else writes it
 // (rounded to the nearest whole number, as the effect ends).
 void CountUpLabel(const engine::Ref<engine::Text>& label, float value);

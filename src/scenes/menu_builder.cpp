@@ -17,6 +17,7 @@
 #include "platform/config/service_addresses.h"
 #include "progression/achievement_box_claiminig.h"
 #include "progression/achievement_manager.h"
+#include "progression/balance_counter.h"
 #include "progression/best_score_management.h"
 #include "progression/carousel_layout.h"
 #include "progression/character_selection.h"
@@ -28,6 +29,7 @@
 #include "progression/menu_operaions.h"
 #include "progression/object_after_delay.h"
 #include "progression/progress_percent.h"
+#include "progression/reward_feedback.h"
 #include "progression/settings_panel.h"
 #include "progression/shop_operations.h"
 #include "progression/unlock_unicorn_at_progress.h"
@@ -125,29 +127,54 @@ struct Balances {
     engine::Text *score, *apples, *carrots, *coins;
 };
 
-Balances balanceRow(SceneKit& kit, engine::GameObject& parent, float y) {
+// A balance that counts to each new value and shows what changed it.
+engine::Text& counted(engine::Text& balance, RewardFeedback& feedback) {
+    balance.gameObject().addComponent<BalanceCounter>().feedback = &feedback;
+    return balance;
+}
+
+Balances balanceRow(SceneKit& kit, engine::GameObject& parent, float y, RewardFeedback& feedback) {
     engine::GameObject& row = kit.panel("Balances", parent, {0, y}, {460, 44}, kShade);
     return {&kit.counter("Score", row, "score", "0", {-171, 0}, {106, 40}, 18),
-            &kit.counter("Apples", row, "apple", "0", {-57, 0}, {106, 40}, 18),
-            &kit.counter("Carrots", row, "carrot", "0", {57, 0}, {106, 40}, 18),
-            &kit.counter("Coins", row, "coin", "0", {171, 0}, {106, 40}, 18)};
+            &counted(kit.counter("Apples", row, "apple", "0", {-57, 0}, {106, 40}, 18), feedback),
+            &counted(kit.counter("Carrots", row, "carrot", "0", {57, 0}, {106, 40}, 18), feedback),
+            &counted(kit.counter("Coins", row, "coin", "0", {171, 0}, {106, 40}, 18), feedback)};
 }
 
 // The shop's row: only the balances it deals in.
-Balances shopBalanceRow(SceneKit& kit, engine::GameObject& parent, float y) {
+Balances shopBalanceRow(SceneKit& kit, engine::GameObject& parent, float y, RewardFeedback& feedback) {
     engine::GameObject& row = kit.panel("Balances", parent, {0, y}, {460, 44}, kShade);
-    return {nullptr, nullptr, &kit.counter("Carrots", row, "carrot", "0", {-80, 0}, {150, 40}, 18),
-            &kit.counter("Coins", row, "coin", "0", {80, 0}, {150, 40}, 18)};
+    return {nullptr, nullptr, &counted(kit.counter("Carrots", row, "carrot", "0", {-80, 0}, {150, 40}, 18), feedback),
+            &counted(kit.counter("Coins", row, "coin", "0", {80, 0}, {150, 40}, 18), feedback)};
 }
 
 // A balance row on a panel whose component shows the four balances.
 template <class Panel>
-void showBalances(SceneKit& kit, engine::GameObject& parent, float y, Panel& panel) {
-    const Balances b = balanceRow(kit, parent, y);
+void showBalances(SceneKit& kit, engine::GameObject& parent, float y, Panel& panel, RewardFeedback& feedback) {
+    const Balances b = balanceRow(kit, parent, y, feedback);
     panel.ScoreText = b.score;
     panel.ApplesText = b.apples;
     panel.CarrotsText = b.carrots;
     panel.CoinsText = b.coins;
+}
+
+// Over every screen: the amounts that rise from a changed balance and the icons that fly to it.
+RewardFeedback& feedbackLayer(SceneKit& kit, engine::GameObject& canvas) {
+    engine::GameObject& layer = kit.screen("Feedback", canvas, {0, 0, 0, 0});
+    auto& feedback = layer.addComponent<RewardFeedback>();
+    for (int i = 0; i < 16; ++i) {
+        engine::GameObject& flyer = kit.icon("Flyer" + std::to_string(i), layer, "coin", {0, 0}, 34).gameObject();
+        flyer.setActive(false);
+        feedback.flyers.emplace_back(flyer.getComponent<engine::Image>());
+    }
+    for (int i = 0; i < 4; ++i) {
+        engine::Text& amount = kit.label("Amount" + std::to_string(i), layer, "", {0, 0}, {160, 36}, 22);
+        amount.fontStyle = engine::FontStyle::Bold;
+        amount.raycastTarget = false;
+        amount.gameObject().setActive(false);
+        feedback.amounts.emplace_back(&amount);
+    }
+    return feedback;
 }
 
 class ScreensBuilder {
@@ -158,6 +185,7 @@ public:
 
     void build() {
         engine::GameObject& canvas = kit.canvas("Canvas");
+        feedback = &feedbackLayer(kit, canvas);
         engine::GameObject& managerObject = kit.object("GameManager", nullptr);
         manager = &managerObject.addComponent<GameManger>();
         managerObject.addComponent<GeneralScript>();  // takes and shares the screenshots
@@ -180,6 +208,8 @@ public:
         kit.label("Text", loading, "Loading...", {0, 0}, {400, 60}, 30);
         loading.addComponent<LoadingOverlay>().menu = manager->menuManager;
         manager->Loading = &loading;
+        // Drawn last, over every screen.
+        feedback->transform().setSiblingIndex(canvas.transform().children().size() - 1);
     }
 
 private:
@@ -275,10 +305,11 @@ private:
         kit.label("Title", results, "Game Over", {0, 300}, {400, 60}, 36);
         over.CurrentScore = &kit.counter("Score", results, "score", "0", {0, 230}, {260, 60}, 40);
         engine::GameObject& totals = kit.panel("Totals", results, {0, 160}, {460, 50}, kShade);
-        over.TotalCoins = &kit.counter("TotalCoins", totals, "coin", "0", {-110, 0}, {200, 50}, 22);
+        over.TotalCoins = &kit.counter("TotalCoins", totals, "coin", "0", {-150, 0}, {150, 50}, 22);
         // The flying coins of the claim head for the balance they count up.
         over.TotalCoins->gameObject().setTag("CoinTarget");
-        over.TotalCarrots = &kit.counter("TotalCarrots", totals, "carrot", "0", {110, 0}, {200, 50}, 22);
+        over.TotalApples = &counted(kit.counter("TotalApples", totals, "apple", "0", {0, 0}, {130, 50}, 22), *feedback);
+        over.TotalCarrots = &counted(kit.counter("TotalCarrots", totals, "carrot", "0", {150, 0}, {130, 50}, 22), *feedback);
         engine::GameObject& coins = kit.panel("RunCoins", results, {0, 20}, {420, 170}, kCard);
         kit.label("Caption", coins, "Coins this run", {0, 68}, {300, 26}, 16);
         over.CurrentCoins = &kit.counter("CurrentCoins", coins, "coin", "0", {0, 34}, {160, 44}, 30);
@@ -382,7 +413,7 @@ private:
     void buildSelection(engine::GameObject& canvas, MenuOperaions& menu) {
         engine::GameObject& panel = kit.screen("UnicornSelection", canvas, {0.15f, 0.1f, 0.3f, 0.97f}, false);
         auto& selection = panel.addComponent<CharacterSelection>();
-        showBalances(kit, panel, 370, selection);
+        showBalances(kit, panel, 370, selection, *feedback);
         // The carousel view gives way to a not-enough panel; the balances stay in sight.
         engine::GameObject& carousel = kit.screen("Carousel", panel, {0, 0, 0, 0});
         kit.label("Title", carousel, "Unicorns", {0, 300}, {400, 60}, 32);
@@ -478,7 +509,7 @@ private:
         engine::GameObject& front = kit.screen("Menu", mainMenu, {0, 0, 0, 0});
         // Tap to play switches the front page's buttons off while the run starts.
         front.addComponent<engine::CanvasGroup>();
-        showBalances(kit, front, 310, menu);
+        showBalances(kit, front, 310, menu, *feedback);
         kit.label("Title", front, "Unicorn Run", {0, 240}, {440, 70}, 44);
         kit.button("TapToPlay", front, "Tap to play", {0, -180}, {300, 90}, call<&MenuOperaions::TabToPlay>(menu), kGreen);
         std::vector<engine::Ref<engine::GameObject>> menuButtons;
@@ -526,7 +557,7 @@ private:
     void buildShop(engine::GameObject& mainMenu, MenuOperaions& menu) {
         engine::GameObject& panel = kit.screen("Shop", mainMenu, {0.1f, 0.2f, 0.3f, 0.97f}, false);
         auto& shop = panel.addComponent<ShopOperations>();
-        Balances b = shopBalanceRow(kit, panel, 370);
+        Balances b = shopBalanceRow(kit, panel, 370, *feedback);
         shop.CoinsText = b.coins;
         shop.CarrotsText = b.carrots;
         kit.label("Title", panel, "Upgrades", {0, 300}, {400, 60}, 32);
@@ -558,7 +589,7 @@ private:
     void buildDailyReward(engine::GameObject& mainMenu, MenuOperaions& menu) {
         engine::GameObject& panel = kit.screen("DailyReward", mainMenu, {0.25f, 0.15f, 0.1f, 0.97f}, false);
         auto& daily = panel.addComponent<DailyRewardPanel>();
-        showBalances(kit, panel, 370, daily);
+        showBalances(kit, panel, 370, daily, *feedback);
         daily.TotalTimeInHours = progression["dailyRewardHours"].asFloat(0.01f, 24 * 365);
         kit.label("Title", panel, "Daily reward", {0, 300}, {400, 60}, 32);
         const AssetNode days = progression["dailyRewards"];
@@ -738,6 +769,7 @@ private:
     const BuiltRunner& runner;
     const BuiltTrack& track;
     GameManger* manager = nullptr;
+    RewardFeedback* feedback = nullptr;
     engine::GameObject* selectionPanel = nullptr;
 };
 

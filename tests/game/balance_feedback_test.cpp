@@ -1,0 +1,108 @@
+// What just happened to a balance, over the real screens: the stored value changes at once, the
+// number shown counts to it over its time without going back, a change during a count ends on the
+// right total, and the amount and the flying icons show.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "progression/achievement_manager.h"
+#include "run/game_constant_values.h"
+#include "support/real_game.h"
+
+namespace {
+
+using testing_support::RealGame;
+
+constexpr double kFrame = 1.0 / 60;
+
+struct BalanceFeedback : ::testing::Test {
+    RealGame game{{.stored = [](platform::Settings& s) {
+        RealGame::returningPlayer(s);
+        s.setInt("TotalCoins", 1000);
+        s.setInt("TotalApples", 30);
+        s.setInt("TotalCarrots", 3);
+        s.setInt("BestScore", 100000);
+    }}};
+    void SetUp() override { game.toMenu(); }
+
+    int shown(const std::string& path) { return std::stoi(game.text(path)); }
+
+    // Steps frame by frame for `seconds`, checking the number never moves against `towards`, and
+    // returns how long it took to reach `towards` (or -1).
+    double countFor(const std::string& path, int towards, double seconds) {
+        int last = shown(path);
+        const bool up = towards >= last;
+        double reached = -1;
+        for (double t = kFrame; t <= seconds + 1e-9; t += kFrame) {
+            game.frames(1);
+            const int now = shown(path);
+            EXPECT_TRUE(up ? now >= last : now <= last) << path << " went from " << last << " to " << now;
+            if (now == towards && reached < 0) reached = t;
+            last = now;
+        }
+        return reached;
+    }
+};
+
+TEST_F(BalanceFeedback, ADailyRewardCountsUpToTheStoredBalanceWithItsAmountAndFlyingCoins) {
+    const std::string coins = "Canvas/MainMenu/DailyReward/Balances/Coins";
+    ASSERT_TRUE(game.press("Canvas/MainMenu/Menu/RewardButton"));
+    ASSERT_TRUE(game.waitFor("Canvas/MainMenu/DailyReward/CollectReward", 1));
+    game.seconds(0.5);
+    ASSERT_EQ(shown(coins), 1000) << "the panel opens on the balance as it is";
+    ASSERT_TRUE(game.press("Canvas/MainMenu/DailyReward/CollectReward"));
+    EXPECT_EQ(game.settings().getInt("TotalCoins"), 1050) << "stored at once";
+    EXPECT_LT(shown(coins), 1050);
+    EXPECT_EQ(game.text("Canvas/Feedback/Amount0"), "+50");
+    EXPECT_TRUE(game.active("Canvas/Feedback/Flyer0"));
+    const double took = countFor(coins, 1050, 1.5);
+    EXPECT_GT(took, 0.7) << "a gain is counted, not jumped";
+    EXPECT_LT(took, 1.0);
+    EXPECT_FALSE(game.active("Canvas/Feedback/Flyer0")) << "the coins have landed";
+}
+
+TEST_F(BalanceFeedback, ASecondRewardDuringTheCountEndsOnTheRightTotals) {
+    const std::string coins = "Canvas/MainMenu/Menu/Balances/Coins";
+    // Two goal rewards, the second while the first still counts.
+    AchievementManager::OnAddReward.raise(100, 0, 0);
+    EXPECT_EQ(countFor(coins, 1100, 0.3), -1);
+    const int midway = shown(coins);
+    EXPECT_GT(midway, 1000);
+    AchievementManager::OnAddReward.raise(50, 2, 1);
+    EXPECT_EQ(game.settings().getInt("TotalCoins"), 1150);
+    EXPECT_GT(countFor(coins, 1150, 1.2), 0);
+    EXPECT_EQ(shown(coins), 1150);
+    EXPECT_EQ(shown("Canvas/MainMenu/Menu/Balances/Carrots"), 5);
+    EXPECT_EQ(shown("Canvas/MainMenu/Menu/Balances/Apples"), 31);
+}
+
+TEST_F(BalanceFeedback, AnUpgradeCountsTheCoinsDownQuickly) {
+    const std::string coins = "Canvas/MainMenu/Shop/Balances/Coins";
+    ASSERT_TRUE(game.press("Canvas/MainMenu/Menu/ShopButton"));
+    ASSERT_TRUE(game.waitFor("Canvas/MainMenu/Shop/MagnetCard/Upgrade", 1));
+    game.seconds(0.5);
+    ASSERT_TRUE(game.press("Canvas/MainMenu/Shop/MagnetCard/Upgrade"));
+    EXPECT_EQ(game.settings().getInt("TotalCoins"), 750);
+    EXPECT_EQ(game.text("Canvas/Feedback/Amount0"), "-250");
+    const double took = countFor(coins, 750, 1);
+    EXPECT_GT(took, 0.3);
+    EXPECT_LT(took, 0.5);
+    EXPECT_FALSE(game.active("Canvas/Feedback/Flyer0")) << "nothing flies in for a spend";
+}
+
+// The run's apples are banked as the game over opens; its apple balance counts them in.
+TEST_F(BalanceFeedback, TheGameOverCountsTheBankedApplesIn) {
+    ASSERT_TRUE(game.press("Canvas/MainMenu/Menu/TapToPlay"));
+    ASSERT_TRUE(game.waitFor("Canvas/MainGamePlay", 2));
+    game.seconds(1);
+    GameConstantValues::AppleCount += 4;
+    ASSERT_TRUE(game.waitFor("Canvas/GameOver/Results", 20));
+    EXPECT_EQ(game.settings().getInt("TotalApples"), 34);
+    const std::string apples = "Canvas/GameOver/Results/Totals/TotalApples";
+    EXPECT_LT(shown(apples), 34);
+    EXPECT_GT(countFor(apples, 34, 1.2), 0);
+    EXPECT_EQ(shown("Canvas/GameOver/Results/Totals/TotalCarrots"), game.settings().getInt("TotalCarrots"));
+}
+
+}  // namespace
