@@ -16,10 +16,10 @@
 namespace {
 
 constexpr float kPi = 3.14159265f;
-// An amount appears this far under its number (canvas units), clear of the balance row, and rises
-// toward it as it fades.
-constexpr float kBelow = 66;
-constexpr float kRise = 30;
+// An amount appears this far under its number (canvas units), in the gap between a balance row
+// and the title under it, and rises a little as it fades.
+constexpr float kBelow = 46;
+constexpr float kRise = 12;
 
 engine::vec2 CentreOf(const engine::GameObject& object) {
     const auto* rect = object.getComponent<engine::RectTransform>();
@@ -82,6 +82,8 @@ void RewardFeedback::Celebrate(const BalanceCounter& balance, int amount) {
     const auto* icon = balance.transform().parent() ? balance.transform().parent()->find(balance.gameObject().name() + "Icon")
                                                     : nullptr;
     const engine::vec2 target = icon ? CentreOf(icon->gameObject()) : number;
+    // Under the icon and the digits that follow it.
+    const engine::vec2 under((target.x + number.x) * 0.5f, number.y);
 
     // The amount, just under the number, in the colour of a gain or a spend.
     for (size_t i = 0; i < amounts.size(); ++i) {
@@ -91,7 +93,7 @@ void RewardFeedback::Celebrate(const BalanceCounter& balance, int amount) {
         buffer[0] = amount > 0 ? '+' : '-';
         const auto end = std::to_chars(buffer + 1, buffer + sizeof buffer, std::abs(amount)).ptr;
         label->text.assign(buffer, size_t(end - buffer));
-        rises_[i] = {number - engine::vec2(0, kBelow * scale), 0, amount > 0 ? gainColor : spendColor};
+        rises_[i] = {under - engine::vec2(0, kBelow * scale), 0, amount > 0 ? gainColor : spendColor};
         label->color = rises_[i].color;
         label->gameObject().setActive(true);
         Place(label->gameObject(), rises_[i].at, 1);
