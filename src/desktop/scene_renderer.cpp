@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "desktop/front_face.h"
 #include "desktop/primitive_meshes.h"
 #include "platform/engine/log.h"
 
@@ -194,7 +195,8 @@ void SceneRenderer::addInstance(const GpuMesh& mesh, GLuint texture, const glm::
     if (!view.sees(centre, half)) return;
     const auto index = uint32_t(instances_.size());
     instances_.push_back({model, color});
-    (transparent ? transparent_ : opaque_).push_back({&mesh, texture, view.ahead(centre), index});
+    (transparent ? transparent_ : opaque_)
+        .push_back({&mesh, texture, view.ahead(centre), index, frontFace(view_, model)});
 }
 
 void SceneRenderer::collect(engine::Runtime& runtime, const ViewVolume& view) {
@@ -228,10 +230,11 @@ void SceneRenderer::batch(std::vector<Item>& items, std::vector<Batch>& out) {
     for (const Item& item : items) {
         const auto at = uint32_t(sorted_.size());
         sorted_.push_back(instances_[item.instance]);
-        if (!out.empty() && out.back().mesh == item.mesh && out.back().texture == item.texture)
+        if (!out.empty() && out.back().mesh == item.mesh && out.back().texture == item.texture &&
+            out.back().frontFace == item.frontFace)
             ++out.back().count;
         else
-            out.push_back({item.mesh, item.texture, at, 1, item.distance});
+            out.push_back({item.mesh, item.texture, at, 1, item.distance, item.frontFace});
     }
 }
 
@@ -246,6 +249,11 @@ void SceneRenderer::uploadInstances() {
 
 void SceneRenderer::drawBatches(const std::vector<Batch>& batches) {
     for (const Batch& b : batches) {
+        if (b.frontFace != frontFace_) {
+            glFrontFace(b.frontFace);
+            frontFace_ = b.frontFace;
+            ++counts_.stateChanges;
+        }
         if (b.mesh != boundMesh_) {
             b.mesh->bind();
             boundMesh_ = b.mesh;
@@ -333,7 +341,8 @@ void SceneRenderer::draw(engine::Runtime& runtime, int width, int height) {
 
     const engine::Transform& ct = camera->transform();
     const float aspect = height > 0 ? float(width) / float(height) : 1;
-    const glm::mat4 viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix();
+    view_ = camera->viewMatrix();
+    const glm::mat4 viewProjection = camera->projectionMatrix(aspect) * view_;
     const engine::vec3 cameraPos = ct.position();
     const engine::vec3 cameraForward = ct.forward();
 
@@ -355,6 +364,7 @@ void SceneRenderer::draw(engine::Runtime& runtime, int width, int height) {
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.texture != b.texture) return a.texture < b.texture;
+        if (a.frontFace != b.frontFace) return a.frontFace < b.frontFace;
         return a.distance < b.distance;
     });
     std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
@@ -371,7 +381,11 @@ void SceneRenderer::draw(engine::Runtime& runtime, int width, int height) {
     boundTexture_ = 0;
 
     glEnable(GL_DEPTH_TEST);
+    // Only the faces turned toward the camera: every mesh is closed and wound about its outward
+    // normals, so the back faces are all hidden, and skipping them halves what is rasterised.
+    glEnable(GL_CULL_FACE);
     drawBatches(opaqueBatches_);
+    glDisable(GL_CULL_FACE);
     // The sky after the opaque meshes: only the pixels they left uncovered are shaded.
     if (skybox) {
         drawSky(*camera, horizon);
@@ -389,6 +403,11 @@ void SceneRenderer::draw(engine::Runtime& runtime, int width, int height) {
         counts_.stateChanges += 4;
     }
     glDisable(GL_DEPTH_TEST);
+    if (frontFace_ != GL_CCW) {
+        glFrontFace(GL_CCW);
+        frontFace_ = GL_CCW;
+        ++counts_.stateChanges;
+    }
     glBindVertexArray(0);
 }
 

@@ -7,7 +7,7 @@
 // Everything that shares a mesh and a texture is drawn in one instanced call: the frame's
 // placements and colours go up in one instance buffer, opaque batches sorted by mesh and
 // texture, transparent ones back to front. A renderer is left out only when its bounds lie
-// wholly behind the camera or past the far plane.
+// wholly behind the camera or past the far plane. Opaque meshes are drawn front faces only.
 
 #include <memory>
 #include <unordered_map>
@@ -69,12 +69,14 @@ private:
         GLuint texture;
         float distance;     // of its centre ahead of the camera
         uint32_t instance;  // in instances_
+        GLenum frontFace;   // the winding of its faces turned toward the camera
     };
     struct Batch {
         const GpuMesh* mesh;
         GLuint texture;
         uint32_t first, count;  // in sorted_
         float nearest;          // distance of its first copy
+        GLenum frontFace;
     };
     struct Uniforms {
         GLint viewProjection, cameraPos, cameraForward, bend, bendScale, lightDir, fogColor, fogRange, texture;
@@ -110,6 +112,8 @@ private:
     GLsizeiptr instanceBytes_ = 0;  // the instance buffer's storage
     const GpuMesh* boundMesh_ = nullptr;
     GLuint boundTexture_ = 0;
+    glm::mat4 view_{1};
+    GLenum frontFace_ = GL_CCW;
     bool ready_ = false;
     bool meshesTried_ = false;
     DrawCounts counts_;

@@ -114,7 +114,8 @@ bool UiRenderer::placeGraphic(const engine::Graphic& graphic, Color tint, vec2 c
     for (int i = 0; i < 4; ++i) corners[i] = vec2(w[i]);
     color = graphic.color * tint;
     color.a = graphic.effectiveAlpha() * tint.a;
-    return true;
+    // A wholly transparent graphic (a fader at rest, a screen-wide touch catcher) would only cost fill.
+    return color.a > 0;
 }
 
 void UiRenderer::drawImage(const engine::Image& image, Color tint) {
@@ -201,7 +202,9 @@ void UiRenderer::drawRawImage(const engine::RawImage& image, Color tint) {
 
 void UiRenderer::drawText(const engine::Text& text, Color tint) {
     auto* rect = text.gameObject().getComponent<engine::RectTransform>();
-    if (!rect || text.text.empty()) return;
+    Color color = text.color * tint;
+    color.a = text.effectiveAlpha() * tint.a;
+    if (!rect || text.text.empty() || color.a <= 0) return;
     const engine::Rect area = rect->screenRect();
     const engine::Canvas* canvas = text.canvas();
     const float scale = canvas ? canvas->scaleFactor() : 1;
@@ -211,8 +214,6 @@ void UiRenderer::drawText(const engine::Text& text, Color tint) {
     const int pixels = std::max(kSmallestTextPixels, int(std::lround(float(text.fontSize) * scale)));
     text_.layout(text.text, pixels, bold, area.min(), area.size(),
                  float(a % 3) * 0.5f, float(a / 3) * 0.5f, 1, glyphs_);
-    Color color = text.color * tint;
-    color.a = text.effectiveAlpha() * tint.a;
     emitGlyphs(color);
 }
 

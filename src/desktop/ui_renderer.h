@@ -56,7 +56,8 @@ private:
     void drawObject(engine::GameObject& go, const ButtonLooks& looks);
     // A frame around the focused button, drawn over it.
     void drawFocusFrame(const engine::Button& button);
-    // The graphic's screen corners and its tinted colour; false when it has no RectTransform.
+    // The graphic's screen corners and its tinted colour; false when it has no RectTransform or
+    // is wholly transparent.
     bool placeGraphic(const engine::Graphic& graphic, engine::Color tint, engine::vec2 corners[4],
                       engine::Color& color);
     void drawImage(const engine::Image& image, engine::Color tint);

@@ -13,6 +13,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/settings/settings.h"
 #include "progression/active_picked_unicorn.h"
+#include "support/mesh_checks.h"
 #include "support/real_game.h"
 #include "track/information_of_item.h"
 
@@ -80,6 +81,19 @@ TEST_F(Models, HurdlesAndCollectiblesAreDrawnWithSoundMeshes) {
     }
     EXPECT_GT(hurdles, 50);
     EXPECT_GT(collectibles, 100);
+}
+
+// The window draws only the front of each triangle: one wound the wrong way would leave a hole
+// in the model, seen from outside.
+TEST_F(Models, EveryTriangleIsWoundToFaceOutward) {
+    std::vector<engine::MeshRenderer*> renderers;
+    game.runtime().findObjectsOfType(renderers, true);
+    std::set<const engine::Mesh*> meshes;
+    for (engine::MeshRenderer* r : renderers)
+        if (r->mesh) meshes.insert(r->mesh.get());
+    EXPECT_GT(meshes.size(), 15u);
+    for (const engine::Mesh* mesh : meshes)
+        EXPECT_EQ(testing_support::trianglesFacingInward(*mesh), 0u) << mesh->name;
 }
 
 }  // namespace

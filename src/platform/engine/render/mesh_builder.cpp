@@ -1,6 +1,7 @@
 #include "platform/engine/render/mesh_builder.h"
 
 #include <cmath>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -30,8 +31,18 @@ uint32_t MeshBuilder::vertex(vec3 position, vec3 normal) {
     return uint32_t(mesh_.vertices.size() - 1);
 }
 
+void MeshBuilder::triangle(uint32_t a, uint32_t b, uint32_t c) {
+    // Wound counter-clockwise seen from the side its normals face, the side that is drawn.
+    const std::vector<vec3>& p = mesh_.vertices;
+    const vec3 face = glm::cross(p[b] - p[a], p[c] - p[a]);
+    const vec3 normal = mesh_.normals[a] + mesh_.normals[b] + mesh_.normals[c];
+    if (glm::dot(face, normal) < 0) std::swap(b, c);
+    mesh_.triangles.insert(mesh_.triangles.end(), {a, b, c});
+}
+
 void MeshBuilder::quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-    mesh_.triangles.insert(mesh_.triangles.end(), {a, b, c, a, c, d});
+    triangle(a, b, c);
+    triangle(a, c, d);
 }
 
 MeshBuilder& MeshBuilder::ellipsoid(vec3 center, vec3 radii, int rings, int segments) {
@@ -86,7 +97,7 @@ MeshBuilder& MeshBuilder::loft(const std::vector<Ring>& rings, int segments, flo
         const uint32_t middle = vertex(rings[end].center, outward);
         const uint32_t ring = first + uint32_t(end) * row;
         for (int s = 0; s < segments; ++s)
-            mesh_.triangles.insert(mesh_.triangles.end(), {middle, ring + uint32_t(s), ring + uint32_t(s) + 1});
+            triangle(middle, ring + uint32_t(s), ring + uint32_t(s) + 1);
     }
     return *this;
 }
@@ -151,7 +162,7 @@ MeshBuilder& MeshBuilder::prism(vec3 center, const std::vector<vec2>& outline, f
         const auto first = uint32_t(mesh_.vertices.size());
         for (const vec2 p : outline) vertex(center + vec3(p, side * depth / 2), normal);
         for (size_t i = 0; i < n; ++i)
-            mesh_.triangles.insert(mesh_.triangles.end(), {middle, first + uint32_t(i), first + uint32_t((i + 1) % n)});
+            triangle(middle, first + uint32_t(i), first + uint32_t((i + 1) % n));
     }
     for (size_t i = 0; i < n; ++i) {
         const vec2 a = outline[i], b = outline[(i + 1) % n];

@@ -49,6 +49,7 @@ public:
 
 private:
     uint32_t vertex(vec3 position, vec3 normal);
+    void triangle(uint32_t a, uint32_t b, uint32_t c);
     void quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
 
     Mesh mesh_;
