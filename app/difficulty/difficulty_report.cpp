@@ -9,8 +9,10 @@
 #include <fstream>
 #include <map>
 
+#include "desktop/text_image.h"
 #include "game_host.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
 #include "platform/settings/settings.h"
 #include "program_boot.h"
@@ -99,27 +101,56 @@ double percentile(std::vector<double> v, double p) {
     return v[lo] + (v[hi] - v[lo]) * (at - double(lo));
 }
 
-// The share of runs still alive against time: white background, grey axes, one blue step line.
-bool plotSurvival(const std::vector<double>& seconds, double maxSeconds, const std::string& path) {
-    constexpr int kW = 640, kH = 360, kPad = 30;
+// The share of runs still alive against time: white background, grey axes with their ticks and
+// values, a title, axis titles and a legend, one blue step line.
+bool plotSurvival(const std::vector<double>& seconds, double maxSeconds, const std::string& skill,
+                  const std::string& path) {
+    constexpr int kW = 720, kH = 420, kLeft = 70, kRight = 30, kTop = 50, kBottom = 60;
+    constexpr int kPlotW = kW - kLeft - kRight, kPlotH = kH - kTop - kBottom;
     std::vector<unsigned char> px(size_t(kW * kH * 3), 255);
     auto put = [&](int x, int y, unsigned char r, unsigned char g, unsigned char b) {
         if (x < 0 || y < 0 || x >= kW || y >= kH) return;
         unsigned char* p = &px[size_t((y * kW + x) * 3)];
         p[0] = r, p[1] = g, p[2] = b;
     };
-    for (int x = kPad; x < kW - kPad; ++x) put(x, kH - kPad, 120, 120, 120);
-    for (int y = kPad; y < kH - kPad; ++y) put(kPad, y, 120, 120, 120);
-    for (int tick = 0; tick <= 10; ++tick)  // a tick every tenth of the time axis
-        for (int y = kH - kPad; y < kH - kPad + 5; ++y) put(kPad + tick * (kW - 2 * kPad) / 10, y, 120, 120, 120);
+    auto grey = [&](int x, int y) { put(x, y, 120, 120, 120); };
+    auto text = [&](int x, int y, const std::string& s, float column, float row, int size = 13, bool upright = false) {
+        desktop::TextStyle style;
+        style.pixelSize = size;
+        style.red = style.green = style.blue = 40;
+        style.column = column, style.row = row, style.upright = upright;
+        return desktop::writeText(px, kW, kH, x, y, s, style);
+    };
+    const int axisY = kTop + kPlotH;
+    for (int x = kLeft; x <= kLeft + kPlotW; ++x) grey(x, axisY);
+    for (int y = kTop; y <= axisY; ++y) grey(kLeft, y);
+    bool lettered = true;
+    for (int tick = 0; tick <= 10; ++tick) {  // a tick every tenth of the time axis
+        const int x = kLeft + tick * kPlotW / 10;
+        for (int y = axisY; y < axisY + 5; ++y) grey(x, y);
+        lettered &= text(x, axisY + 8, std::to_string(int(std::lround(maxSeconds * tick / 10))), 0.5f, 0);
+    }
+    for (int tick = 0; tick <= 4; ++tick) {  // and every quarter of the share alive
+        const int y = axisY - tick * kPlotH / 4;
+        for (int x = kLeft - 5; x < kLeft; ++x) grey(x, y);
+        lettered &= text(kLeft - 8, y, std::to_string(tick * 25) + " %", 1, 0.5f);
+    }
+    lettered &= text(kLeft + kPlotW / 2, kH - 8, "seconds since the run started", 0.5f, 1);
+    lettered &= text(14, kTop + kPlotH / 2, "runs still alive", 0.5f, 0.5f, 13, true);
+    lettered &= text(kW / 2, 12, "Survival after the tutorial, " + std::to_string(seconds.size()) + " runs", 0.5f, 0, 16);
+    // The legend, in the top right corner of the plot.
+    for (int x = kLeft + kPlotW - 150; x < kLeft + kPlotW - 126; ++x) put(x, kTop + 12, 40, 90, 220), put(x, kTop + 13, 40, 90, 220);
+    lettered &= text(kLeft + kPlotW - 120, kTop + 13, skill + " player", 0, 0.5f);
+    if (!lettered) engine::log("The survival plot has no lettering: no font could be opened");
+
     std::vector<double> sorted = seconds;
     std::sort(sorted.begin(), sorted.end());
-    int lastY = kPad;
-    for (int x = kPad; x < kW - kPad; ++x) {
-        const double t = maxSeconds * double(x - kPad) / double(kW - 2 * kPad);
+    int lastY = kTop;
+    for (int x = kLeft; x <= kLeft + kPlotW; ++x) {
+        const double t = maxSeconds * double(x - kLeft) / double(kPlotW);
         const auto dead = double(std::lower_bound(sorted.begin(), sorted.end(), t) - sorted.begin());
         const double alive = sorted.empty() ? 0 : 1 - dead / double(sorted.size());
-        const int y = kH - kPad - int(alive * double(kH - 2 * kPad));
+        const int y = axisY - int(alive * double(kPlotH));
         for (int yy = std::min(y, lastY); yy <= std::max(y, lastY); ++yy) put(x, yy, 40, 90, 220), put(x, yy + 1, 40, 90, 220);
         lastY = y;
     }
@@ -175,7 +206,7 @@ bool runDifficultyReport(const DifficultyOptions& options, std::string& error) {
         error = "cannot write " + base + ".json";
         return false;
     }
-    if (!plotSurvival(seconds, options.maxSeconds, base + "-survival.png")) {
+    if (!plotSurvival(seconds, options.maxSeconds, options.skill.name, base + "-survival.png")) {
         error = "cannot write " + base + "-survival.png";
         return false;
     }
