@@ -22,10 +22,10 @@ void Sight::add(int lane, const Meeting& m) {
     l.meetings[size_t(at)] = m;
 }
 
-void Sight::addCoin(int lane, float at) {
+void Sight::addCoin(int lane, float at, int worth) {
     if (lane < 0 || lane >= kLanes) return;
     Lane& l = lanes[size_t(lane)];
-    if (l.coinCount < kMaxCoins) l.coins[size_t(l.coinCount++)] = at;
+    if (l.coinCount < kMaxCoins) l.coins[size_t(l.coinCount++)] = {at, worth};
 }
 
 float RunnerMoves::above(float height) const {
@@ -48,12 +48,15 @@ constexpr float kSlot = 0.02f;
 constexpr int kMaxSlots = 160;
 enum Flag : uint8_t { kDeadly = 1, kJump = 2, kSlide = 4 };
 constexpr float kMoveMargin = 0.04f;
-constexpr float kDeath = 1000, kChange = 0.3f, kCoin = 0.1f, kSide = 0.002f;
+// What the plan weighs: a death far more than anything, then a jump or slide (a way round is
+// surer), a lane change, a coin and, a little, being out of the middle lane.
+constexpr float kDeath = 1000, kMove = 0.5f, kChange = 0.3f, kCoin = 0.1f, kSide = 0.002f;
 
 struct Grid {
     int slots = 0;
     uint8_t flags[kLanes][kMaxSlots] = {};
     uint8_t coins[kLanes][kMaxSlots] = {};
+    uint8_t moves[kLanes][kMaxSlots] = {};  // jumps and slides that have to start at each slot
     // Running counts of slots with deadly obstacles and with any obstacle, for any-in-range
     // questions: count[kind][lane][k] over slots < k.
     enum Kind { kAnyDeadly, kAnything };
@@ -79,11 +82,13 @@ void fill(Grid& g, const Sight& sight, float margin) {
             const Meeting& m = lane.meetings[size_t(i)];
             if (m.covered) continue;
             const uint8_t flag = m.need == Need::Dodge ? kDeadly : m.need == Need::Jump ? kJump : kSlide;
+            if (const int k = slotOf(m.enter); flag != kDeadly && k < g.slots && g.moves[l][k] < 255) ++g.moves[l][k];
             const int from = std::max(0, slotOf(m.enter - margin)), to = std::min(g.slots, slotOf(m.leave + margin) + 1);
             for (int k = from; k < to; ++k) g.flags[l][k] |= flag;
         }
         for (int i = 0; i < lane.coinCount; ++i)
-            if (const int k = slotOf(lane.coins[size_t(i)]); k >= 0 && k < g.slots && g.coins[l][k] < 255) ++g.coins[l][k];
+            if (const int k = slotOf(lane.coins[size_t(i)].at); k >= 0 && k < g.slots)
+                g.coins[l][k] = uint8_t(std::min(255, g.coins[l][k] + lane.coins[size_t(i)].worth));
         for (int k = 0; k < g.slots; ++k) {
             g.count[Grid::kAnyDeadly][l][k + 1] = uint16_t(g.count[Grid::kAnyDeadly][l][k] + ((g.flags[l][k] & kDeadly) != 0));
             g.count[Grid::kAnything][l][k + 1] = uint16_t(g.count[Grid::kAnything][l][k] + (g.flags[l][k] != 0));
@@ -112,13 +117,16 @@ LanePlan planLanes(const Sight& sight, int lane, const RunnerMoves& moves, const
     auto death = [&](int k) { return kDeath + float(K - k); };  // the later, the less bad
     std::array<std::array<float, kLanes>, kMaxSlots + 1> best{};  // from settled in a lane at slot k
     auto stay = [&](int k, int l) {
-        return (g.flags[l][k] & kDeadly) ? death(k) : best[size_t(k + 1)][size_t(l)] - kCoin * float(g.coins[l][k]) + (l != 1 ? kSide : 0);
+        return (g.flags[l][k] & kDeadly) ? death(k)
+                                         : best[size_t(k + 1)][size_t(l)] - kCoin * float(g.coins[l][k]) +
+                                               kMove * float(g.moves[l][k]) + (l != 1 ? kSide : 0);
     };
     // Keeping to lane l from slot k for n slots, then the best from there.
     auto keep = [&](int k, int l, int n) {
         const int end = std::min(K, k + n);
         float c = best[size_t(end)][size_t(l)];
-        for (int i = end - 1; i >= k; --i) c = (g.flags[l][i] & kDeadly) ? death(i) : c - kCoin * float(g.coins[l][i]);
+        for (int i = end - 1; i >= k; --i)
+            c = (g.flags[l][i] & kDeadly) ? death(i) : c - kCoin * float(g.coins[l][i]) + kMove * float(g.moves[l][i]);
         return c;
     };
     auto change = [&](int k, int l, int to) {

@@ -37,7 +37,11 @@ struct Sight {
     struct Lane {
         std::array<Meeting, kMaxMeetings> meetings;
         int count = 0;
-        std::array<float, kMaxCoins> coins;  // seconds from now until each coin is reached
+        struct Pickup {
+            float at;     // seconds from now until it is reached
+            int worth;    // in coins
+        };
+        std::array<Pickup, kMaxCoins> coins;
         int coinCount = 0;
     };
     std::array<Lane, kLanes> lanes;
@@ -45,7 +49,7 @@ struct Sight {
 
     void clear(float seconds);
     void add(int lane, const Meeting& m);  // keeps each lane in order of meeting
-    void addCoin(int lane, float at);
+    void addCoin(int lane, float at, int worth = 1);
 };
 
 // How the runner moves at the present game speed, from its tuning.

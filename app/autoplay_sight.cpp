@@ -18,6 +18,8 @@ constexpr float kRunnerRadius = 0.3f;
 // A tree still standing beside its lane falls across it before the runner gets there; lying,
 // its trunk is this high.
 constexpr float kFallenTreeTop = 0.45f, kTreeHalfDepth = 0.2f;
+// A magnet or score booster is worth a line of coins to the bot.
+constexpr int kPowerUpWorth = 6;
 
 int laneOf(float x) { return int(std::lround(x / kLaneWidth)) + 1; }
 
@@ -28,6 +30,10 @@ void TrackSight::collect(engine::Transform& node) {
     const std::string& name = o.name();
     if (name == "Coin" || name == "Apple" || name == "Carrot") {
         things_.push_back({&node, nullptr, Kind::Coin, Need::Dodge, nullptr});
+        return;
+    }
+    if (name == "MagnetPickup" || name == "BoosterPickup") {
+        things_.push_back({&node, nullptr, Kind::PowerUp, Need::Dodge, nullptr});
         return;
     }
     if (name == "FallingTree") {
@@ -71,8 +77,9 @@ void TrackSight::look(float runnerZ, float speed, float moverScale, float horizo
         const engine::vec3 p = tr->position();
         if (p.z - runnerZ > reach || p.z - runnerZ < -6) continue;
         const int lane = laneOf(p.x);
-        if (t.kind == Kind::Coin) {
-            if (const float at = (p.z - runnerZ) / speed; at >= 0 && at <= horizon) sight.addCoin(lane, at);
+        if (t.kind == Kind::Coin || t.kind == Kind::PowerUp) {
+            if (const float at = (p.z - runnerZ) / speed; at >= 0 && at <= horizon)
+                sight.addCoin(lane, at, t.kind == Kind::PowerUp ? kPowerUpWorth : 1);
             continue;
         }
         Meeting m;

@@ -27,7 +27,7 @@ public:
     void look(float runnerZ, float speed, float moverScale, float horizon, Sight& sight) const;
 
 private:
-    enum class Kind { Obstacle, Tree, Mover, Coin };
+    enum class Kind { Obstacle, Tree, Mover, Coin, PowerUp };
     struct Thing {
         engine::Ref<engine::Transform> transform;
         engine::Ref<engine::Collider> collider;  // what touches the runner (none for a coin or tree)

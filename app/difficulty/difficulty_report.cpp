@@ -1,6 +1,7 @@
 #include "difficulty/difficulty_report.h"
 
 #include <stb_image_write.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -173,7 +174,9 @@ bool runDifficultyReport(const DifficultyOptions& options, std::string& error) {
         return false;
     }
     std::vector<Outcome> outcomes;
-    const std::string scratch = (std::filesystem::temp_directory_path() / "unicorn-difficulty-run").string();
+    // A folder of its own, so reports made at the same time keep apart.
+    const std::string scratch =
+        (std::filesystem::temp_directory_path() / ("unicorn-difficulty-run-" + std::to_string(::getpid()))).string();
     for (int i = 0; i < options.runs; ++i) outcomes.push_back(playOne(options, uint64_t(i + 1), scratch));
 
     std::vector<double> seconds, coins;

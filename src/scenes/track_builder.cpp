@@ -134,7 +134,7 @@ engine::GameObject& TrackBuilder::buildPatch(const AssetNode& patch, const Look&
 
     const AssetNode rows = patch["rows"];
     for (size_t r = 0; r < rows.size(); ++r) buildRow(rows.at(r), hurdles, coins, details.PatchLength);
-    buildGround(o, rows, details.PatchLength, look, &filler);
+    buildGround(o, rows, details.PatchLength, look, &filler, &kit_.object("Gaps", hurdles));
     buildScenery(o, details.PatchLength, look);
     details.RecordContent();
     o.setActive(false);
@@ -199,8 +199,9 @@ void TrackBuilder::buildItems(const std::string& lanes, engine::GameObject& coin
 }
 
 void TrackBuilder::buildGround(engine::GameObject& patch, const AssetNode& rows, float length, const Look& look,
-                               engine::GameObject* filler) {
+                               engine::GameObject* filler, engine::GameObject* hazards) {
     engine::GameObject& ground = kit_.object("Ground", patch);
+    engine::GameObject& deadly = hazards ? *hazards : ground;
     for (int slot = 0; slot < 3; ++slot) {
         // Spans along this lane that are not plain ground, sorted by start.
         struct Gap {
@@ -246,7 +247,7 @@ void TrackBuilder::buildGround(engine::GameObject& patch, const AssetNode& rows,
                            vec3(laneWidth_, 0.1f, span));
                 // The water reaches up past the road's level: a runner that does not jump the gap is
                 // in it however fast it crosses, and one on the ground at either edge is not.
-                engine::GameObject& water = kit_.object("Water", ground, vec3(x, kPitTop - kPitDepth / 2, mid));
+                engine::GameObject& water = kit_.object("Water", deadly, vec3(x, kPitTop - kPitDepth / 2, mid));
                 water.setTag("Water");
                 auto& box = water.addComponent<engine::BoxCollider>();
                 box.setSize(vec3(laneWidth_ - 2 * kPitEdge, kPitDepth, span - 2 * kPitEdge));
@@ -262,7 +263,7 @@ void TrackBuilder::buildGround(engine::GameObject& patch, const AssetNode& rows,
                 // Takes whoever is below the road; once the section gives way it rises to take the
                 // runner on it, like a water gap.
                 const float closedTop = kPitTop - gift.pitOpenRise;
-                engine::GameObject& pit = kit_.object("Pit", ground, vec3(x, closedTop - kPitDepth / 2, mid));
+                engine::GameObject& pit = kit_.object("Pit", deadly, vec3(x, closedTop - kPitDepth / 2, mid));
                 pit.setTag("Water");
                 auto& box = pit.addComponent<engine::BoxCollider>();
                 box.setSize(vec3(laneWidth_ - 2 * kPitEdge, kPitDepth, span - 2 * kPitEdge));

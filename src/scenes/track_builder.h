@@ -31,9 +31,10 @@ private:
     void buildLayout(const std::string& lanes, engine::GameObject& layout, float z, const AssetNode& where);
     void buildItems(const std::string& lanes, engine::GameObject& coins, float z, const AssetNode& where);
     // `filler`, when given, gets a plank over each gap: shown after a continue, so the runner is
-    // back on solid ground wherever it fell.
+    // back on solid ground wherever it fell. The deadly volumes of the gaps go under `hazards` when
+    // given (the patch's hurdles, which the continue clears with them), else under the ground.
     void buildGround(engine::GameObject& patch, const AssetNode& rows, float length, const Look& look,
-                     engine::GameObject* filler = nullptr);
+                     engine::GameObject* filler = nullptr, engine::GameObject* hazards = nullptr);
     void buildScenery(engine::GameObject& patch, float length, const Look& look);
     void buildTutorial(const AssetNode& tutorial, engine::GameObject& holder);
 

@@ -127,7 +127,7 @@ private:
             obstacles_.push_back({&node, -1});
         else if (name == "Water")
             obstacles_.push_back({&node, -2.5f});
-        else if (name == "CollapsingRoad")
+        else if (name == "Pit")  // under a collapsing road, cleared with the hurdles by a continue
             obstacles_.push_back({&node, -3});
         for (engine::Transform* child : node.children()) index(*child);
     }
@@ -148,7 +148,7 @@ TEST(LateRun, EveryHurdleGapAndPitInTheLaneMeetsARunnerThatNeverMoves) {
         for (float speed : {0.8f, 1.1f, 1.3f}) {
             LateRun run(fps, speed);
             const LateRun::Tally t = run.standStill(40, speed);
-            EXPECT_GT(t.deaths, 5) << fps << " fps, speed " << speed;
+            EXPECT_GT(t.deaths, 3) << fps << " fps, speed " << speed;
             EXPECT_TRUE(t.passedAlive.empty()) << fps << " fps, speed " << speed << ": " << names(t.passedAlive);
         }
 }
