@@ -36,12 +36,14 @@ protected:
         RemoveScratchFolder(folder_);
     }
 
-    // The game in a 1280x720 window, on the menu's scene (the loading screen skipped), stored
-    // settings as given.
-    void open(const std::vector<std::pair<std::string, int>>& settings) {
+    // The game in a window (1280x720 unless given), on the menu's scene (the loading screen
+    // skipped), stored settings as given.
+    void open(const std::vector<std::pair<std::string, int>>& settings, int width = 1280, int height = 720) {
         folder_ = MakeScratchFolder();
         window_ = std::make_unique<desktop::GameWindow>();
         desktop::WindowOptions options;
+        options.width = width;
+        options.height = height;
         options.vsync = false;
         ASSERT_TRUE(window_->open(options)) << "no window with OpenGL 3.3";
         host_ = std::make_unique<GameHost>(HostOptions{folder_ + "/data", 60, 1},
@@ -210,6 +212,34 @@ TEST_F(ScenarioWindow, EveryCarouselCardShowsItsUnicornsModelInItsLook) {
             run("tap Canvas/UnicornSelection/Carousel/Right\nwait 0.8");
         }
     }
+}
+
+// A new player's first run in the window: before each taught move the run screen announces it,
+// swipe and key, with the hand pointing its way, and the key it names passes the obstacle.
+TEST_F(ScenarioWindow, TheTutorialAnnouncesEachMoveWithItsHandAndItsKeyPassesIt) {
+    open({}, 640, 360);  // a small window: the run is drawn for half a minute
+    run("tap Canvas/MainMenu/Privacy/Accept\nwait 3\ntap Canvas/MainMenu/Menu/TapToPlay\nwait 1");
+    const std::string move = "Canvas/MainGamePlay/TutorialPrompt/Move";
+    int shots = 0;
+    auto announced = [&](const std::string& message, const std::string& hand) {
+        SCOPED_TRACE(message);
+        // Each shows once the obstacle before it is behind the runner.
+        run("until text." + move + "/Message == " + message + " within 2\nexpect active." + move +
+            " == 1\nexpect text." + move + "/Hand == " + hand);
+        const engine::Texture2D picture = shot("tutorial" + std::to_string(shots++));
+        EXPECT_GT(inkIn(picture, rectOf(move + "/Message")), 0.04f) << "the announcement is not drawn";
+        EXPECT_GT(inkIn(picture, rectOf(move + "/Hand")), 0.02f) << "the hand is not drawn";
+    };
+    // The obstacles' timing is the tutorial scenario's; here the keys play every move.
+    announced("Jump: swipe up (or press Up / Space)", "\u2191");
+    run("key Up\nwait 2.433\nkey Space\nwait 1\nexpect setting.int.TutorialStep == 2");
+    announced("Slide: swipe down (or press Down)", "\u2193");
+    run("wait 1.383\nkey Down\nwait 2.433\nkey Down\nwait 2.213");
+    announced("Change lane: swipe left (or press Left)", "\u2190");
+    run("key Left");
+    announced("Change lane: swipe right (or press Right)", "\u2192");
+    run("wait 1.433\nkey Right\nwait 2.433\nkey Right\nwait 2.433\nkey Left\nwait 2.5");
+    run("expect setting.int.Tutorial == 1\nexpect active." + move + " == 0\nexpect runner.dead == 0");
 }
 
 }  // namespace
