@@ -20,6 +20,7 @@
 #include "progression/balance_counter.h"
 #include "progression/best_score_management.h"
 #include "progression/carousel_layout.h"
+#include "progression/carousel_swipe.h"
 #include "progression/character_selection.h"
 #include "progression/daily_reward_panel.h"
 #include "progression/deactivating_message.h"
@@ -446,6 +447,7 @@ private:
         selection.MoveByValue = -CharacterSelection::kSlotWidth;
         selection.SelectionPanel = &carousel;
         carousel.addComponent<CarouselLayout>().selection = &selection;
+        carousel.addComponent<CarouselSwipe>().selection = &selection;
         selection.left = &kit.button("Left", carousel, "<", {-200, 120}, {60, 80}, call<&CharacterSelection::Left>(selection), kGrey);
         selection.right = &kit.button("Right", carousel, ">", {200, 120}, {60, 80}, call<&CharacterSelection::Right>(selection), kGrey);
         engine::Button& coins = kit.button("CoinsPurchase", carousel, "", {0, -90}, {260, 70}, call<&CharacterSelection::Buy>(selection));
