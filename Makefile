@@ -7,7 +7,7 @@ FUZZ_DIR    := build/fuzz
 # Clang: GCC 12 destroys the temporaries of a suspended co_await twice when a routine is stopped.
 CONFIGURE    = cmake -S . -G Ninja -Wno-dev -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
-.PHONY: deps play test bench bench-baseline sanitize fuzz install package clean
+.PHONY: deps play test bench bench-baseline sanitize fuzz install package clean web web-serve web-test
 
 deps:
 	@tools/install-deps.sh
@@ -74,6 +74,27 @@ fuzz:
 	$(CONFIGURE) -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Debug -DUNICORN_FUZZ=ON
 	cmake --build $(FUZZ_DIR) --target $(addprefix fuzz_,$(FUZZ_TARGETS)) -j $(JOBS)
 	tools/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_PARALLEL) $(FUZZ_TARGETS)
+
+# The browser build (build/web/): Debian's emscripten, the libraries built once from Debian's
+# source packages into build/web-deps/ (at most 4 jobs), then the game. `make web-serve` serves it
+# on 127.0.0.1:WEB_PORT; `make web-test` plays it in headless Chromium against the native program.
+WEB_DIR  := build/web-cmake
+WEB_JOBS ?= 4
+WEB_PORT ?= 8080
+export NODE_PATH ?= /usr/share/nodejs
+web:
+	@tools/install-deps.sh --web
+	JOBS=$(WEB_JOBS) tools/web/build-deps.sh
+	@[ -f $(WEB_DIR)/build.ninja ] || cmake -S . -B $(WEB_DIR) -G Ninja -Wno-dev \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/web-toolchain.cmake -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(WEB_DIR) -j $(WEB_JOBS)
+
+web-serve: web
+	tools/web/serve.py build/web $(WEB_PORT)
+
+web-test: web $(RELEASE_DIR)/build.ninja
+	cmake --build $(RELEASE_DIR) --target unicorn-run -j $(JOBS)
+	tools/web/web-test.sh $(RELEASE_DIR)/app/unicorn-run build/web
 
 clean:
 	rm -rf build

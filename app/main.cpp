@@ -13,6 +13,7 @@
 #include "command_line.h"
 #include "difficulty/difficulty_report.h"
 #include "run_stats.h"
+#include "summary_line.h"
 #include "desktop/desktop_app.h"
 #include "desktop/game_window.h"
 #include "frame_kind.h"
@@ -37,13 +38,6 @@ bool displayAvailable() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);
-}
-
-void printSummary(const GameHost& host, uint64_t seed, double wallSeconds, const std::string& runs) {
-    std::printf("{\"seed\":%llu,\"fps\":%g,\"frames\":%lld,\"game_seconds\":%.3f,\"wall_seconds\":%.3f,%s}\n",
-                static_cast<unsigned long long>(seed), double(host.fps()), static_cast<long long>(host.framesRun()),
-                host.gameSeconds(), wallSeconds, runs.c_str());
-    std::fflush(stdout);
 }
 
 int play(GameHost& host, const CommandLine& options, const std::optional<ScenarioScript>& script,
@@ -254,7 +248,7 @@ int play(GameHost& host, const CommandLine& options, const std::optional<Scenari
     }
     host.setAfterFrame(nullptr);
     host.stop();
-    printSummary(host, seed, wall, runs);
+    printSummaryLine(host, seed, wall, runs);
     // The player's progress of this session is not on disk: say so with the exit status too.
     if (host.progressUnsaved() && rc == 0) rc = kExitUnsaved;
     return rc;
@@ -340,7 +334,7 @@ int replay(const CommandLine& options) {
         const std::string runs = stats.json();
         host.setAfterFrame(nullptr);
         host.stop();
-        printSummary(host, file->seed, wall, runs);
+        printSummaryLine(host, file->seed, wall, runs);
     }
     if (ownFolder) {
         std::error_code ec;

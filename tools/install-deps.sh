@@ -12,6 +12,13 @@ packages=(
 )
 # `install-deps.sh --fuzz` adds what the libFuzzer targets need.
 [[ "${1:-}" == "--fuzz" ]] && packages+=(clang)
+# `install-deps.sh --web` adds the browser build's: emscripten, what builds the libraries from their
+# Debian source packages (tools/web/build-deps.sh), and headless Chromium with node for its test.
+if [[ "${1:-}" == "--web" ]]; then
+  packages+=(emscripten dpkg-dev tcl chromium chromium-driver fonts-dejavu-core)
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -19,10 +26,13 @@ for p in "${packages[@]}"; do
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
 
+sudo_cmd=()
+[[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+# The browser's libraries are built from source packages: apt needs deb-src entries for them.
+[[ "${1:-}" == "--web" ]] && "${sudo_cmd[@]}" "$(dirname "$0")/web/apt-sources.sh"
+
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
 echo "Installing missing packages: ${missing[*]}"
-sudo_cmd=()
-[[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
 "${sudo_cmd[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 #include "desktop/frame_limiter.h"
 #include "desktop/game_window.h"
@@ -10,59 +11,90 @@
 
 namespace desktop {
 
-int runInWindow(engine::Runtime& runtime, const DesktopOptions& options) {
-    GameWindow game;
-    WindowOptions windowOptions = options.window;
-    windowOptions.keepScreenAwake = runtime.app().sleepTimeout == engine::SleepTimeout::NeverSleep;
-    if (!game.open(windowOptions)) return kNoWindow;
-    game.attach(runtime);
-    game.saveReplay = options.saveReplay;
-    Window& window = game.window();
+// What a session keeps from one frame to the next, made once its window is open.
+struct WindowSession::Loop {
+    Loop(const DesktopOptions& options, const Window& window)
+        : report(options.report ? *options.report : ownReport), reporting(options.report || options.fpsReport),
+          limiter(options.maxFps.value_or(window.vsync() ? 0.0 : double(window.refreshRate()))) {}
 
     FrameReport ownReport;
-    FrameReport& report = options.report ? *options.report : ownReport;
-    const bool reporting = options.report || options.fpsReport;
-    FrameLimiter limiter(options.maxFps.value_or(window.vsync() ? 0.0 : double(window.refreshRate())));
-    if (limiter.limiting()) engine::log("Frames are held to ", limiter.rate(), " per second");
-    auto frameStart = FrameLimiter::Clock::now();
+    FrameReport& report;
+    bool reporting;
+    FrameLimiter limiter;
+    FrameLimiter::Clock::time_point frameStart = FrameLimiter::Clock::now();
     double cpuAtStart = processCpuSeconds();
-
-    const double frequency = double(SDL_GetPerformanceFrequency());
+    double frequency = double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    bool running = true;
-    while (running) {
-        // A replay drives the game: only closing the window counts.
-        running = game.beginFrame(!options.frameTime);
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const auto dt = options.frameTime ? options.frameTime() : float(double(now - last) / frequency);
-        last = now;
-        if (options.beforeStep) options.beforeStep();
-        game.step(dt);
-        if (options.afterStep) options.afterStep();
+};
 
-        const bool timeUp = options.seconds > 0 && runtime.time().time >= options.seconds;
-        if (timeUp && !options.screenshot.empty())
-            writeScreenshot(options.screenshot, window.width(), window.height());
-        if (timeUp || runtime.quitRequested() || game.quitRequested() || (options.stopWhen && options.stopWhen()))
-            running = false;
-        game.present();
+WindowSession::WindowSession(engine::Runtime& runtime, DesktopOptions options)
+    : runtime_(runtime), options_(std::move(options)) {}
 
-        const auto workEnd = FrameLimiter::Clock::now();
-        limiter.wait();
-        const auto nextStart = FrameLimiter::Clock::now();
-        const double cpu = processCpuSeconds();
-        if (reporting) {
-            DrawCounts counts = game.sceneRenderer()->lastCounts();
-            counts += game.uiRenderer()->lastCounts();
-            report.add(options.frameKind ? options.frameKind() : FrameKind::Run,
-                       std::chrono::duration<double, std::milli>(workEnd - frameStart).count(),
-                       std::chrono::duration<double>(nextStart - frameStart).count(), cpu - cpuAtStart, counts);
-        }
-        frameStart = nextStart;
-        cpuAtStart = cpu;
+WindowSession::~WindowSession() { close(); }
+
+bool WindowSession::open() {
+    auto game = std::make_unique<GameWindow>();
+    WindowOptions windowOptions = options_.window;
+    windowOptions.keepScreenAwake = runtime_.app().sleepTimeout == engine::SleepTimeout::NeverSleep;
+    if (!game->open(windowOptions)) return false;
+    game->attach(runtime_);
+    game->saveReplay = options_.saveReplay;
+    loop_ = std::make_unique<Loop>(options_, game->window());
+    if (loop_->limiter.limiting()) engine::log("Frames are held to ", loop_->limiter.rate(), " per second");
+    game_ = std::move(game);
+    return true;
+}
+
+bool WindowSession::frame() {
+    if (!game_) return false;
+    GameWindow& game = *game_;
+    Loop& loop = *loop_;
+    Window& window = game.window();
+    // A replay drives the game: only closing the window counts.
+    bool running = game.beginFrame(!options_.frameTime);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const auto dt = options_.frameTime ? options_.frameTime() : float(double(now - loop.last) / loop.frequency);
+    loop.last = now;
+    if (options_.beforeStep) options_.beforeStep();
+    game.step(dt);
+    if (options_.afterStep) options_.afterStep();
+
+    const bool timeUp = options_.seconds > 0 && runtime_.time().time >= options_.seconds;
+    if (timeUp && !options_.screenshot.empty()) writeScreenshot(options_.screenshot, window.width(), window.height());
+    if (timeUp || runtime_.quitRequested() || game.quitRequested() || (options_.stopWhen && options_.stopWhen()))
+        running = false;
+    game.present();
+
+    const auto workEnd = FrameLimiter::Clock::now();
+    loop.limiter.wait();
+    const auto nextStart = FrameLimiter::Clock::now();
+    const double cpu = processCpuSeconds();
+    if (loop.reporting) {
+        DrawCounts counts = game.sceneRenderer()->lastCounts();
+        counts += game.uiRenderer()->lastCounts();
+        loop.report.add(options_.frameKind ? options_.frameKind() : FrameKind::Run,
+                        std::chrono::duration<double, std::milli>(workEnd - loop.frameStart).count(),
+                        std::chrono::duration<double>(nextStart - loop.frameStart).count(), cpu - loop.cpuAtStart, counts);
     }
-    game.detach();
-    if (options.fpsReport) engine::log(report.text());
+    loop.frameStart = nextStart;
+    loop.cpuAtStart = cpu;
+    return running;
+}
+
+void WindowSession::close() {
+    if (!game_) return;
+    game_->detach();
+    if (options_.fpsReport) engine::log(loop_->report.text());
+    loop_.reset();
+    game_.reset();
+}
+
+int runInWindow(engine::Runtime& runtime, const DesktopOptions& options) {
+    WindowSession session(runtime, options);
+    if (!session.open()) return kNoWindow;
+    while (session.frame()) {
+    }
+    session.close();
     return 0;
 }
 

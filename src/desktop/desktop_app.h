@@ -3,6 +3,7 @@
 // runtime's render moment, sound through SDL2_mixer, input from mouse, touch and keys.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,33 @@ struct DesktopOptions {
 // What runInWindow returns when no window could be opened (no display, no OpenGL 3.3).
 inline constexpr int kNoWindow = -1;
 
+// Runs the window's frames until the session stops; returns 0, or kNoWindow.
 int runInWindow(engine::Runtime& runtime, const DesktopOptions& options);
+
+class GameWindow;
+
+// The same session a frame at a time, for a caller that owns the loop (the browser, which runs
+// one frame per animation frame): open, frame() until it returns false, close().
+class WindowSession {
+public:
+    WindowSession(engine::Runtime& runtime, DesktopOptions options);
+    ~WindowSession();
+    WindowSession(const WindowSession&) = delete;
+    WindowSession& operator=(const WindowSession&) = delete;
+
+    // False (with the reason logged) when no window could be opened.
+    bool open();
+    // One frame: events and input, the runtime's step, the swap. False once the session should stop.
+    bool frame();
+    // Ends the session: the device and the sound go back to what they were before it.
+    void close();
+
+private:
+    struct Loop;
+    engine::Runtime& runtime_;
+    DesktopOptions options_;
+    std::unique_ptr<GameWindow> game_;
+    std::unique_ptr<Loop> loop_;
+};
 
 }  // namespace desktop

@@ -92,9 +92,12 @@ bool GameWindow::handle(const SDL_Event& e, bool passInput, const std::function<
     if (!passInput) return e.type != SDL_QUIT;
     // A run stops when the player looks away, as a phone's does when the app goes to the back.
     if (e.type == SDL_WINDOWEVENT &&
-        (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) &&
+        (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+         e.window.event == SDL_WINDOWEVENT_HIDDEN) &&
         input_->pressPause())
-        engine::log(e.window.event == SDL_WINDOWEVENT_MINIMIZED ? "Window minimised" : "Window lost focus",
+        engine::log(e.window.event == SDL_WINDOWEVENT_MINIMIZED ? "Window minimised"
+                    : e.window.event == SDL_WINDOWEVENT_HIDDEN  ? "Window hidden"
+                                                                : "Window lost focus",
                     ": the run is paused");
     int pointsWide = 0, pointsHigh = 0;
     window_.pointSize(pointsWide, pointsHigh);

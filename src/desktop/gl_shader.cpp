@@ -1,5 +1,6 @@
 #include "desktop/gl_shader.h"
 
+#include <cstring>
 #include <string>
 
 #include "platform/engine/log.h"
@@ -13,9 +14,29 @@ void logFailure(std::string_view name, const char* what, GLuint object, GetLog g
     engine::log("Shader '", name, "' does not ", what, ": ", info);
 }
 
+// The shaders are written for OpenGL 3.3 core. OpenGL ES 3 (WebGL 2 in a browser) takes the same
+// code under its own version line, with the default precisions it asks for.
+constexpr std::string_view kCoreVersion = "#version 330 core\n";
+constexpr const char* kEsPreamble =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n";
+
+bool contextIsEs() {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version && std::strncmp(version, "OpenGL ES", 9) == 0;
+}
+
+std::string forThisContext(const char* source) {
+    static const bool es = contextIsEs();
+    std::string_view code(source);
+    if (!es || !code.starts_with(kCoreVersion)) return std::string(code);
+    return kEsPreamble + std::string(code.substr(kCoreVersion.size()));
+}
+
 GLuint compile(std::string_view name, GLenum kind, const char* source) {
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const std::string code = forThisContext(source);
+    const char* text = code.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

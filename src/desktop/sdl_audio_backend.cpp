@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "desktop/background_work.h"
 #include "platform/engine/audio/sound_synth.h"
 #include "platform/engine/component.h"
 #include "platform/engine/log.h"
@@ -78,7 +79,7 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const engine::AudioClipHandle& clip, int ru
         // A music loop takes a few hundred milliseconds to make: it is made beside the game and
         // starts once it is there. Effects are short enough to make on the spot.
         if (clip->recipe()->isMusic) {
-            slot->rendering = std::async(std::launch::async, [clip, semitones] { return engine::synthesize(*clip->recipe(), kRate, semitones); });
+            slot->rendering = renderBeside([clip, semitones] { return engine::synthesize(*clip->recipe(), kRate, semitones); });
             return nullptr;
         }
         slot->install(engine::synthesize(*clip->recipe(), kRate, semitones));

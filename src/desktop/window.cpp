@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <string>
+
 #include "platform/engine/log.h"
 
 namespace desktop {
@@ -41,8 +43,16 @@ bool Window::open(const WindowOptions& options) {
     SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
-        engine::log("No OpenGL 3.3 context: ", SDL_GetError());
-        return false;
+        // A browser (WebGL 2) or a phone's driver offers OpenGL ES 3.0, which the renderer also draws with.
+        const std::string core = SDL_GetError();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        context_ = SDL_GL_CreateContext(window_);
+        if (!context_) {
+            engine::log("No OpenGL 3.3 context (", core, ") nor OpenGL ES 3.0 (", SDL_GetError(), ")");
+            return false;
+        }
     }
     vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!options.vsync) SDL_GL_SetSwapInterval(0);

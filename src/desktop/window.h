@@ -1,5 +1,6 @@
 #pragma once
-// The game's SDL2 window with an OpenGL 3.3 core context (functions through libepoxy), its swap
+// The game's SDL2 window with an OpenGL 3.3 core context (functions through libepoxy), or OpenGL ES
+// 3.0 where that is what there is (WebGL 2 in a browser), its swap
 // waiting for the display's vertical sync unless asked not to.
 
 #include <SDL.h>

@@ -1,5 +1,5 @@
 #pragma once
-// The game's icons: one SVG file per icon under assets/icons/, drawn once at load (librsvg) into a
+// The game's icons: one SVG file per icon under assets/icons/, drawn once at load (icon_drawing.h) into a
 // single texture of square cells, so that every icon on screen shares one texture and stays sharp
 // up to the cell's size.
 
@@ -10,10 +10,11 @@
 
 #include "platform/engine/render/sprite.h"
 #include "platform/engine/render/texture_2d.h"
+#include "scenes/icon_drawing.h"
 
 class IconAtlas {
 public:
-    static constexpr int kCell = 128;
+    static constexpr int kCell = kIconCell;
     static constexpr int kColumns = 4;
     static constexpr std::array<std::string_view, 16> kNames = {
         "coin",     "apple",    "carrot",    "score", "multiplier", "magnet", "booster", "video",

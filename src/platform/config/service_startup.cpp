@@ -31,7 +31,7 @@ void startServices(engine::Runtime& runtime, const ServiceOptions& options) {
     if (!options.window) return;
     Device::setCurrent(&desktopDevice());
     ads::makeAdPanel(runtime);
-    notifications.setPresenter(makeLibnotifyPresenter(runtime.app().name, options.iconsFolder));
+    notifications.setPresenter(makeSystemNotificationPresenter(runtime.app().name, options.iconsFolder));
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
-// HTTP(S) transfers for the frame loop: libcurl's multi interface, driven once per frame, so a
-// transfer never blocks a frame and needs no thread.
+// HTTP(S) transfers for the frame loop, driven once per frame, so a transfer never blocks a frame
+// and needs no thread: libcurl's multi interface on the desktop (curl_transfers.cpp), the
+// browser's fetch in the browser (src/web/platform/fetch_transfers.cpp).
 //
 //   auto request = engine::Runtime::current()->system<platform::HttpClient>().get(url);
 //   co_await engine::WaitUntil([request] { return request->isDone(); });
@@ -55,7 +56,7 @@ private:
     float elapsed_ = 0;
     bool done_ = false;
     bool tooLarge_ = false;
-    void* easy_ = nullptr;
+    void* transfer_ = nullptr;
     void* headers_ = nullptr;
 };
 
@@ -79,6 +80,11 @@ private:
     std::shared_ptr<HttpRequest> start(std::string url, HttpOptions options, const std::string* postBody,
                                        std::string_view contentType);
     void finish(HttpRequest& request, std::string error);
+    // The transport's part: starts the transfer of a checked request (false when it cannot),
+    // finishes the transfers that completed since the last poll, and lets one go.
+    bool begin(HttpRequest& request, const std::string* postBody, std::string_view contentType);
+    void collect();
+    void release(HttpRequest& request);
 
     engine::Runtime& runtime_;
     void* multi_ = nullptr;

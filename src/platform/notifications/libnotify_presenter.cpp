@@ -43,7 +43,7 @@ std::string notificationIconUri(const std::string& iconsFolder, const std::strin
     return "file://" + file.string();
 }
 
-Notifications::Presenter makeLibnotifyPresenter(const std::string& appName, const std::string& iconsFolder) {
+Notifications::Presenter makeSystemNotificationPresenter(const std::string& appName, const std::string& iconsFolder) {
     void* library = dlopen("libnotify.so.4", RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         engine::log("notifications: libnotify is not available; notifications are logged only");

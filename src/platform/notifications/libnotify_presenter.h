@@ -11,7 +11,7 @@
 
 namespace platform {
 
-Notifications::Presenter makeLibnotifyPresenter(const std::string& appName, const std::string& iconsFolder);
+Notifications::Presenter makeSystemNotificationPresenter(const std::string& appName, const std::string& iconsFolder);
 
 // The file address of the icon `name` (`name`.png in `iconsFolder`), or "" with a log line when
 // there is no such file.

@@ -13,13 +13,27 @@ namespace engine::physics_detail {
 namespace {
 
 // Every block handed out is preceded by a header saying where its memory starts and which list
-// takes it back. Blocks of operator new are 16-byte aligned, so the block after the header is too.
+// takes it back. Memory comes 16-byte aligned (rawBlock), so the block after the header is too.
 struct Header {
     void* start;
     uint32_t sizeClass;
 };
 constexpr size_t kHeader = 16;
-static_assert(sizeof(Header) <= kHeader && __STDCPP_DEFAULT_NEW_ALIGNMENT__ >= kHeader);
+static_assert(sizeof(Header) <= kHeader);
+
+// Memory at the header's alignment: operator new's own where that already is (x86-64), its
+// aligned form where the default is smaller (wasm32's 8 bytes).
+constexpr bool kNewIsAligned = __STDCPP_DEFAULT_NEW_ALIGNMENT__ >= kHeader;
+void* rawBlock(size_t bytes) {
+    if constexpr (kNewIsAligned) return ::operator new(bytes);
+    return ::operator new(bytes, std::align_val_t(kHeader));
+}
+void freeRawBlock(void* start) {
+    if constexpr (kNewIsAligned)
+        ::operator delete(start);
+    else
+        ::operator delete(start, std::align_val_t(kHeader));
+}
 
 constexpr size_t kSmallestBlock = 64;  // header included
 constexpr uint32_t kClasses = 8;       // 64 B .. 8 KiB
@@ -51,7 +65,7 @@ void* allocate(size_t size, int alignment) {
     const uint32_t c = align == kHeader ? sizeClassOf(size + kHeader) : kUnlisted;
     void* start = nullptr;
     if (c == kUnlisted) {
-        start = ::operator new(size + kHeader + align);
+        start = rawBlock(size + kHeader + align);
     } else {
         FreeLists& l = lists();
         {
@@ -61,7 +75,7 @@ void* allocate(size_t size, int alignment) {
                 start = b;
             }
         }
-        if (!start) start = ::operator new(kSmallestBlock << c);
+        if (!start) start = rawBlock(kSmallestBlock << c);
     }
     const auto after = reinterpret_cast<uintptr_t>(start) + kHeader;
     auto* block = reinterpret_cast<unsigned char*>((after + align - 1) & ~uintptr_t(align - 1));
@@ -73,7 +87,7 @@ void release(void* block) {
     if (!block) return;
     const Header h = *reinterpret_cast<Header*>(static_cast<unsigned char*>(block) - kHeader);
     if (h.sizeClass >= kClasses) {
-        ::operator delete(h.start);
+        freeRawBlock(h.start);
         return;
     }
     FreeLists& l = lists();
@@ -88,7 +102,7 @@ void prefill() {
     FreeLists& l = lists();
     std::lock_guard guard(l.lock);
     for (auto [c, count] : kRoom)
-        for (int i = 0; i < count; ++i) l.heads[c] = new (::operator new(kSmallestBlock << c)) FreeBlock{l.heads[c]};
+        for (int i = 0; i < count; ++i) l.heads[c] = new (rawBlock(kSmallestBlock << c)) FreeBlock{l.heads[c]};
 }
 
 }  // namespace

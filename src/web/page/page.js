@@ -1,0 +1,116 @@
+'use strict';
+// The page around the game's module: it passes the options of the address to the program, keeps
+// the data folder on the browser's persistent storage, has the browser draw the SVG icons while
+// the content files unpack, and tells what happens on the status line.
+//
+//   index.html?autoplay&seed=7&seconds=30&ads=off     the bot plays 30 s of game time with seed 7
+
+(function () {
+  const status = document.getElementById('status');
+  const summary = document.getElementById('summary');
+  // Only these options reach the program from an address (the others are the desktop's).
+  const fromAddress = {autoplay: false, seed: true, seconds: true, fps: true, ads: true};
+  const iconSize = 128;  // the icon atlas's cell (src/scenes/icon_drawing.h)
+
+  function argumentsOf(search) {
+    const args = [];
+    for (const [name, value] of new URLSearchParams(search)) {
+      if (!(name in fromAddress)) continue;
+      args.push('--' + name);
+      if (fromAddress[name]) args.push(value);
+    }
+    return args;
+  }
+
+  function say(text) { status.textContent = text; }
+
+  // The data folder lives in IndexedDB: read in before the program starts, written back after
+  // the program's commits (storage_sync.cpp) and whenever the page is hidden or closed.
+  let syncing = false, again = false;
+  function syncStorage() {
+    if (typeof FS === 'undefined' || !window.unicornStorageReady) return;
+    if (syncing) { again = true; return; }
+    syncing = true;
+    FS.syncfs(false, (error) => {
+      syncing = false;
+      if (error) console.warn('The stored game could not be written to the browser storage:', error);
+      window.unicornLastSync = performance.now();
+      if (again) { again = false; syncStorage(); }
+    });
+  }
+
+  function mountStorage() {
+    FS.mkdir('/data');
+    FS.mount(IDBFS, {}, '/data');
+    addRunDependency('storage');
+    FS.syncfs(true, (error) => {
+      if (error) console.warn('The stored game could not be read from the browser storage:', error);
+      window.unicornStorageReady = true;
+      removeRunDependency('storage');
+    });
+  }
+
+  // Each icons/NAME.svg of the content is drawn by the browser into NAME.svg.rgba beside it.
+  const svgIcons = {
+    canHandle: (name) => /\/icons\/[^/]+\.svg$/.test(name),
+    handle: (bytes, name, onload) => {
+      const url = URL.createObjectURL(new Blob([bytes], {type: 'image/svg+xml'}));
+      const image = new Image();
+      const done = () => { URL.revokeObjectURL(url); onload(bytes); };
+      image.onload = () => {
+        const canvas = document.createElement('canvas');
+        canvas.width = canvas.height = iconSize;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0, iconSize, iconSize);
+        FS.writeFile(name + '.rgba', context.getImageData(0, 0, iconSize, iconSize).data);
+        done();
+      };
+      image.onerror = done;  // the game logs the icon as missing and shows the others
+      image.src = url;
+    },
+  };
+
+  window.Module = {
+    arguments: argumentsOf(location.search),
+    canvas: document.getElementById('canvas'),
+    noImageDecoding: true,
+    noAudioDecoding: true,
+    preloadPlugins: [svgIcons],
+    preRun: [mountStorage],
+    syncStorage,
+    print: (text) => {
+      console.log(text);
+      if (text.startsWith('{"seed"')) {
+        window.unicornSummary = text;
+        summary.textContent = text;
+      }
+    },
+    printErr: (text) => console.warn(text),
+    onGameReport: (what, text) => {
+      if (what === 'first-frame') {
+        window.unicornFirstFrameMs = performance.now();
+        say('');
+      } else if (what === 'error') {
+        window.unicornError = text;
+        say(text);
+      } else if (what === 'stopped') {
+        window.unicornStopped = text;
+      }
+    },
+    setStatus: (text) => { if (!window.unicornFirstFrameMs) say(text ? 'Loading…' : ''); },
+    onAbort: (what) => {
+      window.unicornError = String(what);
+      say('The game stopped: ' + what);
+    },
+  };
+
+  document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') syncStorage(); });
+  window.addEventListener('pagehide', syncStorage);
+  // The game's own fingers: no page scrolling, zooming or long-press menus over it.
+  for (const type of ['touchstart', 'touchmove', 'gesturestart'])
+    document.addEventListener(type, (e) => { if (e.target === Module.canvas) e.preventDefault(); }, {passive: false});
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('service-worker.js').catch((error) => console.warn('No offline copy:', error));
+  }
+})();
