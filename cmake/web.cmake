@@ -56,3 +56,5 @@ endfunction()
 # the GL header the renderer includes, mapped to OpenGL ES 3.
 include_directories(BEFORE SYSTEM "${PROJECT_SOURCE_DIR}/src/web/include")
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/src/web/include/float_charconv.h>")
+# The <coroutine> shim hands the compiler std::experimental's types on purpose.
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>")

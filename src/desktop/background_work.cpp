@@ -2,7 +2,7 @@
 
 namespace desktop {
 
-std::future<std::vector<int16_t>> renderBeside(std::function<std::vector<int16_t>()> work) {
+std::future<std::vector<float>> renderBeside(std::function<std::vector<float>()> work) {
     return std::async(std::launch::async, std::move(work));
 }
 

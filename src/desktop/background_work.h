@@ -3,13 +3,12 @@
 // beside the game: on a thread of its own on the desktop; in the browser, which gives this build
 // no threads, at once on the caller's (src/web/desktop/background_work.cpp).
 
-#include <cstdint>
 #include <functional>
 #include <future>
 #include <vector>
 
 namespace desktop {
 
-std::future<std::vector<int16_t>> renderBeside(std::function<std::vector<int16_t>()> work);
+std::future<std::vector<float>> renderBeside(std::function<std::vector<float>()> work);
 
 }  // namespace desktop

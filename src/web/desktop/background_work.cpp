@@ -3,8 +3,8 @@
 
 namespace desktop {
 
-std::future<std::vector<int16_t>> renderBeside(std::function<std::vector<int16_t>()> work) {
-    std::promise<std::vector<int16_t>> done;
+std::future<std::vector<float>> renderBeside(std::function<std::vector<float>()> work) {
+    std::promise<std::vector<float>> done;
     done.set_value(work());
     return done.get_future();
 }
