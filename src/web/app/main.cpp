@@ -55,6 +55,7 @@ struct BrowserSession {
     desktop::FrameReport report;
     std::chrono::steady_clock::time_point wallStart;
     bool firstFrame = true;
+    std::optional<desktop::FrameKind> shownKind;  // what the page was last told the game shows
 };
 
 BrowserSession* session = nullptr;
@@ -85,6 +86,11 @@ void frame(void*) {
     if (s.firstFrame) {
         s.firstFrame = false;
         reportToPage("first-frame", "");
+    }
+    // The page (and its test) hears when the game moves between loading, menus and runs.
+    if (const desktop::FrameKind kind = frameKindOf(s.host.runtime()); kind != s.shownKind) {
+        s.shownKind = kind;
+        reportToPage("showing", desktop::frameKindName(kind));
     }
     if (!going) finish(s);
 }

@@ -93,6 +93,8 @@
       } else if (what === 'error') {
         window.unicornError = text;
         say(text);
+      } else if (what === 'showing') {
+        window.unicornShowing = text;
       } else if (what === 'stopped') {
         window.unicornStopped = text;
       }
