@@ -151,6 +151,8 @@ bool ScenarioRunner::hearing(const std::string& expr, const std::string& name, s
         for (const AudioClips& row : sounds->audioClips)
             for (const engine::AudioClipHandle& c : row.audioClip)
                 if (c.get() == clip) return SoundTypeClass::Name(row.soundType);
+        for (const engine::AudioClipHandle& c : sounds->starClips)
+            if (c.get() == clip) return "Star";
         return "none";
     };
     if (expr == "sound.last") {
@@ -159,8 +161,10 @@ bool ScenarioRunner::hearing(const std::string& expr, const std::string& name, s
         const engine::AudioSource* music = sounds->BgMusic.get();
         value = music && music->isPlaying() && music->clip ? identifierOf(music->clip.get()) : "none";
     } else {
-        bool known = false;
+        bool known = name == "Star";
         int64_t count = 0;
+        if (known)
+            for (const engine::AudioClipHandle& c : sounds->starClips) count += heard->oneShotsOf(c.get());
         for (const AudioClips& row : sounds->audioClips) {
             if (name != SoundTypeClass::Name(row.soundType)) continue;
             known = true;

@@ -9,7 +9,8 @@
 // focus, or "none"), ad.showing (the network whose ad is on
 // screen, or "none"), ad.shown.NETWORK (ads it has shown), position.x|y|z.PATH and pos.PATH.x|y|z
 // (an object's world position), rot.PATH.x|y|z (its world angles), slider.PATH, camera.x|y|z,
-// bend.x|y, sound.count.NAME (effects played by identifier), sound.last, music, runner.FIELD (lane, targetLane, sliding, jumping, queued, dead,
+// bend.x|y, sound.count.NAME (effects played by identifier; Star: the
+// rate panel's stars), sound.last, music, runner.FIELD (lane, targetLane, sliding, jumping, queued, dead,
 // allowMove, rewinding), and since.EXPR: how much a numeric EXPR has changed since
 // `remember EXPR` (whose kept value an expectation names as remembered.EXPR). Booleans read as 1
 // and 0 (and compare equal to true and false). Whole numbers compare exactly, other numbers

@@ -90,6 +90,13 @@ engine::GameObject& burstPool(SceneKit& kit, engine::GameObject& parent, const s
     return b;
 }
 
+engine::AudioClipHandle soundClip(const AssetNode& file) {
+    const float length = file["length"].asFloat();
+    std::shared_ptr<const engine::SoundRecipe> recipe;
+    if (auto synth = file.find("synth")) recipe = std::make_shared<engine::SoundRecipe>(readSoundRecipe(*synth, length));
+    return engine::AudioClip::create(file["name"].asString(), length, {}, std::move(recipe));
+}
+
 }  // namespace
 
 BuiltRunner buildRunner(SceneKit& kit, const AssetNode& game, PoolTerrian& pool) {
@@ -246,14 +253,10 @@ void buildSounds(SceneKit& kit, const AssetNode& sounds) {
         AudioClips clips;
         clips.soundType = SoundTypeClass::SoundType(id);
         const AssetNode files = row["clips"];
-        for (size_t c = 0; c < files.size(); ++c) {
-            const AssetNode file = files.at(c);
-            const float length = file["length"].asFloat();
-            std::shared_ptr<const engine::SoundRecipe> recipe;
-            if (auto synth = file.find("synth"))
-                recipe = std::make_shared<engine::SoundRecipe>(readSoundRecipe(*synth, length));
-            clips.audioClip.push_back(engine::AudioClip::create(file["name"].asString(), length, {}, std::move(recipe)));
-        }
+        for (size_t c = 0; c < files.size(); ++c) clips.audioClip.push_back(soundClip(files.at(c)));
         player.audioClips.push_back(std::move(clips));
     }
+    // The rate panel's stars, one chime each (star i plays entry i).
+    const AssetNode stars = sounds["stars"];
+    for (size_t i = 0; i < stars.size(); ++i) player.starClips.push_back(soundClip(stars.at(i)));
 }

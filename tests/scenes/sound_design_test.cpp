@@ -63,16 +63,28 @@ class SoundDesign : public ::testing::Test {
 protected:
     void SetUp() override { game.toMenu(); }
     std::vector<AudioClips> table() {
+        const SoundManager* manager = onlyManager();
+        return manager ? manager->audioClips : std::vector<AudioClips>{};
+    }
+    const SoundManager* onlyManager() {
         std::vector<SoundManager*> managers;
         game.runtime().findObjectsOfType(managers, true);
-        return managers.size() == 1 ? managers.front()->audioClips : std::vector<AudioClips>{};
+        return managers.size() == 1 ? managers.front() : nullptr;
     }
     testing_support::RealGame game;
 };
 
 TEST_F(SoundDesign, EverySoundIsHeardUnclippedWithinItsLengthAndItsOwn) {
-    const std::vector<AudioClips> rows = table();
+    std::vector<AudioClips> rows = table();
     ASSERT_EQ(rows.size(), 30u);
+    // The rate panel's star chimes are heard the same way, one per star, each higher than the last.
+    const SoundManager* manager = onlyManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->starClips.size(), 5u);
+    for (size_t i = 1; i < manager->starClips.size(); ++i)
+        EXPECT_GT(manager->starClips[i]->recipe()->layers.front().frequency,
+                  manager->starClips[i - 1]->recipe()->layers.front().frequency);
+    rows.push_back({manager->starClips, SoundTypeClass::SoundType(-1)});
     std::map<int, Fingerprint> first;  // of each effect identifier
     for (const AudioClips& row : rows) {
         for (const engine::AudioClipHandle& clip : row.audioClip) {
