@@ -1,5 +1,6 @@
 #include "progression/back_key.h"
 
+#include "platform/ads/simulated_ads.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
@@ -10,6 +11,12 @@ void BackKey::Update() {
 }
 
 void BackKey::Pressed() {
+    // An advertisement over the screen has its own close button; the screens under it must not
+    // move (a paused run would set off unseen).
+    if (const auto* ads = runtime().findSystem<platform::ads::SimulatedAds>(); ads && ads->showing()) {
+        engine::log("Back key: an advertisement covers the screen");
+        return;
+    }
     for (auto it = popUps.rbegin(); it != popUps.rend(); ++it) {
         if (!*it || !(*it)->activeInHierarchy()) continue;
         const bool servicePanel = menuButtons && (*it == menuButtons->RateUs || *it == menuButtons->ExistPanel);
