@@ -64,6 +64,7 @@ void BalanceCounter::Show(int value) {
     Rest();
     counting_ = false;
     pending_ = false;
+    held_ = false;
     target_ = value;
     shown_ = from_ = float(value);
     Write(value);
@@ -72,7 +73,7 @@ void BalanceCounter::Show(int value) {
 
 void BalanceCounter::CountTo(int value) {
     Rest();
-    if (pending_) {
+    if (pending_ || held_) {
         target_ = value;
         return;
     }
@@ -81,8 +82,15 @@ void BalanceCounter::CountTo(int value) {
         return;
     }
     if (value == target_ && !counting_) return;
-    if (value != target_ && feedback) feedback->Celebrate(*this, value - target_);
-    Begin(value);
+    if (counting_) {
+        if (feedback) feedback->Celebrate(*this, value - target_);
+        Begin(value);
+        return;
+    }
+    // Counted from the next frame on, once whatever the change opens is open: a balance under
+    // another screen waits until it is in sight again.
+    target_ = value;
+    held_ = true;
 }
 
 void BalanceCounter::CountFrom(int from, int to) {
@@ -107,6 +115,11 @@ void BalanceCounter::Begin(int to) {
 }
 
 void BalanceCounter::Update() {
+    if (held_ && !(feedback && feedback->Hidden(*this))) {
+        held_ = false;
+        if (feedback) feedback->Celebrate(*this, target_ - written_);
+        Begin(target_);
+    }
     if (!counting_) return;
     elapsed_ += runtime().time().unscaledDeltaTime;
     const float t = std::min(elapsed_ / length_, 1.f);

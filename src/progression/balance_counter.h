@@ -2,9 +2,10 @@
 // A balance label that shows what just happened to it. The stored balance changes at once; the
 // number shown counts from what it showed to the new value (0.9 s for a gain, 0.45 s for a
 // spend), pulsing its size and colour, and asks the screens' feedback layer for the "+N" and, for
-// a gain, the icons flying in. A change made while the label is out of sight (its panel opening,
-// closed) is shown at once; a second change during a count carries on from the number shown to
-// the new total. SetLabel on a label that carries one counts through it.
+// a gain, the icons flying in. A change made while the label's panel is closed or opening is
+// shown at once; one made while another screen covers it is counted when it comes back in sight;
+// a second change during a count carries on from the number shown to the new total. SetLabel on
+// a label that carries one counts through it.
 
 #include <string_view>
 
@@ -59,6 +60,7 @@ private:
     bool counting_ = false;
     bool inSight_ = false;
     bool pending_ = false;  // CountFrom waiting for the label to be in sight
+    bool held_ = false;     // a change waiting for the label to come out from under another screen
     engine::Ref<engine::Transform> icon_;
     engine::Color restColor_;
     int restSize_ = 0;

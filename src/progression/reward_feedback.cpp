@@ -31,6 +31,27 @@ void Place(engine::GameObject& piece, engine::vec2 screen, float scale) {
     piece.transform().setLocalScale(engine::vec3(scale, scale, 1));
 }
 
+// Whether a full-screen panel drawn after `balance` (the canvas draws in tree order) hides it; a
+// pop-up's dimming leaves it in sight. A screen still fading in counts as drawn.
+bool CoveredAfter(const engine::GameObject& object, const engine::GameObject& balance, engine::vec2 screen, bool& seen) {
+    if (!object.activeInHierarchy()) return false;
+    if (&object == &balance) {
+        seen = true;
+        return false;
+    }
+    if (seen) {
+        const auto* image = object.getComponent<engine::Image>();
+        const auto* rect = object.getComponent<engine::RectTransform>();
+        if (image && rect && image->isActiveAndEnabled() && image->color.a >= 0.9f) {
+            const engine::Rect r = rect->screenRect();
+            if (r.width >= screen.x - 1 && r.height >= screen.y - 1) return true;
+        }
+    }
+    for (const engine::Transform* child : object.transform().children())
+        if (CoveredAfter(child->gameObject(), balance, screen, seen)) return true;
+    return false;
+}
+
 }  // namespace
 
 int RewardFeedback::FlyersFor(int amount) { return amount <= 0 ? 0 : std::clamp(2 + amount / 50, 3, 8); }
@@ -73,6 +94,20 @@ int RewardFeedback::Busy() const {
     for (auto& f : flyers) busy += f && f->gameObject().activeSelf();
     for (auto& a : amounts) busy += a && a->gameObject().activeSelf();
     return busy;
+}
+
+bool RewardFeedback::Hidden(const BalanceCounter& balance) const {
+    const auto* canvas = balance.gameObject().getComponentInParent<engine::Canvas>();
+    const engine::GameObject* root = canvas ? &canvas->gameObject() : nullptr;
+    for (const auto* c = canvas; c && !c->isRoot();) {
+        const engine::Transform* up = c->transform().parent();
+        c = up ? up->gameObject().getComponentInParent<engine::Canvas>() : nullptr;
+        if (c) root = &c->gameObject();
+    }
+    if (!root) return false;
+    bool seen = false;
+    return CoveredAfter(*root, balance.gameObject(),
+                        {float(runtime().screen().width), float(runtime().screen().height)}, seen);
 }
 
 void RewardFeedback::Celebrate(const BalanceCounter& balance, int amount) {

@@ -30,6 +30,8 @@ public:
 
     // `balance` changed by `amount` (above 0 a gain, below a spend).
     void Celebrate(const BalanceCounter& balance, int amount);
+    // Whether a screen drawn over `balance` hides it (a pop-up's dimming does not).
+    bool Hidden(const BalanceCounter& balance) const;
 
     // Pieces on their way now (for tests and the layout checks).
     int Busy() const;
