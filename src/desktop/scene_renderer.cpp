@@ -8,6 +8,7 @@
 #include "desktop/front_face.h"
 #include "desktop/primitive_meshes.h"
 #include "platform/engine/log.h"
+#include "platform/engine/ui/canvas.h"
 
 namespace desktop {
 namespace {
@@ -217,6 +218,9 @@ void SceneRenderer::collect(engine::Runtime& runtime, const ViewVolume& view) {
     const GpuMesh& cube = primitives_[size_t(engine::PrimitiveShape::Box)];
     for (const engine::ParticleSystem* system : particles_) {
         if (!system->isActiveAndEnabled()) continue;
+        // Those on a screen (fireworks over a panel) are drawn with it, in screen pixels.
+        if (const auto* canvas = system->gameObject().getComponentInParent<engine::Canvas>(); canvas && canvas->isScreenSpace())
+            continue;
         system->forEachParticle([&](const engine::Particle& p) {
             const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1), p.position), engine::vec3(p.size));
             addInstance(cube, textures_.white(), model, engine::Color(p.color.r, p.color.g, p.color.b, 1), false,

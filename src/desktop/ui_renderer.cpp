@@ -200,6 +200,18 @@ void UiRenderer::drawRawImage(const engine::RawImage& image, Color tint) {
     quad(c, uv.min(), uv.max(), color);
 }
 
+void UiRenderer::drawParticles(const engine::ParticleSystem& system, Color tint) {
+    const engine::Canvas* canvas = system.gameObject().getComponentInParent<engine::Canvas>();
+    const float scale = canvas ? canvas->scaleFactor() : 1;
+    useTexture(plainTexture());
+    system.forEachParticle([&](const engine::Particle& p) {
+        const float half = p.size * scale * 0.5f;
+        const vec2 at(p.position);
+        vec2 c[4] = {at - vec2(half), {at.x - half, at.y + half}, at + vec2(half), {at.x + half, at.y - half}};
+        quad(c, plainUv(), plainUv(), Color(p.color.r, p.color.g, p.color.b, p.color.a) * tint);
+    });
+}
+
 void UiRenderer::drawText(const engine::Text& text, Color tint) {
     auto* rect = text.gameObject().getComponent<engine::RectTransform>();
     Color color = text.color * tint;
@@ -249,6 +261,8 @@ void UiRenderer::drawObject(engine::GameObject& go, const ButtonLooks& looks) {
             drawText(*text, tint);
         else if (auto* view = dynamic_cast<engine::ModelView*>(c))
             drawModel(*view);
+        else if (auto* particles = dynamic_cast<engine::ParticleSystem*>(c))
+            drawParticles(*particles, tint);
     }
     for (engine::Transform* child : go.transform().children()) drawObject(child->gameObject(), looks);
     if (button && button == looks.focused && &button->gameObject() == &go) drawFocusFrame(*button);

@@ -1,6 +1,6 @@
 #pragma once
 // Draws the canvases over the scene in screen space: images (with their fill amounts), raw
-// images (videos, downloaded pictures), texts,
+// images (videos, downloaded pictures), texts, particles on a screen (fireworks),
 // and the pressed and disabled looks of buttons; then the device's toast messages.
 // Quads are queued in drawing order and drawn in one call per run of quads sharing a texture;
 // plain images sample a white block of the glyph atlas, so they share a run with the text.
@@ -12,6 +12,7 @@
 #include "desktop/gl_shader.h"
 #include "desktop/text_renderer.h"
 #include "desktop/texture_cache.h"
+#include "platform/engine/particles/particle_system.h"
 #include "platform/engine/render/color.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/button.h"
@@ -64,6 +65,8 @@ private:
     void drawRawImage(const engine::RawImage& image, engine::Color tint);
     void drawText(const engine::Text& text, engine::Color tint);
     void drawModel(const engine::ModelView& view);
+    // A particle system on a screen: its particles, in screen pixels, as small squares of their colour.
+    void drawParticles(const engine::ParticleSystem& system, engine::Color tint);
     // The drawing state every quad needs: the program, its projection, blending, the vertex array.
     void beginQuads();
     void drawToasts(const std::vector<Toast>& toasts, int width);

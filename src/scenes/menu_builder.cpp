@@ -383,10 +383,18 @@ private:
         for (int i = 0; i < 4; ++i) {
             engine::GameObject& firework = kit.object("Firework" + std::to_string(i), fireworks);
             firework.transform().setLocalPosition({-150.f + 100.f * float(i), 260.f - 40.f * float(i % 2), 0});
+            // On a screen sparks fly in screen pixels and are sized in canvas units.
             auto& burst = kit.object("Burst", firework).addComponent<engine::ParticleSystem>();
             burst.playOnAwake = false;
             burst.loop = false;
             burst.duration = 0.6f;
+            burst.startLifetime = 0.9f;
+            burst.burstCount = 40;
+            burst.emissionRate = 0;
+            burst.coneAngle = 180;
+            burst.startSpeed = 140;
+            burst.startSize = 9;
+            burst.randomSeed = uint32_t(i + 1);
             burst.startColor = glm::vec4(colours[i].r, colours[i].g, colours[i].b, colours[i].a);
         }
         fireworks.addComponent<Rotoation>().Speed = 12;  // the bursts wheel slowly round the view

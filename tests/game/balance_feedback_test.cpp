@@ -1,11 +1,13 @@
-// What just happened to a balance, over the real screens: the stored value changes at once, the
+// What just happened, over the real screens. A balance: the stored value changes at once, the
 // number shown counts to it over its time without going back, a change during a count ends on the
-// right total, and the amount and the flying icons show.
+// right total, and the amount and the flying icons show. A new best score: fireworks.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/engine/game_object.h"
+#include "platform/engine/particles/particle_system.h"
 #include "progression/achievement_manager.h"
 #include "run/game_constant_values.h"
 #include "support/real_game.h"
@@ -103,6 +105,31 @@ TEST_F(BalanceFeedback, TheGameOverCountsTheBankedApplesIn) {
     EXPECT_LT(shown(apples), 34);
     EXPECT_GT(countFor(apples, 34, 1.2), 0);
     EXPECT_EQ(shown("Canvas/GameOver/Results/Totals/TotalCarrots"), game.settings().getInt("TotalCarrots"));
+}
+
+}  // namespace
+
+namespace {
+
+// A new best score sets off the fireworks over its view, one burst after another.
+TEST(BestScoreCelebration, FireworksBurstOverTheView) {
+    RealGame game{{.stored = RealGame::returningPlayer}};
+    game.toMenu();
+    ASSERT_TRUE(game.press("Canvas/MainMenu/Menu/TapToPlay"));
+    ASSERT_TRUE(game.waitFor("Canvas/GameOver/BestScorePanel", 20));
+    engine::GameObject* fireworks = game.find("Canvas/GameOver/BestScorePanel/Fireworks");
+    ASSERT_NE(fireworks, nullptr);
+    auto sparks = [&] {
+        int n = 0;
+        for (engine::Transform* firework : fireworks->transform().children())
+            if (auto* burst = firework->child(0)->gameObject().getComponent<engine::ParticleSystem>())
+                burst->forEachParticle([&](const engine::Particle&) { ++n; });
+        return n;
+    };
+    game.seconds(0.3);
+    EXPECT_GT(sparks(), 20);
+    game.seconds(1.5);
+    EXPECT_GT(sparks(), 20) << "the bursts follow one another";
 }
 
 }  // namespace
