@@ -4,6 +4,8 @@
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/press_button.h"
 #include "run/game_constant_values.h"
 
 void BackKey::Update() {
@@ -20,8 +22,12 @@ void BackKey::Pressed() {
     for (auto it = popUps.rbegin(); it != popUps.rend(); ++it) {
         if (!*it || !(*it)->activeInHierarchy()) continue;
         const bool servicePanel = menuButtons && (*it == menuButtons->RateUs || *it == menuButtons->ExistPanel);
+        engine::Transform* close = (*it)->transform().find("Close");
+        engine::Button* closeButton = close ? close->gameObject().getComponent<engine::Button>() : nullptr;
         if (servicePanel)
             menuButtons->ClosePanel();
+        else if (closeButton && closeButton->canBePressed())
+            engine::pressButton(runtime(), engine::pathOf(closeButton->transform()));  // what closing it does besides
         else
             (*it)->setActive(false);
         return;

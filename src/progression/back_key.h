@@ -1,5 +1,7 @@
 #pragma once
-// The back key (Escape in the window) on every screen: it closes the pop-up on top, closes the
+// The back key (Escape in the window) on every screen: it closes the pop-up on top (through its
+// Close button when it has one, so the panel's own closing runs: a not-enough panel gives the
+// carousel or the shop back), closes the
 // pause dialogue (the run goes on), pauses a live run, leaves the shop, the daily reward and the
 // unicorns for the menu, and on the menu's front page does what the menu's service buttons do
 // with it (the rating panel, or asking before quitting). The continue offer, the game over and

@@ -558,6 +558,11 @@ private:
         services.menuScreens = {menu.Shop.get(), menu.DailyReward.get(), selectionPanel};
         for (const char* name : {"Settings", "BigAchievmentBox", "AchievmentBox", "ClaimBox"})
             services.popUps.push_back(&mainMenu.transform().find(name)->gameObject());
+        // The not-enough panels close as their Close button closes them.
+        const auto& selection = *selectionPanel->getComponent<CharacterSelection>();
+        for (engine::GameObject* panel : {menu.Shop->getComponent<ShopOperations>()->DontHaveCoins.get(),
+                                          selection.DontHaveCoin.get(), selection.DontHaveApple.get()})
+            services.popUps.push_back(panel);
         services.menu = &menu;
         services.manager = manager;
         buildMenuServices(kit, services, menuButtons);
