@@ -217,7 +217,9 @@ void Autoplay::plan(engine::Runtime& rt) {
     autoplay::RunnerState state;
     if (!hero.jumpDone()) state.jumpedAt = jumpedAt_ - now;
     if (hero.sliding()) state.slidAt = slidAt_ - now;
-    autoplay::planMoves(sight_, moves, state, kLandingSettle, swipeGap);
+    const float sideways = skill_.reactionSeconds + swipeDelay(kLeft);
+    autoplay::planMoves(sight_, moves, state, kLandingSettle, swipeGap, hero.LaneNoNew + 1,
+                        sideways + moves.touchesNew, sideways + moves.laneChange);
     if (moveVertically(arrival) || hero.movingSideways()) return;
     autoplay::PlanOptions options;
     options.arrival = skill_.reactionSeconds + swipeDelay(kLeft);

@@ -50,13 +50,15 @@ enum Flag : uint8_t { kDeadly = 1, kJump = 2, kSlide = 4 };
 constexpr float kMoveMargin = 0.04f;
 // What the plan weighs: a death far more than anything, then a jump or slide (a way round is
 // surer), a lane change, a coin and, a little, being out of the middle lane.
-constexpr float kDeath = 1000, kMove = 0.5f, kChange = 0.3f, kCoin = 0.1f, kSide = 0.002f;
+constexpr float kDeath = 1000, kTightMove = 2, kMove = 0.5f, kChange = 0.3f, kCoin = 0.1f, kSide = 0.002f;
+// A jump with less room than this after the landing of the one before is tight.
+constexpr float kRoom = 0.1f;
 
 struct Grid {
     int slots = 0;
     uint8_t flags[kLanes][kMaxSlots] = {};
     uint8_t coins[kLanes][kMaxSlots] = {};
-    uint8_t moves[kLanes][kMaxSlots] = {};  // jumps and slides that have to start at each slot
+    float moves[kLanes][kMaxSlots] = {};  // what the jumps and slides that start at each slot cost
     // Running counts of slots with deadly obstacles and with any obstacle, for any-in-range
     // questions: count[kind][lane][k] over slots < k.
     enum Kind { kAnyDeadly, kAnything };
@@ -82,7 +84,7 @@ void fill(Grid& g, const Sight& sight, float margin) {
             const Meeting& m = lane.meetings[size_t(i)];
             if (m.covered) continue;
             const uint8_t flag = m.need == Need::Dodge ? kDeadly : m.need == Need::Jump ? kJump : kSlide;
-            if (const int k = slotOf(m.enter); flag != kDeadly && k < g.slots && g.moves[l][k] < 255) ++g.moves[l][k];
+            if (const int k = slotOf(m.enter); flag != kDeadly && k < g.slots) g.moves[l][k] += m.tight ? kTightMove : kMove;
             const int from = std::max(0, slotOf(m.enter - margin)), to = std::min(g.slots, slotOf(m.leave + margin) + 1);
             for (int k = from; k < to; ++k) g.flags[l][k] |= flag;
         }
@@ -119,14 +121,14 @@ LanePlan planLanes(const Sight& sight, int lane, const RunnerMoves& moves, const
     auto stay = [&](int k, int l) {
         return (g.flags[l][k] & kDeadly) ? death(k)
                                          : best[size_t(k + 1)][size_t(l)] - kCoin * float(g.coins[l][k]) +
-                                               kMove * float(g.moves[l][k]) + (l != 1 ? kSide : 0);
+                                               g.moves[l][k] + (l != 1 ? kSide : 0);
     };
     // Keeping to lane l from slot k for n slots, then the best from there.
     auto keep = [&](int k, int l, int n) {
         const int end = std::min(K, k + n);
         float c = best[size_t(end)][size_t(l)];
         for (int i = end - 1; i >= k; --i)
-            c = (g.flags[l][i] & kDeadly) ? death(i) : c - kCoin * float(g.coins[l][i]) + kMove * float(g.moves[l][i]);
+            c = (g.flags[l][i] & kDeadly) ? death(i) : c - kCoin * float(g.coins[l][i]) + g.moves[l][i];
         return c;
     };
     auto change = [&](int k, int l, int to) {
@@ -162,14 +164,24 @@ bool clears(const RunnerMoves& moves, float at, const Meeting& m) {
     return at + moves.above(m.top) <= m.enter && at + moves.until(m.top) >= m.leave;
 }
 
-void planMoves(Sight& sight, const RunnerMoves& moves, const RunnerState& runner, float settle, float swipeGap) {
-    for (Sight::Lane& lane : sight.lanes) {
+void planMoves(Sight& sight, const RunnerMoves& moves, const RunnerState& runner, float settle, float swipeGap,
+               int runnerLane, float elsewhere, float perLane) {
+    for (int l = 0; l < kLanes; ++l) {
+        Sight::Lane& lane = sight.lanes[size_t(l)];
+        const int away = std::abs(l - runnerLane);
+        const float from = away == 0 ? 0 : elsewhere + float(away - 1) * perLane;
         // The jump or slide the runner is in as the lane goes by, and when what the jump
         // clears has passed.
         float jumpAt = runner.jumpedAt, slideAt = runner.slidAt, cleared = 0;
         for (int i = 0; i < lane.count; ++i) {
             Meeting& m = lane.meetings[size_t(i)];
             if (m.need == Need::Dodge) continue;
+            // What passes before the runner can be in the lane, the present move alone clears.
+            if (m.enter < from) {
+                m.covered = m.need == Need::Jump ? clears(moves, runner.jumpedAt, m)
+                                                 : runner.slidAt <= m.enter && runner.slidAt + moves.slide >= m.leave;
+                continue;
+            }
             const Meeting* next = nullptr;
             for (int j = i + 1; j < lane.count && !next; ++j)
                 if (lane.meetings[size_t(j)].need != Need::Dodge) next = &lane.meetings[size_t(j)];
@@ -192,6 +204,8 @@ void planMoves(Sight& sight, const RunnerMoves& moves, const RunnerState& runner
             }
             const float latest = m.enter - moves.above(m.top) - kMoveMargin;
             float earliest = std::max(0.f, jumpAt + moves.landing() + settle);
+            // Taking off soon after landing from the jump before leaves little room.
+            m.tight = jumpAt > RunnerState::kNone && latest - earliest < kRoom;
             if (earliest > latest && jumpAt > RunnerState::kNone) {
                 m.cut = true;
                 m.act = std::max(0.f, cleared + 0.03f);

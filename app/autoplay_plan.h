@@ -28,6 +28,7 @@ struct Meeting {
     // Filled in by planMoves for a jump or slide, staying in the lane:
     bool covered = false;  // the jump or slide the runner is in already clears it
     bool cut = false;      // the jump before it must be cut short by a slide first
+    bool tight = false;    // its swipe has little room either way
     float act = 0;         // when the first swipe for it has to take effect
 };
 
@@ -94,8 +95,11 @@ struct RunnerState {
 // `covered` by the present move. A jump waits until the runner is down from the one before
 // (`settle` after the landing), or cuts that one short with a slide once it has cleared its
 // obstacle, `swipeGap` before the next swipe can take effect. One that cannot be made in time
-// becomes an obstacle to dodge.
-void planMoves(Sight& sight, const RunnerMoves& moves, const RunnerState& runner, float settle, float swipeGap);
+// becomes an obstacle to dodge. The runner is in lane `lane` and can be in the next one no sooner
+// than `elsewhere` seconds from now, and `perLane` later for each lane beyond: what passes in a
+// lane before the runner can be there, it jumps only by being there.
+void planMoves(Sight& sight, const RunnerMoves& moves, const RunnerState& runner, float settle, float swipeGap,
+               int lane, float elsewhere, float perLane);
 
 // Whether a jump taken off at `at` (seconds from now) is above `m` all the while it passes.
 bool clears(const RunnerMoves& moves, float at, const Meeting& m);

@@ -230,7 +230,7 @@ std::vector<std::string> botKillers(LateRun& run, double seconds, float speed) {
 TEST(LateRun, TheBotSurvivesALateRunAtEverySpeed) {
     const struct {
         float fps, speed;
-    } cases[] = {{60, 0.7f}, {60, 0.9f}, {60, 1.1f}, {30, 0.7f}, {30, 0.9f}};
+    } cases[] = {{60, 0.7f}, {60, 0.9f}, {60, 1.1f}, {60, 1.3f}, {30, 0.7f}, {30, 0.9f}, {30, 1.1f}, {30, 1.3f}};
     for (const auto& c : cases) {
         LateRun run(c.fps, c.speed);
         const std::vector<std::string> killers = botKillers(run, 60, c.speed);
