@@ -45,13 +45,6 @@ void walk(std::function<void(platform::Settings&)> stored) {
 }
 
 TEST(EveryPressClicks, ForANewPlayer) { walk(nullptr); }
-TEST(EveryPressClicks, ForAPlayerWhoCanBuyEverything) {
-    walk([](platform::Settings& s) {
-        RealGame::returningPlayer(s);
-        s.setInt("TotalCoins", 100000);
-        s.setInt("TotalApples", 5000);
-        s.setInt("TotalCarrots", 60);
-    });
-}
+TEST(EveryPressClicks, ForAPlayerWhoCanBuyEverything) { walk(RealGame::richPlayer); }
 
 }  // namespace

@@ -75,14 +75,7 @@ void tapDuringTheAnimation(RealGame& game, const std::string& path) {
 }
 
 void walk(MenuWalk::Press press) {
-    MenuWalk walk({.game = {.stored =
-                                [](platform::Settings& s) {
-                                    RealGame::returningPlayer(s);
-                                    s.setInt("TotalCoins", 100000);
-                                    s.setInt("TotalApples", 5000);
-                                    s.setInt("TotalCarrots", 60);
-                                }},
-                   .press = std::move(press)});
+    MenuWalk walk({.game = {.stored = RealGame::richPlayer}, .press = std::move(press)});
     walk.run();
     EXPECT_TRUE(walk.faults().empty()) << walk.report();
     EXPECT_GT(walk.pressesMade(), 10u) << walk.report();

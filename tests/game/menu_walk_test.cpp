@@ -20,13 +20,6 @@ void walk(std::function<void(platform::Settings&)> stored, size_t pressesAtLeast
 // walk reaches the consent, the menu, the run and its pause.
 TEST(MenuWalk, NewPlayer) { walk(nullptr, 6); }
 TEST(MenuWalk, ReturningPlayer) { walk(RealGame::returningPlayer); }
-TEST(MenuWalk, PlayerWhoCanBuyEverything) {
-    walk([](platform::Settings& s) {
-        RealGame::returningPlayer(s);
-        s.setInt("TotalCoins", 100000);
-        s.setInt("TotalApples", 5000);
-        s.setInt("TotalCarrots", 60);
-    });
-}
+TEST(MenuWalk, PlayerWhoCanBuyEverything) { walk(RealGame::richPlayer); }
 
 }  // namespace

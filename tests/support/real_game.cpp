@@ -75,6 +75,13 @@ void RealGame::returningPlayer(platform::Settings& s) {
     s.setInt(StoredKeys::Tutorial, 1);
 }
 
+void RealGame::richPlayer(platform::Settings& s) {
+    returningPlayer(s);
+    s.setInt(StoredKeys::TotalCoins, 100000);
+    s.setInt(StoredKeys::TotalApples, 5000);
+    s.setInt(StoredKeys::TotalCarrots, 60);
+}
+
 void RealGame::start() {
     if (started_) return;
     started_ = true;

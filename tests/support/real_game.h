@@ -47,6 +47,8 @@ public:
     // A player who has accepted the consent and finished the tutorial (stored settings for
     // `Options::stored`).
     static void returningPlayer(platform::Settings& s);
+    // A returning player who can buy and continue everything.
+    static void richPlayer(platform::Settings& s);
 
     // Starts the program on the loading screen (once; later calls do nothing).
     void start();
