@@ -392,12 +392,13 @@ private:
             burst.burstCount = 40;
             burst.emissionRate = 0;
             burst.coneAngle = 180;
-            burst.startSpeed = 140;
+            burst.startSpeed = 120;
             burst.startSize = 9;
             burst.randomSeed = uint32_t(i + 1);
             burst.startColor = glm::vec4(colours[i].r, colours[i].g, colours[i].b, colours[i].a);
         }
         fireworks.addComponent<Rotoation>().Speed = 12;  // the bursts wheel slowly round the view
+        fireworks.transform().setSiblingIndex(0);          // behind the title, number and buttons
         celebrate.Particles = &fireworks;
         // The game over's numbers count up with a pulse.
         for (engine::Text* label : {over.CurrentScore.get(), over.CurrentCoins.get(), over.DoubleCoins.get(),
