@@ -89,8 +89,8 @@ void GameplayUnderAutoplay(benchmark::State& state) {
         state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
     }
 }
-// {game seconds, seed}: on seed 7 the bot dies five times in 1800 s, continues four times and
-// claims on the game-over panel once.
+// {game seconds, seed}: on seed 7 the bot dies once in 1800 s and continues (the speed is 1.1 by
+// the end).
 BENCHMARK(GameplayUnderAutoplay)->Args({600, 1})->Args({1800, 7})->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
