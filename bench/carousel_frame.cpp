@@ -10,13 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "desktop/desktop_app.h"
-#include "frame_kind.h"
 #include "game_host.h"
 #include "platform/engine/ui/model_view.h"
 #include "platform/engine/ui/press_button.h"
 #include "platform/settings/settings.h"
 #include "scenes/game_scenes.h"
+#include "window_frames.h"
 
 namespace {
 
@@ -38,29 +37,16 @@ void CarouselFrame(benchmark::State& state) {
         rt.findObjectsOfType(views);
         for (engine::ModelView* view : views) view->setEnabled(models);
         desktop::FrameReport report;
-        desktop::DesktopOptions options;
-        options.window.width = 1280;
-        options.window.height = 720;
-        options.window.vsync = false;
-        options.maxFps = 0;
-        options.frameKind = [&] { return frameKindOf(rt); };
-        options.report = &report;
-        options.afterStep = [&] {
-            if (report.frames(desktop::FrameKind::Menu) >= kFrames) rt.quit();
-        };
-        const int rc = desktop::runInWindow(rt, options);
+        WindowFrames w;
+        w.width = 1280;
+        w.height = 720;
+        w.kind = desktop::FrameKind::Menu;
+        w.frames = kFrames;
+        const bool drawn = drawFrames(state, rt, w, report);
         host.stop();
         std::filesystem::remove_all(folder);
-        if (rc == desktop::kNoWindow) {
-            state.SkipWithError("no window: run under tools/with-display.sh");
-            return;
-        }
-        const desktop::FrameStats menu = report.stats(desktop::FrameKind::Menu);
-        state.counters["frames"] = double(menu.frames);
-        state.counters["median_ms"] = menu.medianMs;
-        state.counters["p90_ms"] = menu.p90Ms;
-        state.counters["draw_calls"] = menu.drawCalls;
-        state.counters["cpu_s_per_s"] = menu.cpuPerSecond;
+        if (!drawn) return;
+        countFrames(state, report.stats(desktop::FrameKind::Menu));
     }
 }
 // {the cards' models drawn: 1, or not: 0}

@@ -12,11 +12,10 @@
 #include <string>
 
 #include "autoplay.h"
-#include "desktop/desktop_app.h"
-#include "frame_kind.h"
 #include "game_host.h"
 #include "platform/settings/settings.h"
 #include "scenes/game_scenes.h"
+#include "window_frames.h"
 
 namespace {
 
@@ -33,36 +32,15 @@ void RenderedRun(benchmark::State& state) {
         engine::Runtime& rt = host.runtime();
         Autoplay bot(host);
         desktop::FrameReport report;
-        desktop::DesktopOptions options;
-        options.window.width = 1920;
-        options.window.height = 1080;
-        options.window.vsync = false;
-        options.maxFps = double(state.range(0));
-        options.frameKind = [&] { return frameKindOf(rt); };
-        options.report = &report;
-        options.beforeStep = [&] { bot.decide(); };
-        options.afterStep = [&] {
-            if (report.frames(desktop::FrameKind::Run) >= kRunFrames) rt.quit();
-        };
-        const int rc = desktop::runInWindow(rt, options);
+        WindowFrames w;
+        w.maxFps = double(state.range(0));
+        w.frames = kRunFrames;
+        w.beforeStep = [&] { bot.decide(); };
+        const bool drawn = drawFrames(state, rt, w, report);
         host.stop();
         std::filesystem::remove_all(folder);
-        if (rc == desktop::kNoWindow) {
-            state.SkipWithError("no window: run under tools/with-display.sh");
-            return;
-        }
-        const desktop::FrameStats run = report.stats(desktop::FrameKind::Run);
-        state.counters["frames"] = double(run.frames);
-        state.counters["median_ms"] = run.medianMs;
-        state.counters["p90_ms"] = run.p90Ms;
-        state.counters["p99_ms"] = run.p99Ms;
-        state.counters["max_ms"] = run.maxMs;
-        state.counters["over_16.7ms"] = double(run.over16_7ms);
-        state.counters["fps"] = run.fps;
-        state.counters["cpu_s_per_s"] = run.cpuPerSecond;
-        state.counters["draw_calls"] = run.drawCalls;
-        state.counters["max_draw_calls"] = double(run.maxDrawCalls);
-        state.counters["state_changes"] = run.stateChanges;
+        if (!drawn) return;
+        countFrames(state, report.stats(desktop::FrameKind::Run));
     }
 }
 // {frames per second at most: 0 for no limit}
