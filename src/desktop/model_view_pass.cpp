@@ -65,13 +65,15 @@ void ModelViewPass::draw(const engine::ModelView& view, const engine::Rect& area
         glm::perspective(fovY, aspect, std::max(0.01f, distance - reach * 1.1f), distance + reach * 1.1f) *
         glm::lookAt(eye, centre, engine::vec3(0, 1, 0));
 
-    // The whole rectangle is the viewport (it may reach past the drawable); the scissor keeps the
-    // depth clear and the drawing inside what is on screen.
+    // The whole rectangle is the viewport (it may reach past the drawable) and the scissor keeps the
+    // drawing inside what is on screen. The depth buffer is cleared whole: the world and what was
+    // drawn before no longer need it, and a whole clear costs a software renderer far less than a
+    // scissored one (about 3 ms a card on llvmpipe at 1280x720).
     glViewport(int(std::lround(area.x)), int(std::lround(area.y)), int(std::lround(area.width)),
                int(std::lround(area.height)));
+    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x0, y0, x1 - x0, y1 - y0);
-    glClear(GL_DEPTH_BUFFER_BIT);
     scene_.drawMeshes(draws_, viewProjection, eye, -towardEye, alpha);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);

@@ -1,6 +1,6 @@
 #pragma once
-// Draws a ModelView's model into its screen rectangle: a small viewport of its own with a depth
-// buffer cleared for it, a camera framing the model's bounds from the view's angle, lit as the
+// Draws a ModelView's model into its screen rectangle: a small viewport of its own on a cleared
+// depth buffer, a camera framing the model's bounds from the view's angle, lit as the
 // world is. Only what is on screen costs anything: a rectangle off the drawable is skipped.
 
 #include <vector>
