@@ -38,8 +38,8 @@ TEST(Replay, ScriptedAndBotRunsPlayBackToTheSameSummary) {
         std::vector<std::string> args;
     };
     const Case cases[] = {
-        {"daily reward (clock, restart)", {"--script", UNICORN_SOURCE_DIR "/tests/scenarios/daily_reward.scenario"}},
-        {"game over (network, ads)", {"--script", UNICORN_SOURCE_DIR "/tests/scenarios/rewarded_game_over.scenario"}},
+        {"daily reward (clock, restart)", {"--headless", "--script", UNICORN_SOURCE_DIR "/tests/scenarios/daily_reward.scenario"}},
+        {"game over (network, ads)", {"--headless", "--script", UNICORN_SOURCE_DIR "/tests/scenarios/rewarded_game_over.scenario"}},
         {"autoplay", {"--headless", "--autoplay", "--seconds", "90"}},
     };
     for (const Case& c : cases) {
