@@ -567,6 +567,11 @@ private:
         services.menu = &menu;
         services.manager = manager;
         buildMenuServices(kit, services, menuButtons);
+        // Whatever the player opens from the front page disarms a rate prompt still waiting to
+        // come up: it would cover the goals, the settings or the timed reward just opened.
+        for (const auto& opener : menuButtons)
+            if (auto* button = opener->getComponent<engine::Button>())
+                button->onClick.addListener(call<&MenuOperaions::SetNoPopUp>(menu));
         track.tutorial->MenuButtons = std::move(menuButtons);
     }
 
