@@ -11,7 +11,6 @@
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/ui_system.h"
-#include "progression/balance_counter.h"
 
 namespace {
 
@@ -51,6 +50,9 @@ bool CoveredAfter(const engine::GameObject& object, const engine::GameObject& ba
         if (CoveredAfter(child->gameObject(), balance, screen, seen)) return true;
     return false;
 }
+
+// A piece goes with its balance: left behind by a panel closing, it would point at nothing.
+bool InSight(const engine::Ref<BalanceCounter>& balance) { return balance && balance->gameObject().activeInHierarchy(); }
 
 }  // namespace
 
@@ -110,7 +112,7 @@ bool RewardFeedback::Hidden(const BalanceCounter& balance) const {
                         {float(runtime().screen().width), float(runtime().screen().height)}, seen);
 }
 
-void RewardFeedback::Celebrate(const BalanceCounter& balance, int amount) {
+void RewardFeedback::Celebrate(BalanceCounter& balance, int amount) {
     if (amount == 0 || !gameObject().activeInHierarchy()) return;
     const float scale = Scale();
     const engine::vec2 number = CentreOf(balance.gameObject());
@@ -128,7 +130,7 @@ void RewardFeedback::Celebrate(const BalanceCounter& balance, int amount) {
         buffer[0] = amount > 0 ? '+' : '-';
         const auto end = std::to_chars(buffer + 1, buffer + sizeof buffer, std::abs(amount)).ptr;
         label->text.assign(buffer, size_t(end - buffer));
-        rises_[i] = {under - engine::vec2(0, kBelow * scale), 0, amount > 0 ? gainColor : spendColor};
+        rises_[i] = {&balance, under - engine::vec2(0, kBelow * scale), 0, amount > 0 ? gainColor : spendColor};
         label->color = rises_[i].color;
         label->gameObject().setActive(true);
         Place(label->gameObject(), rises_[i].at, 1);
@@ -145,14 +147,15 @@ void RewardFeedback::Celebrate(const BalanceCounter& balance, int amount) {
         const int n = FlyersFor(amount) - left - 1;  // 0 for the first one out
         // Each leaves a little apart from the last and swings out to its own side.
         const engine::vec2 spread(float((n % 3) - 1) * 18 * scale, float((n % 2) * 2 - 1) * 10 * scale);
-        flights_[i] = {from + spread, target, launchGap * float(n), 0, float(n % 2 ? 1 : -1) * (40 + 12 * float(n % 3)) * scale};
+        flights_[i] = {&balance, from + spread, target, launchGap * float(n), 0,
+                       float(n % 2 ? 1 : -1) * (40 + 12 * float(n % 3)) * scale};
         if (sprite) flyer->sprite = sprite->sprite;
         flyer->gameObject().setActive(true);
         Place(flyer->gameObject(), flights_[i].from, 0);
     }
 }
 
-void RewardFeedback::Update() {
+void RewardFeedback::LateUpdate() {
     const float dt = runtime().time().unscaledDeltaTime;
     const float scale = Scale();
     for (size_t i = 0; i < flyers.size(); ++i) {
@@ -161,7 +164,7 @@ void RewardFeedback::Update() {
         Flight& f = flights_[i];
         f.elapsed += dt;
         const float t = std::clamp((f.elapsed - f.delay) / flightSeconds, 0.f, 1.f);
-        if (f.elapsed - f.delay >= flightSeconds) {
+        if (f.elapsed - f.delay >= flightSeconds || !InSight(f.balance)) {
             flyer->gameObject().setActive(false);
             continue;
         }
@@ -179,7 +182,7 @@ void RewardFeedback::Update() {
         Rise& r = rises_[i];
         r.elapsed += dt;
         const float t = r.elapsed / amountSeconds;
-        if (t >= 1) {
+        if (t >= 1 || !InSight(r.balance)) {
             label->gameObject().setActive(false);
             continue;
         }

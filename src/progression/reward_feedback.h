@@ -11,8 +11,7 @@
 #include "platform/engine/object.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
-
-class BalanceCounter;
+#include "progression/balance_counter.h"
 
 class RewardFeedback : public engine::Cloneable<RewardFeedback> {
 public:
@@ -29,7 +28,7 @@ public:
     static int FlyersFor(int amount);
 
     // `balance` changed by `amount` (above 0 a gain, below a spend).
-    void Celebrate(const BalanceCounter& balance, int amount);
+    void Celebrate(BalanceCounter& balance, int amount);
     // Whether a screen drawn over `balance` hides it (a pop-up's dimming does not).
     bool Hidden(const BalanceCounter& balance) const;
 
@@ -38,15 +37,17 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
+    void LateUpdate() override;  // after the frame's panels have opened and closed
 
 private:
     struct Flight {
-        engine::vec2 from, to;  // screen pixels
+        engine::Ref<BalanceCounter> balance;  // a flight ends when its balance leaves the screen
+        engine::vec2 from, to;                // screen pixels
         float delay = 0, elapsed = 0;
         float bend = 0;  // sideways swing of the arc, in pixels at its middle
     };
     struct Rise {
+        engine::Ref<BalanceCounter> balance;
         engine::vec2 at;  // screen pixels
         float elapsed = 0;
         engine::Color color;

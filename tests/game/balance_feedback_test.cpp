@@ -64,6 +64,23 @@ TEST_F(BalanceFeedback, ADailyRewardCountsUpToTheStoredBalanceWithItsAmountAndFl
     EXPECT_FALSE(game.active("Canvas/Feedback/Flyer0")) << "the coins have landed";
 }
 
+// Back at once after collecting: the panel goes with its count, and nothing of it is left flying
+// over the menu, whose balance shows the new total.
+TEST_F(BalanceFeedback, LeavingDuringTheCountLeavesNothingBehind) {
+    ASSERT_TRUE(game.press("Canvas/MainMenu/Menu/RewardButton"));
+    ASSERT_TRUE(game.waitFor("Canvas/MainMenu/DailyReward/CollectReward", 1));
+    game.seconds(0.5);
+    ASSERT_TRUE(game.press("Canvas/MainMenu/DailyReward/CollectReward"));
+    ASSERT_TRUE(game.press("Canvas/MainMenu/DailyReward/Back"));
+    ASSERT_TRUE(game.waitFor("Canvas/MainMenu/Menu/TapToPlay", 2));
+    game.frames(1);
+    EXPECT_FALSE(game.active("Canvas/MainMenu/DailyReward"));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FALSE(game.active("Canvas/Feedback/Flyer" + std::to_string(i))) << "flyer " << i << " flies on";
+    EXPECT_FALSE(game.active("Canvas/Feedback/Amount0"));
+    EXPECT_EQ(shown("Canvas/MainMenu/Menu/Balances/Coins"), 1050);
+}
+
 TEST_F(BalanceFeedback, ASecondRewardDuringTheCountEndsOnTheRightTotals) {
     const std::string coins = "Canvas/MainMenu/Menu/Balances/Coins";
     // Two goal rewards, the second while the first still counts.
