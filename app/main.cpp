@@ -168,8 +168,12 @@ int runScenario(GameHost& host, const CommandLine& options, const ScenarioScript
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    if (window && !options.screenshot.empty() && !window->screenshot(options.screenshot)) return 1;
-    return 0;
+    if (options.screenshot.empty()) return 0;
+    if (!window) {
+        engine::log("No window: the screenshot ", options.screenshot, " is not taken");
+        return 0;
+    }
+    return window->screenshot(options.screenshot) ? 0 : 1;
 }
 
 int play(GameHost& host, const CommandLine& options, const std::optional<ScenarioScript>& script,
