@@ -30,6 +30,10 @@ RunStats::~RunStats() {
 }
 
 void RunStats::frame() {
+    // The score starts again from 0 only when the run state is reset (a new run, or the menu
+    // after Home): a run left by Home ends there.
+    if (GCV::CurrentScore < scoreSeen_) running_ = false;
+    scoreSeen_ = GCV::CurrentScore;
     if (!GCV::IsGameStarted || GCV::IsPlayerDead || running_) return;
     // Running again after a death: a paid continue raised the run's count, a new run reset it.
     if (GCV::SaveMeCount > saveMeAtDeath_)

@@ -22,6 +22,7 @@ private:
     int64_t runs_ = 0, deaths_ = 0, continues_ = 0;
     int64_t coins_ = 0, apples_ = 0, carrots_ = 0;
     float lastScore_ = 0;
-    bool running_ = false;  // a run has started and not yet died
+    bool running_ = false;  // a run has started and not yet died or been left
+    float scoreSeen_ = 0;   // the run's score at the last frame
     int saveMeAtDeath_ = 0;
 };
