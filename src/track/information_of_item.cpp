@@ -62,7 +62,9 @@ void InformationOfItem::FixedUpdate() {
     if (!runner || !startNow) return;
     if (meshShow && meshShow->activeSelf())
         meshShow->transform().rotate(engine::vec3(0, 1, 0), speedRotate * runtime().time().fixedDeltaTime);
-    if (collectable(typeItem) && transform().position().z - runner->position().z <= rangeShowCoin) UpdateShowItems();
+    // Shown once, when the runner comes within range.
+    if (collectable(typeItem) && checkShowItems && transform().position().z - runner->position().z <= rangeShowCoin)
+        UpdateShowItems();
 }
 
 void InformationOfItem::UpdateShowItems() {

@@ -154,7 +154,8 @@ private:
     uint8_t frameHooks_ = kAllFrameHooks;  // see FrameHooks
     bool inStartQueue_ = false;
     bool destroying_ = false;
-    size_t behaviourIndex_ = ~size_t(0);
+    size_t liveIndex_ = ~size_t(0);       // in the runtime's enabled components
+    size_t behaviourIndex_ = ~size_t(0);  // in those that take a frame hook
     RoutinePromiseBase* routines_ = nullptr;
     std::vector<MethodEntry> methods_;
 };

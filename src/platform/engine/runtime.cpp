@@ -29,7 +29,8 @@ Runtime* Runtime::current() { return g_current; }
 
 Runtime::Runtime() : scheduler_(clock_), scenes_(*this), previous_(g_current) {
     g_current = this;
-    behaviours_.reserve(1024);
+    liveComponents_.reserve(1024);
+    behaviours_.reserve(256);
     startQueue_.reserve(256);
     flipping_.reserve(256);
     destroyQueue_.reserve(64);
@@ -46,6 +47,7 @@ Runtime::~Runtime() {
         for (auto& r : roots)
             if (r) destroyNow(*r);
     }
+    systemLookups_.clear();
     systems_.clear();
     if (g_current == this) g_current = previous_;
 }
@@ -168,7 +170,10 @@ void Runtime::runPass(void (Component::*hook)(), uint8_t hookBit) {
         Component* c = behaviours_[i].component;
         if (c && (behaviours_[i].hooks & want) == want) runCallback(*c, [c, hook] { (c->*hook)(); });
     }
-    if (behaviourHoles_ == 0) return;
+    if (behaviourHoles_ != 0) closeHoles();
+}
+
+void Runtime::closeHoles() {
     size_t out = 0;
     for (const Behaviour& b : behaviours_)
         if (b.component) {
@@ -176,6 +181,13 @@ void Runtime::runPass(void (Component::*hook)(), uint8_t hookBit) {
             behaviours_[out++] = b;
         }
     behaviours_.resize(out);
+    out = 0;
+    for (Component* c : liveComponents_)
+        if (c) {
+            c->liveIndex_ = out;
+            liveComponents_[out++] = c;
+        }
+    liveComponents_.resize(out);
     behaviourHoles_ = 0;
 }
 
@@ -186,7 +198,7 @@ void Runtime::flushStarts() {
         c->inStartQueue_ = false;
         if (c->live_ && !c->started_) {
             c->started_ = true;
-            behaviours_[c->behaviourIndex_].hooks |= kStarted;  // live components are listed
+            if (c->behaviourIndex_ != kNoIndex) behaviours_[c->behaviourIndex_].hooks |= kStarted;
             runCallback(*c, [c] { c->Start(); });
         }
     }
@@ -194,14 +206,21 @@ void Runtime::flushStarts() {
 }
 
 void Runtime::addBehaviour(Component& c) {
+    c.liveIndex_ = liveComponents_.size();
+    liveComponents_.push_back(&c);
+    if (c.frameHooks_ == 0) return;
     c.behaviourIndex_ = behaviours_.size();
     behaviours_.push_back({&c, uint8_t(c.frameHooks_ | (c.started_ ? kStarted : 0))});
 }
 
 void Runtime::removeBehaviour(Component& c) {
-    if (c.behaviourIndex_ == kNoIndex) return;
-    behaviours_[c.behaviourIndex_] = {nullptr, 0};
-    c.behaviourIndex_ = kNoIndex;
+    if (c.liveIndex_ == kNoIndex) return;
+    liveComponents_[c.liveIndex_] = nullptr;
+    c.liveIndex_ = kNoIndex;
+    if (c.behaviourIndex_ != kNoIndex) {
+        behaviours_[c.behaviourIndex_] = {nullptr, 0};
+        c.behaviourIndex_ = kNoIndex;
+    }
     ++behaviourHoles_;
 }
 
@@ -642,16 +661,16 @@ int Runtime::sendMessage(GameObject& target, std::string_view name) {
 
 void Runtime::setApplicationPaused(bool paused) {
     CallbackScope scope(*this);
-    for (size_t i = 0; i < behaviours_.size(); ++i)
-        if (Component* c = behaviours_[i].component) runCallback(*c, [c, paused] { c->OnApplicationPause(paused); });
+    for (size_t i = 0; i < liveComponents_.size(); ++i)
+        if (Component* c = liveComponents_[i]) runCallback(*c, [c, paused] { c->OnApplicationPause(paused); });
 }
 
 void Runtime::quit() {
     if (quitRequested_) return;
     quitRequested_ = true;
     CallbackScope scope(*this);
-    for (size_t i = 0; i < behaviours_.size(); ++i)
-        if (Component* c = behaviours_[i].component) runCallback(*c, [c] { c->OnApplicationQuit(); });
+    for (size_t i = 0; i < liveComponents_.size(); ++i)
+        if (Component* c = liveComponents_[i]) runCallback(*c, [c] { c->OnApplicationQuit(); });
     for (size_t i = 0; i < endOfFrameHooks_.size(); ++i) endOfFrameHooks_[i]();
 }
 

@@ -7,6 +7,7 @@
 // systems' render, end-of-frame routines, end-of-frame hooks (the stored-settings commit).
 // Destroy requests take effect at the end of each pass.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -117,20 +118,28 @@ public:
     // Systems are created on first use and live as long as the runtime.
     template <class S>
     S& system() {
-        for (auto& s : systems_)
-            if (auto* typed = dynamic_cast<S*>(s.get())) return *typed;
+        if (S* found = findSystem<S>()) return *found;
         auto owned = std::make_unique<S>(*this);
         S& ref = *owned;
-        systems_.push_back(std::move(owned));
+        addSystem(std::move(owned));
         return ref;
     }
+    // Looked up once per kind of system (the game asks every frame), until one is added.
     template <class S>
     S* findSystem() const {
+        const size_t kind = systemKind<S>();
+        if (kind < systemLookups_.size() && systemLookups_[kind].known) return static_cast<S*>(systemLookups_[kind].found);
+        S* found = nullptr;
         for (auto& s : systems_)
-            if (auto* typed = dynamic_cast<S*>(s.get())) return typed;
-        return nullptr;
+            if ((found = dynamic_cast<S*>(s.get()))) break;
+        if (kind >= systemLookups_.size()) systemLookups_.resize(kind + 1);
+        systemLookups_[kind] = {true, found};
+        return found;
     }
-    void addSystem(std::unique_ptr<RuntimeSystem> system) { systems_.push_back(std::move(system)); }
+    void addSystem(std::unique_ptr<RuntimeSystem> system) {
+        systems_.push_back(std::move(system));
+        systemLookups_.clear();
+    }
 
     // Runs at the end of every frame and when the runtime shuts down.
     void onEndOfFrame(std::function<void()> hook) { endOfFrameHooks_.push_back(std::move(hook)); }
@@ -215,14 +224,18 @@ private:
     bool quitRequested_ = false;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    // Enabled components with the hooks they take; a null entry is a hole closed after a pass.
+    // Enabled components in the order they were enabled, and those of them that take a frame hook
+    // with the hooks they take (most take none: the passes walk only these); a null entry is a
+    // hole closed after a pass.
     struct Behaviour {
         Component* component;
         uint8_t hooks;  // FrameHooks, plus kStarted once Start has run
     };
     static constexpr uint8_t kStarted = 0x80;
+    std::vector<Component*> liveComponents_;
     std::vector<Behaviour> behaviours_;
     size_t behaviourHoles_ = 0;
+    void closeHoles();
     std::vector<Component*> startQueue_;
     std::vector<GameObject*> flipping_;  // objects whose activity is changing, see refreshActive
     std::vector<Ref<Object>> destroyQueue_;
@@ -234,6 +247,20 @@ private:
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<DelayedCall> delayedCalls_;
     std::vector<std::unique_ptr<RuntimeSystem>> systems_;
+    struct SystemLookup {
+        bool known = false;
+        void* found = nullptr;
+    };
+    mutable std::vector<SystemLookup> systemLookups_;  // by systemKind
+    static size_t nextSystemKind() {
+        static std::atomic<size_t> next{0};
+        return next++;
+    }
+    template <class S>
+    static size_t systemKind() {
+        static const size_t kind = nextSystemKind();
+        return kind;
+    }
     std::vector<std::function<void()>> endOfFrameHooks_;
     int batchDepth_ = 0;
     std::vector<Ref<GameObject>> batchObjects_;
