@@ -3,22 +3,16 @@
 #include <cstring>
 #include <vector>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
-
 #include "platform/engine/log.h"
+#include "platform/video/ffmpeg_library.h"
 
 namespace platform {
 
 namespace {
 
-std::string errorText(int code) {
+std::string errorText(const FfmpegLibrary& av, int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    av.av_strerror(code, text, sizeof text);
     return text;
 }
 
@@ -28,6 +22,8 @@ constexpr int64_t kMaxPixels = 4096 * 4096;
 }  // namespace
 
 struct VideoDecoder::State {
+    explicit State(const FfmpegLibrary& library) : av(library) {}
+    const FfmpegLibrary& av;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     SwsContext* scaler = nullptr;
@@ -47,11 +43,11 @@ struct VideoDecoder::State {
     std::vector<uint8_t> rgb;
 
     ~State() {
-        sws_freeContext(scaler);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
+        av.sws_freeContext(scaler);
+        av.av_frame_free(&frame);
+        av.av_packet_free(&packet);
+        av.avcodec_free_context(&codec);
+        av.avformat_close_input(&format);
     }
 };
 
@@ -69,28 +65,31 @@ std::span<const uint8_t> VideoDecoder::rgb() const {
 
 bool VideoDecoder::open(const std::string& path) {
     close();
+    const FfmpegLibrary* library = ffmpeg();
+    if (!library) return false;
+    const FfmpegLibrary& av = *library;
     // Our own log lines say what went wrong; FFmpeg's would only repeat it on stderr.
-    av_log_set_level(AV_LOG_FATAL);
-    auto s = std::make_unique<State>();
-    int code = avformat_open_input(&s->format, path.c_str(), nullptr, nullptr);
+    av.av_log_set_level(AV_LOG_FATAL);
+    auto s = std::make_unique<State>(av);
+    int code = av.avformat_open_input(&s->format, path.c_str(), nullptr, nullptr);
     if (code < 0) {
-        engine::log("video: cannot open ", path, ": ", errorText(code));
+        engine::log("video: cannot open ", path, ": ", errorText(av, code));
         return false;
     }
-    if ((code = avformat_find_stream_info(s->format, nullptr)) < 0) {
-        engine::log("video: cannot read the streams of ", path, ": ", errorText(code));
+    if ((code = av.avformat_find_stream_info(s->format, nullptr)) < 0) {
+        engine::log("video: cannot read the streams of ", path, ": ", errorText(av, code));
         return false;
     }
     const AVCodec* decoder = nullptr;
-    s->stream = av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    s->stream = av.av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (s->stream < 0 || !decoder) {
         engine::log("video: ", path, " has no video stream that can be decoded");
         return false;
     }
     AVStream* stream = s->format->streams[s->stream];
-    s->codec = avcodec_alloc_context3(decoder);
-    if (!s->codec || avcodec_parameters_to_context(s->codec, stream->codecpar) < 0 ||
-        (code = avcodec_open2(s->codec, decoder, nullptr)) < 0) {
+    s->codec = av.avcodec_alloc_context3(decoder);
+    if (!s->codec || av.avcodec_parameters_to_context(s->codec, stream->codecpar) < 0 ||
+        (code = av.avcodec_open2(s->codec, decoder, nullptr)) < 0) {
         engine::log("video: cannot start the decoder for ", path);
         return false;
     }
@@ -99,10 +98,10 @@ bool VideoDecoder::open(const std::string& path) {
         engine::log("video: ", path, " has an unusable frame size ", w, "x", h);
         return false;
     }
-    const AVRational rate = av_guess_frame_rate(s->format, stream, nullptr);
+    const AVRational rate = av.av_guess_frame_rate(s->format, stream, nullptr);
     if (rate.num > 0 && rate.den > 0) s->frameDuration = av_q2d(av_inv_q(rate));
-    s->packet = av_packet_alloc();
-    s->frame = av_frame_alloc();
+    s->packet = av.av_packet_alloc();
+    s->frame = av.av_frame_alloc();
     s->width = w;
     s->height = h;
     s->rgb.assign(size_t(w) * h * 3, 0);
@@ -116,30 +115,31 @@ bool VideoDecoder::open(const std::string& path) {
 bool VideoDecoder::nextFrame() {
     if (!state_) return false;
     State& s = *state_;
+    const FfmpegLibrary& av = s.av;
     for (;;) {
-        const int got = avcodec_receive_frame(s.codec, s.frame);
+        const int got = av.avcodec_receive_frame(s.codec, s.frame);
         if (got == 0) break;
         if (got == AVERROR_EOF) return false;
         if (got != AVERROR(EAGAIN)) {
-            engine::log("video: decoding failed: ", errorText(got));
+            engine::log("video: decoding failed: ", errorText(av, got));
             return false;
         }
         if (s.draining) return false;
-        const int read = av_read_frame(s.format, s.packet);
+        const int read = av.av_read_frame(s.format, s.packet);
         if (read < 0) {
             s.draining = true;
-            avcodec_send_packet(s.codec, nullptr);
+            av.avcodec_send_packet(s.codec, nullptr);
             continue;
         }
         if (s.packet->stream_index == s.stream) {
-            const int sent = avcodec_send_packet(s.codec, s.packet);
-            if (sent < 0 && sent != AVERROR(EAGAIN)) engine::log("video: a damaged packet was skipped: ", errorText(sent));
+            const int sent = av.avcodec_send_packet(s.codec, s.packet);
+            if (sent < 0 && sent != AVERROR(EAGAIN)) engine::log("video: a damaged packet was skipped: ", errorText(av, sent));
         }
-        av_packet_unref(s.packet);
+        av.av_packet_unref(s.packet);
     }
     AVFrame& f = *s.frame;
     if (f.width <= 0 || f.height <= 0 || int64_t(f.width) * f.height > kMaxPixels) {
-        av_frame_unref(&f);
+        av.av_frame_unref(&f);
         engine::log("video: a frame has an unusable size ", f.width, "x", f.height, "; playback stops");
         return false;
     }
@@ -148,31 +148,32 @@ bool VideoDecoder::nextFrame() {
                     "; its frames are scaled to the first size");
         s.resized = true;
     }
-    s.scaler = sws_getCachedContext(s.scaler, f.width, f.height, AVPixelFormat(f.format), s.width, s.height,
+    s.scaler = av.sws_getCachedContext(s.scaler, f.width, f.height, AVPixelFormat(f.format), s.width, s.height,
                                     AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!s.scaler) {
-        av_frame_unref(&f);
+        av.av_frame_unref(&f);
         engine::log("video: frames of this pixel format cannot be converted");
         return false;
     }
     uint8_t* planes[4] = {s.scaled.data(), nullptr, nullptr, nullptr};
     int strides[4] = {s.scaledStride, 0, 0, 0};
-    sws_scale(s.scaler, f.data, f.linesize, 0, f.height, planes, strides);
+    av.sws_scale(s.scaler, f.data, f.linesize, 0, f.height, planes, strides);
     const size_t row = size_t(s.width) * 3;
     for (int y = 0; y < s.height; ++y)
         std::memcpy(s.rgb.data() + row * size_t(y), s.scaled.data() + size_t(s.scaledStride) * size_t(y), row);
-    av_frame_unref(&f);
+    av.av_frame_unref(&f);
     return true;
 }
 
 bool VideoDecoder::rewind() {
     if (!state_) return false;
     State& s = *state_;
-    if (av_seek_frame(s.format, s.stream, 0, AVSEEK_FLAG_BACKWARD) < 0) {
+    const FfmpegLibrary& av = s.av;
+    if (av.av_seek_frame(s.format, s.stream, 0, AVSEEK_FLAG_BACKWARD) < 0) {
         engine::log("video: cannot go back to the start");
         return false;
     }
-    avcodec_flush_buffers(s.codec);
+    av.avcodec_flush_buffers(s.codec);
     s.draining = false;
     return true;
 }
