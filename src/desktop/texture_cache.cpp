@@ -41,8 +41,11 @@ GLuint TextureCache::get(const engine::TextureHandle& texture) {
             e.format = texture->format();
         }
         if (texture->mipmaps()) glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, texture->mipmaps() ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        const bool point = texture->filterMode() == engine::FilterMode::Point;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        point ? (texture->mipmaps() ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST)
+                              : (texture->mipmaps() ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }

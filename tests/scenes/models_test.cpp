@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -81,6 +82,28 @@ TEST_F(Models, HurdlesAndCollectiblesAreDrawnWithSoundMeshes) {
     }
     EXPECT_GT(hurdles, 50);
     EXPECT_GT(collectibles, 100);
+}
+
+// A palette is sampled at the nearest texel, which takes the part's colour only while every
+// texture coordinate of the part sits on its cell's centre.
+TEST_F(Models, PalettesAreSampledAtTheirCellsCentres) {
+    std::vector<engine::MeshRenderer*> renderers;
+    game.runtime().findObjectsOfType(renderers, true);
+    int palettes = 0;
+    auto centred = [](float coordinate, int texels) {
+        const float at = coordinate * float(texels);
+        return std::abs(at - std::floor(at) - 0.5f) < 1e-3f;
+    };
+    for (engine::MeshRenderer* r : renderers) {
+        const engine::TextureHandle texture = r->material ? r->material->mainTexture() : nullptr;
+        if (!r->mesh || !texture || texture->filterMode() != engine::FilterMode::Point) continue;
+        ++palettes;
+        for (const engine::vec2 uv : r->mesh->uv) {
+            ASSERT_TRUE(centred(uv.x, texture->width()) && centred(uv.y, texture->height()))
+                << r->mesh->name << " samples " << texture->name() << " at " << uv.x << ", " << uv.y;
+        }
+    }
+    EXPECT_GT(palettes, 100) << "the models' palettes are sampled at the nearest texel";
 }
 
 // The window draws only the front of each triangle: one wound the wrong way would leave a hole

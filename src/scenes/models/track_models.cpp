@@ -194,6 +194,7 @@ TrackModels::TrackModels()
       collapsingRoad(collapsingRoadMesh()), building(buildingMesh()), pine(pineMesh()), bush(bushMesh()) {
     palette = engine::Texture2D::create(kCells, 1, engine::TextureFormat::RGBA32, false);
     palette->setName("TrackPalette");
+    palette->setFilterMode(engine::FilterMode::Point);  // every part samples its cell's centre
     for (int c = 0; c < kCells; ++c) palette->setPixel(c, 0, kPalette[c]);
     palette->apply();
 }

@@ -132,6 +132,7 @@ engine::TextureHandle unicornLook(const AssetNode& unicorn) {
                                           {0.08f, 0.06f, 0.12f, 1}};
     auto look = engine::Texture2D::create(kCells, 1, engine::TextureFormat::RGBA32, false);
     look->setName(unicorn["name"].asString());
+    look->setFilterMode(engine::FilterMode::Point);  // every part samples its cell's centre
     for (int c = 0; c < kCells; ++c) look->setPixel(c, 0, colors[c]);
     look->apply();
     return look;

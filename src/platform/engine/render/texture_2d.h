@@ -14,6 +14,10 @@
 namespace engine {
 
 enum class TextureFormat { RGB24, RGBA32 };
+// How a renderer samples between texels: Point takes the nearest one (a palette of flat colours
+// sampled at its cells' centres looks the same and costs a software renderer far less), Bilinear
+// blends the four around.
+enum class FilterMode { Point, Bilinear };
 
 class Texture2D {
 public:
@@ -26,6 +30,9 @@ public:
     TextureFormat format() const { return format_; }
     int channels() const { return format_ == TextureFormat::RGB24 ? 3 : 4; }
     bool mipmaps() const { return mipmaps_; }
+    FilterMode filterMode() const { return filterMode_; }
+    // Takes effect at the next apply().
+    void setFilterMode(FilterMode mode) { filterMode_ = mode; }
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
 
@@ -60,6 +67,7 @@ private:
     int width_ = 0, height_ = 0;
     TextureFormat format_;
     bool mipmaps_;
+    FilterMode filterMode_ = FilterMode::Bilinear;
     uint64_t version_ = 0;
     std::string name_;
     std::vector<uint8_t> pixels_;
