@@ -158,6 +158,9 @@ BuiltRunner buildRunner(SceneKit& kit, const AssetNode& game, PoolTerrian& pool)
     hero.pointCheckRay = &rayPoint;
     hero.RebornParticle = &reborn;
     hero.unicornPoolTerrian = &pool;
+    // Lowered for a slide the capsule is a ball of its radius: centred at that height it rests on
+    // the road, where a lower centre would start inside it and be pushed up into the bar above.
+    hero.ColliderCenterYDown = capsule.radius();
     hero.LaneWidth = tuning["laneWidth"].asFloat(0.1f, 100);
     hero.speedMoveLeftRight = tuning["speedMoveLeftRight"].asFloat(0.01f, 1000);
     hero.numSpeedAct = tuning["numSpeedAct"].asFloat();

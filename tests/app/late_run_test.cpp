@@ -14,6 +14,7 @@
 #include "autoplay.h"
 #include "game_host.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/physics/capsule_collider.h"
 #include "platform/engine/swipe_gesture.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/ui/press_button.h"
@@ -224,6 +225,38 @@ std::vector<std::string> botKillers(LateRun& run, double seconds, float speed) {
 }
 
 }  // namespace
+
+// The bot's slides under the high bars of a fast run: each begun on the road stays on it, the
+// lowered shape resting there; one that started inside the road would be pushed up toward the bar.
+TEST(LateRun, ASlideBegunOnTheRoadStaysOnItUnderEveryHighBar) {
+    for (float fps : {60.f, 30.f})
+        for (float speed : {0.7f, 0.9f, 1.1f, 1.3f}) {
+            LateRun run(fps, speed);
+            const auto& shape = *run.rt().findAnywhere("Unicorn")->getComponent<engine::CapsuleCollider>();
+            Autoplay bot(run.host());
+            std::vector<std::string> killers;
+            bool dead = false, wasSliding = false, fromRoad = false;
+            int slides = 0;
+            float highest = 0;
+            for (int64_t i = 0; i < int64_t(60 * fps); ++i) {
+                bot.frame();
+                if (GCV::IsPlayerDead && !dead) killers.push_back(run.nearestObstacle());
+                dead = GCV::IsPlayerDead;
+                if (GCV::IsGameStarted && !dead) LateRun::setSpeed(speed);
+                const bool sliding = shape.height() == 0 && !dead;
+                if (sliding && !wasSliding) {
+                    fromRoad = std::abs(run.runner().position().y) < 0.01f;
+                    slides += fromRoad ? 1 : 0;
+                }
+                if (sliding && fromRoad) highest = std::max(highest, run.runner().position().y);
+                wasSliding = sliding;
+            }
+            EXPECT_GT(slides, 2) << fps << " fps, speed " << speed;
+            EXPECT_LT(highest, 0.01f) << fps << " fps, speed " << speed;
+            EXPECT_EQ(std::count(killers.begin(), killers.end(), "HighBar"), 0)
+                << fps << " fps, speed " << speed << ": " << names(killers);
+        }
+}
 
 // The bot plans its lane over the time it takes to change lanes, to jump and to land at the
 // present speed, with carts closing on it; it survives the run that far in.
