@@ -243,8 +243,10 @@ void TrackBuilder::buildGround(engine::GameObject& patch, const AssetNode& rows,
                 SceneKit::solid(plank);
             }
             if (gap.kind == 'W') {
-                kit_.shape("WaterSurface", &ground.transform(), PrimitiveShape::Box, kWater, vec3(x, -0.6f, mid),
-                           vec3(laneWidth_, 0.1f, span));
+                // Its top lies above the road's underside and its ends reach under the road on
+                // either side: no line of sight slips under the edge of the road past the water.
+                kit_.shape("WaterSurface", &ground.transform(), PrimitiveShape::Box, kWater,
+                           vec3(x, -kGroundDepth - 0.05f, mid), vec3(laneWidth_, 0.2f, span + 1));
                 // The water reaches up past the road's level: a runner that does not jump the gap is
                 // in it however fast it crosses, and one on the ground at either edge is not.
                 engine::GameObject& water = kit_.object("Water", deadly, vec3(x, kPitTop - kPitDepth / 2, mid));

@@ -152,3 +152,74 @@ TEST_F(GameplaySceneTest, ABrokenContentFileNamesTheFileAndTheField) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Box {
+    engine::vec3 min, max;
+};
+
+// Where the ray from `from` through `through` first meets one of `boxes`, as a multiple of the
+// step between the two points; negative when it meets none.
+float firstHit(const std::vector<Box>& boxes, engine::vec3 from, engine::vec3 through) {
+    const engine::vec3 d = through - from;
+    float best = -1;
+    for (const Box& b : boxes) {
+        float near = 0, far = 1e9f;
+        for (int a = 0; a < 3; ++a) {
+            if (std::abs(d[a]) < 1e-9f) {
+                if (from[a] < b.min[a] || from[a] > b.max[a]) far = -1;
+                continue;
+            }
+            float t0 = (b.min[a] - from[a]) / d[a], t1 = (b.max[a] - from[a]) / d[a];
+            if (t0 > t1) std::swap(t0, t1);
+            near = std::max(near, t0);
+            far = std::min(far, t1);
+        }
+        if (near <= far && (best < 0 || near < best)) best = near;
+    }
+    return best;
+}
+
+void drawnBoxes(engine::Transform& t, std::vector<Box>& out) {
+    const auto* r = t.gameObject().getComponent<engine::MeshRenderer>();
+    if (r && !r->mesh && r->shape == engine::PrimitiveShape::Box) {
+        const engine::vec3 half = t.lossyScale() * 0.5f;
+        out.push_back({t.position() - half, t.position() + half});
+    }
+    for (engine::Transform* child : t.children()) drawnBoxes(*child, out);
+}
+
+}  // namespace
+
+// From the follow camera's height, at every point of the approach, every line of sight into a
+// water gap meets the water or the road: none slips under the road's edge to the sky below.
+TEST_F(GameplaySceneTest, EveryLineOfSightIntoAWaterGapMeetsTheWaterOrTheRoad) {
+    load();
+    int gaps = 0, holes = 0;
+    std::string first;
+    for (engine::Transform* patch : rt.findAnywhere("Track")->transform().children()) {
+        engine::Transform* ground = patch->find("Ground");
+        if (!ground) continue;
+        std::vector<Box> boxes;
+        drawnBoxes(*ground, boxes);
+        for (engine::Transform* part : ground->children()) {
+            if (part->gameObject().name() != "WaterSurface") continue;
+            ++gaps;
+            const engine::vec3 at = part->position(), size = part->lossyScale();
+            for (float eyeX : {-1.25f, 0.f, 1.25f})
+                for (float back = 2; back <= 30; back += 2)
+                    for (float x = at.x - size.x / 2; x <= at.x + size.x / 2 + 1e-3f; x += 0.125f)
+                        for (float z = at.z - size.z / 2; z <= at.z + size.z / 2 + 1e-3f; z += 0.05f) {
+                            const engine::vec3 eye(eyeX, 2.6f, z - back), aim(x, -0.1f, z);
+                            const float t = firstHit(boxes, eye, aim);
+                            if (t >= 0 && eye.y + (aim.y - eye.y) * t > -1.5f) continue;
+                            if (holes++ == 0)
+                                first = patch->gameObject().name() + " at x " + std::to_string(x) + ", z " +
+                                        std::to_string(z) + " from " + std::to_string(back) + " back";
+                        }
+        }
+    }
+    EXPECT_GT(gaps, 3);
+    EXPECT_EQ(holes, 0) << "lines of sight reaching the sky under a water gap, first: " << first;
+}
