@@ -6,7 +6,7 @@
 
 namespace desktop {
 namespace {
-constexpr GLuint kModelAt = 3, kColorAt = 7;
+constexpr GLuint kModelAt = 3, kColorAt = 7, kSurfaceAt = 8;
 }
 
 GpuMesh::GpuMesh(GpuMesh&& other) noexcept
@@ -65,7 +65,7 @@ void GpuMesh::upload(const engine::Mesh& mesh) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-    for (GLuint at = kModelAt; at <= kColorAt; ++at) {
+    for (GLuint at = kModelAt; at <= kSurfaceAt; ++at) {
         glEnableVertexAttribArray(at);
         glVertexAttribDivisor(at, 1);
     }
@@ -85,6 +85,8 @@ void GpuMesh::drawInstances(GLuint instanceBuffer, size_t first, GLsizei count) 
                               reinterpret_cast<void*>(base + offsetof(MeshInstance, model) + column * sizeof(glm::vec4)));
     glVertexAttribPointer(kColorAt, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
+    glVertexAttribPointer(kSurfaceAt, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(MeshInstance, surface)));
     glDrawElementsInstanced(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr, count);
 }
 

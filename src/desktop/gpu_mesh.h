@@ -13,10 +13,14 @@
 namespace desktop {
 
 // One drawn copy of a mesh, as the vertex shader reads it (attribute locations 3–6: the model
-// matrix's columns, 7: the colour).
+// matrix's columns, 7: the colour, 8: the surface).
 struct MeshInstance {
     glm::mat4 model;
     engine::Color color;
+    // x, y: how often the textures repeat across the mesh's u and v; z: 0 lit, 1 unlit and
+    // fading out with distance instead of into the haze (a shadow), 2 the same but adding its
+    // light (a glow); w: the layer of its ground detail, -1 for none.
+    glm::vec4 surface{1, 1, 0, -1};
 };
 
 class GpuMesh {

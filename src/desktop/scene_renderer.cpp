@@ -2,98 +2,54 @@
 
 #include <algorithm>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "desktop/front_face.h"
 #include "desktop/primitive_meshes.h"
+#include "desktop/scene_shaders.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui/canvas.h"
 
 namespace desktop {
 namespace {
 
-const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in mat4 aModel;  // one per instance, locations 3 to 6
-layout(location = 7) in vec4 aColor;
-uniform mat4 uViewProjection;
-uniform vec3 uCameraPos;
-uniform vec3 uCameraForward;
-uniform vec4 uBend;  // XBend, YBend, XBias, YBias
-uniform float uBendScale;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out float vDistance;
-void main() {
-    vec4 world = aModel * vec4(aPos, 1.0);
-    float ahead = max(0.0, dot(world.xyz - uCameraPos, uCameraForward));
-    float bx = max(0.0, ahead - uBend.z);
-    float by = max(0.0, ahead - uBend.w);
-    world.x += uBend.x * bx * bx * uBendScale;
-    world.y -= uBend.y * by * by * uBendScale;
-    // The cofactor matrix turns normals as the inverse transpose does, up to its determinant's sign.
-    mat3 m = mat3(aModel);
-    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-    vec3 n = cofactor * aNormal * sign(dot(m[0], cofactor[0]));
-    vNormal = dot(n, n) > 1e-20 ? normalize(n) : vec3(0.0, 1.0, 0.0);
-    vUv = aUv;
-    vColor = aColor;
-    vDistance = length(world.xyz - uCameraPos);
-    gl_Position = uViewProjection * world;
-}
-)";
+const engine::vec3 kLightDir = glm::normalize(engine::vec3(-0.35f, -1.0f, 0.45f));
+const engine::vec3 kSunColor{0.78f, 0.74f, 0.66f};
+const engine::vec3 kGroundLight{0.30f, 0.27f, 0.24f};
 
-const char* kLitFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in float vDistance;
-uniform sampler2D uTexture;
-uniform vec3 uLightDir;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-out vec4 fragColor;
-void main() {
-    vec4 base = vColor * texture(uTexture, vUv);
-    float diffuse = max(dot(normalize(vNormal), -uLightDir), 0.0);
-    vec3 lit = base.rgb * (0.45 + 0.65 * diffuse);
-    float fog = clamp((vDistance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    fragColor = vec4(mix(lit, uFogColor, fog), base.a);
+// A white disc whose alpha falls off smoothly from its centre to its rim.
+engine::TextureHandle makeSoftDisc() {
+    constexpr int kSize = 64;
+    auto disc = engine::Texture2D::create(kSize, kSize);
+    disc->setName("SoftDisc");
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = (float(x) + 0.5f) / kSize * 2 - 1, dy = (float(y) + 0.5f) / kSize * 2 - 1;
+            const float fall = std::max(0.f, 1 - (dx * dx + dy * dy));
+            disc->setPixel(x, y, {1, 1, 1, fall * fall});
+        }
+    disc->apply();
+    return disc;
 }
-)";
 
-const char* kSkyVertex = R"(#version 330 core
-out vec2 vPos;
-void main() {
-    vec2 corners[4] = vec2[](vec2(-1, -1), vec2(1, -1), vec2(-1, 1), vec2(1, 1));
-    vPos = corners[gl_VertexID];
-    gl_Position = vec4(vPos, 0.9999, 1.0);
+// The sky's two colours: the skybox material's main colour over its "_HorizonColor".
+SkyColors skyColorsOf(const engine::Camera& camera) {
+    SkyColors sky;
+    if (camera.clearFlags == engine::CameraClear::SolidColor) return {camera.backgroundColor, camera.backgroundColor};
+    if (camera.clearFlags != engine::CameraClear::Skybox || !camera.skybox) return sky;
+    sky.top = camera.skybox->color();
+    if (camera.skybox->hasColor("_HorizonColor")) sky.horizon = camera.skybox->getColor("_HorizonColor");
+    return sky;
 }
-)";
 
-const char* kSkyFragment = R"(#version 330 core
-in vec2 vPos;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform float uRotation;  // degrees
-out vec4 fragColor;
-void main() {
-    float t = clamp(vPos.y * 0.5 + 0.5, 0.0, 1.0);
-    vec3 sky = mix(uHorizon, uTop, smoothstep(0.3, 1.0, t));
-    // Soft cloud bands drifting with the sky's rotation.
-    float u = vPos.x * 0.8 + radians(uRotation);
-    float clouds = 0.5 + 0.5 * sin(u * 3.0 + sin(vPos.y * 7.0 + u) * 1.5);
-    sky = mix(sky, vec3(1.0), 0.12 * clouds * smoothstep(0.45, 0.85, t));
-    fragColor = vec4(sky, 1.0);
+// Where the haze begins and where it has hidden everything.
+engine::vec2 fogRangeOf(const engine::Camera& camera) {
+    if (camera.fogEnd > camera.fogStart) return {camera.fogStart, std::min(camera.fogEnd, camera.farClipPlane)};
+    return {camera.farClipPlane * 0.35f, camera.farClipPlane * 0.9f};
 }
-)";
-
-const engine::Color kDefaultTop{0.33f, 0.55f, 0.92f, 1};
-const engine::Color kHorizon{0.78f, 0.86f, 0.95f, 1};
 
 }  // namespace
 
@@ -122,11 +78,47 @@ bool ViewVolume::sees(engine::vec3 centre, engine::vec3 halfSize) const {
     return true;
 }
 
+SightLine::SightLine(const ViewVolume& view, engine::vec3 eye, engine::vec3 subjectMin, engine::vec3 subjectMax)
+    : active_(true), view_(&view), eye_(eye) {
+    const engine::vec3 centre = (subjectMin + subjectMax) * 0.5f, half = (subjectMax - subjectMin) * 0.5f;
+    // The corners a little inside the box, so a line of sight meets the subject, not its edge.
+    for (int corner = 0; corner < 8; ++corner)
+        targets_[corner] =
+            centre + 0.8f * half * engine::vec3(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+    targets_[8] = centre;
+    subjectFar_ = view.ahead(centre) + glm::length(half);
+    subjectFeet_ = subjectMin.y;
+}
+
+void SightLine::standOn(float ground) { subjectFeet_ = std::max(subjectFeet_, ground); }
+
+bool SightLine::blockedBy(engine::vec3 centre, engine::vec3 half) const {
+    if (!active_ || centre.y + half.y < subjectFeet_ + 0.1f) return false;
+    if (view_->ahead(centre) - glm::length(half) > subjectFar_) return false;
+    const engine::vec3 low = centre - half, high = centre + half;
+    for (const engine::vec3& target : targets_) {
+        // Where the segment from the eye to the target enters and leaves the box, slab by slab.
+        const engine::vec3 d = target - eye_;
+        float enter = 0, leave = 1;
+        for (int axis = 0; axis < 3 && enter <= leave; ++axis) {
+            if (std::abs(d[axis]) < 1e-6f) {
+                if (eye_[axis] < low[axis] || eye_[axis] > high[axis]) leave = -1;
+                continue;
+            }
+            float t0 = (low[axis] - eye_[axis]) / d[axis], t1 = (high[axis] - eye_[axis]) / d[axis];
+            if (t0 > t1) std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            leave = std::min(leave, t1);
+        }
+        if (enter <= leave) return true;
+    }
+    return false;
+}
+
 SceneRenderer::SceneRenderer(TextureCache& textures) : textures_(textures) {
-    ready_ = sky_.build("sky", kSkyVertex, kSkyFragment);
-    skyTopAt_ = sky_.uniform("uTop");
-    skyHorizonAt_ = sky_.uniform("uHorizon");
-    skyRotationAt_ = sky_.uniform("uRotation");
+    ready_ = sky_.build("sky", kSkyVertexShader, kSkyFragmentShader);
+    skyAt_ = {sky_.uniform("uInverseViewProjection"), sky_.uniform("uCameraPos"), sky_.uniform("uSkyTop"),
+              sky_.uniform("uSkyHorizon"), sky_.uniform("uRotation")};
     glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &instanceBuffer_);
     found_.reserve(4096);
@@ -141,12 +133,15 @@ SceneRenderer::SceneRenderer(TextureCache& textures) : textures_(textures) {
 bool SceneRenderer::prepareMeshes() {
     if (meshesTried_) return !primitives_.empty();
     meshesTried_ = true;
-    if (!lit_.build("lit", kLitVertex, kLitFragment)) return false;
-    at_ = {lit_.uniform("uViewProjection"), lit_.uniform("uCameraPos"), lit_.uniform("uCameraForward"),
-           lit_.uniform("uBend"), lit_.uniform("uBendScale"), lit_.uniform("uLightDir"),
-           lit_.uniform("uFogColor"), lit_.uniform("uFogRange"), lit_.uniform("uTexture")};
+    if (!lit_.build("lit", kLitVertexShader, kLitFragmentShader)) return false;
+    at_ = {lit_.uniform("uViewProjection"), lit_.uniform("uCameraPos"),  lit_.uniform("uCameraForward"),
+           lit_.uniform("uBend"),           lit_.uniform("uBendScale"),  lit_.uniform("uLightDir"),
+           lit_.uniform("uSunColor"),       lit_.uniform("uSkyLight"),   lit_.uniform("uGroundLight"),
+           lit_.uniform("uSkyTop"),         lit_.uniform("uSkyHorizon"), lit_.uniform("uFogRange"),
+           lit_.uniform("uTexture"),        lit_.uniform("uDetail")};
     for (int s = 0; s <= int(engine::PrimitiveShape::Quad); ++s)
         primitives_.emplace_back(makePrimitive(engine::PrimitiveShape(s)));
+    softDisc_ = makeSoftDisc();
     return true;
 }
 
@@ -165,18 +160,16 @@ const GpuMesh& SceneRenderer::meshFor(const engine::MeshRenderer& r) {
     return slot.second;
 }
 
-void SceneRenderer::drawSky(const engine::Camera& camera, const engine::Color& horizon) {
-    engine::Color top = kDefaultTop;
-    float rotation = 0;
-    if (camera.skybox) {
-        top = camera.skybox->color();
-        rotation = camera.skybox->getFloat("_Rotation");
-    }
+void SceneRenderer::drawSky(const engine::Camera& camera, const glm::mat4& viewProjection, engine::vec3 cameraPos) {
+    const SkyColors colors = skyColorsOf(camera);
+    const float rotation = camera.skybox ? camera.skybox->getFloat("_Rotation") : 0;
     glDepthMask(GL_FALSE);
     sky_.use();
-    glUniform3f(skyTopAt_, top.r, top.g, top.b);
-    glUniform3f(skyHorizonAt_, horizon.r, horizon.g, horizon.b);
-    glUniform1f(skyRotationAt_, rotation);
+    glUniformMatrix4fv(skyAt_.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProjection)));
+    glUniform3fv(skyAt_.cameraPos, 1, glm::value_ptr(cameraPos));
+    glUniform3f(skyAt_.top, colors.top.r, colors.top.g, colors.top.b);
+    glUniform3f(skyAt_.horizon, colors.horizon.r, colors.horizon.g, colors.horizon.b);
+    glUniform1f(skyAt_.rotation, rotation);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glDepthMask(GL_TRUE);
@@ -184,33 +177,78 @@ void SceneRenderer::drawSky(const engine::Camera& camera, const engine::Color& h
     counts_.stateChanges += 4;  // depth writes off and on, the program, the vertex array
 }
 
-void SceneRenderer::addInstance(const GpuMesh& mesh, GLuint texture, const glm::mat4& model, engine::Color color,
-                                bool transparent, const ViewVolume& view) {
-    if (mesh.empty()) return;
+bool SceneRenderer::placeInView(const GpuMesh& mesh, const glm::mat4& model, const ViewVolume& view,
+                                engine::vec3& centre, engine::vec3& half) const {
+    if (mesh.empty()) return false;
     const engine::vec3 localCentre = (mesh.boundsMin() + mesh.boundsMax()) * 0.5f;
     const engine::vec3 localHalf = (mesh.boundsMax() - mesh.boundsMin()) * 0.5f;
-    const engine::vec3 centre(model * engine::vec4(localCentre, 1));
+    centre = engine::vec3(model * engine::vec4(localCentre, 1));
     const glm::mat3 axes(model);
-    const engine::vec3 half = glm::abs(axes[0]) * localHalf.x + glm::abs(axes[1]) * localHalf.y +
-                              glm::abs(axes[2]) * localHalf.z;
-    if (!view.sees(centre, half)) return;
-    const auto index = uint32_t(instances_.size());
-    instances_.push_back({model, color});
-    (transparent ? transparent_ : opaque_)
-        .push_back({&mesh, texture, view.ahead(centre), index, frontFace(view_, model)});
+    half = glm::abs(axes[0]) * localHalf.x + glm::abs(axes[1]) * localHalf.y + glm::abs(axes[2]) * localHalf.z;
+    return view.sees(centre, half);
 }
 
-void SceneRenderer::collect(engine::Runtime& runtime, const ViewVolume& view) {
+void SceneRenderer::addInstance(const GpuMesh& mesh, GLuint texture, const glm::mat4& model, engine::Color color,
+                                std::vector<Item>& into, const ViewVolume& view, glm::vec4 surface) {
+    engine::vec3 centre, half;
+    if (!placeInView(mesh, model, view, centre, half)) return;
+    const auto index = uint32_t(instances_.size());
+    instances_.push_back({model, color, surface});
+    into.push_back({&mesh, texture, view.ahead(centre), index, frontFace(view_, model)});
+}
+
+SightLine SceneRenderer::sightLineFor(const engine::Camera& camera, const ViewVolume& view) {
+    subjectParts_.clear();
+    engine::GameObject* subject = camera.subject.get();
+    if (!subject || !subject->activeInHierarchy()) return {};
+    subject->getComponentsInChildren(subjectParts_);
+    engine::vec3 low(1e9f), high(-1e9f);
+    for (const engine::MeshRenderer* part : subjectParts_) {
+        if (!part->visible()) continue;
+        engine::vec3 centre, half;
+        if (!placeInView(meshFor(*part), part->transform().localToWorld(), view, centre, half)) continue;
+        low = glm::min(low, centre - half);
+        high = glm::max(high, centre + half);
+    }
+    if (low.x > high.x) return {};
+    SightLine sight(view, camera.transform().position(), low, high);
+    // The ground its shadow falls on is never in the way, even when the subject sinks below it.
+    if (const auto* shadow = subject->getComponentInChildren<engine::BlobShadow>()) sight.standOn(shadow->groundHeight);
+    return sight;
+}
+
+void SceneRenderer::collect(engine::Runtime& runtime, const ViewVolume& view, const SightLine& sight) {
     instances_.clear();
     opaque_.clear();
     transparent_.clear();
+    overlays_.clear();
     found_.clear();
     runtime.findObjectsOfType(found_);
     for (engine::MeshRenderer* r : found_) {
         if (!r->visible()) continue;
+        const GpuMesh& mesh = meshFor(*r);
+        const glm::mat4 model = r->transform().localToWorld();
+        engine::vec3 centre, half;
+        if (!placeInView(mesh, model, view, centre, half)) continue;
+        // What would hide the camera's subject is left out while it does: cut, not faded, so it
+        // costs no draw call of its own.
+        if (sight.blockedBy(centre, half) &&
+            std::find(subjectParts_.begin(), subjectParts_.end(), r) == subjectParts_.end())
+            continue;
         const engine::Color c = r->material->color();
-        addInstance(meshFor(*r), textures_.get(r->material->mainTexture()), r->transform().localToWorld(), c,
-                    c.a < 0.999f, view);
+        glm::vec4 surface{1, 1, 0, -1};
+        if (const engine::TextureHandle& detail = r->material->detailTexture()) {
+            surface.w = details_.layerOf(detail);
+            const glm::mat3 axes(model);
+            const engine::vec2 tile = r->material->detailTileSize();
+            surface.x = glm::length(axes[0]) / tile.x;
+            surface.y = glm::length(axes[2]) / tile.y;
+        }
+        const auto index = uint32_t(instances_.size());
+        instances_.push_back({model, c, surface});
+        (c.a < 0.999f ? transparent_ : opaque_)
+            .push_back({&mesh, textures_.get(r->material->mainTexture()), view.ahead(centre), index,
+                        frontFace(view_, model)});
     }
     // Each live particle as a small cube of its colour.
     particles_.clear();
@@ -223,9 +261,37 @@ void SceneRenderer::collect(engine::Runtime& runtime, const ViewVolume& view) {
             continue;
         system->forEachParticle([&](const engine::Particle& p) {
             const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1), p.position), engine::vec3(p.size));
-            addInstance(cube, textures_.white(), model, engine::Color(p.color.r, p.color.g, p.color.b, 1), false,
+            addInstance(cube, textures_.white(), model, engine::Color(p.color.r, p.color.g, p.color.b, 1), opaque_,
                         view);
         });
+    }
+}
+
+void SceneRenderer::collectShadowsAndGlows(engine::Runtime& runtime, const ViewVolume& view,
+                                           const glm::mat3& cameraAxes) {
+    const GpuMesh& quad = primitives_[size_t(engine::PrimitiveShape::Quad)];
+    const GLuint disc = textures_.get(softDisc_);
+    shadows_.clear();
+    runtime.findObjectsOfType(shadows_);
+    for (const engine::BlobShadow* shadow : shadows_) {
+        if (!shadow->isActiveAndEnabled() || shadow->fadeHeight <= 0) continue;
+        const engine::vec3 at = shadow->transform().position();
+        const float rise = (at.y - shadow->groundHeight) / shadow->fadeHeight;
+        if (rise < -0.05f || rise >= 1) continue;
+        const float lift = std::max(rise, 0.f), size = 2 * shadow->radius * (1 - 0.5f * lift);
+        glm::mat4 model = glm::translate(glm::mat4(1), engine::vec3(at.x, shadow->groundHeight + 0.02f, at.z));
+        model = glm::scale(glm::rotate(model, glm::half_pi<float>(), engine::vec3(1, 0, 0)), engine::vec3(size, size, 1));
+        addInstance(quad, disc, model, {0, 0, 0, shadow->darkness * (1 - lift)}, overlays_, view, {1, 1, 1, -1});
+    }
+    glows_.clear();
+    runtime.findObjectsOfType(glows_);
+    const float now = runtime.time().realtimeSinceStartup;
+    for (const engine::Glow* glow : glows_) {
+        if (!glow->isActiveAndEnabled()) continue;
+        const float swell = 1 + glow->pulse * std::sin(now * glow->pulsesPerSecond * 2 * glm::pi<float>());
+        glm::mat4 model = glm::translate(glm::mat4(1), glow->transform().position()) * glm::mat4(cameraAxes);
+        model = glm::scale(model, engine::vec3(2 * glow->radius * swell));
+        addInstance(quad, disc, model, glow->color, overlays_, view, {1, 1, 2, -1});
     }
 }
 
@@ -274,18 +340,25 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches) {
 }
 
 void SceneRenderer::useLit(const glm::mat4& viewProjection, engine::vec3 eye, engine::vec3 forward, engine::vec4 bend,
-                           engine::vec2 fogRange) {
+                           engine::vec2 fogRange, const SkyColors& sky) {
     lit_.use();
     glUniformMatrix4fv(at_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(at_.cameraPos, 1, glm::value_ptr(eye));
     glUniform3fv(at_.cameraForward, 1, glm::value_ptr(forward));
     glUniform4fv(at_.bend, 1, glm::value_ptr(bend));
     glUniform1f(at_.bendScale, kBendScale);
-    const engine::vec3 light = glm::normalize(engine::vec3(-0.35f, -1.0f, 0.45f));
-    glUniform3fv(at_.lightDir, 1, glm::value_ptr(light));
-    glUniform3f(at_.fogColor, kHorizon.r, kHorizon.g, kHorizon.b);
+    glUniform3fv(at_.lightDir, 1, glm::value_ptr(kLightDir));
+    glUniform3fv(at_.sunColor, 1, glm::value_ptr(kSunColor));
+    // The ambient from above takes the sky's tint.
+    const engine::vec3 skyLight = 0.25f * engine::vec3(1) + 0.3f * engine::vec3(sky.top.r, sky.top.g, sky.top.b);
+    glUniform3fv(at_.skyLight, 1, glm::value_ptr(skyLight));
+    glUniform3fv(at_.groundLight, 1, glm::value_ptr(kGroundLight));
+    glUniform3f(at_.skyTop, sky.top.r, sky.top.g, sky.top.b);
+    glUniform3f(at_.skyHorizon, sky.horizon.r, sky.horizon.g, sky.horizon.b);
     glUniform2fv(at_.fogRange, 1, glm::value_ptr(fogRange));
     glUniform1i(at_.texture, 0);
+    glUniform1i(at_.detail, 1);
+    details_.bind(GL_TEXTURE1);
     glActiveTexture(GL_TEXTURE0);
     ++counts_.stateChanges;  // the program
 }
@@ -307,12 +380,12 @@ void SceneRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::ma
         c.a *= alpha;
         sorted_.push_back({d.model, c});
     }
-    useLit(viewProjection, eye, forward, engine::vec4(0), engine::vec2(1e9f, 2e9f));
+    useLit(viewProjection, eye, forward, engine::vec4(0), engine::vec2(1e9f, 2e9f), SkyColors{});
     uploadInstances();
     glEnable(GL_DEPTH_TEST);
     if (alpha < 1) {
         glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // the lit program gives premultiplied colours
     }
     for (size_t i = 0; i < draws.size(); ++i) {
         const engine::MeshRenderer& r = *draws[i].renderer;
@@ -332,8 +405,9 @@ void SceneRenderer::draw(engine::Runtime& runtime, int width, int height) {
     counts_ = {};
     glViewport(0, 0, width, height);
     engine::Camera* camera = engine::Camera::main(runtime);
-    const engine::Color& horizon = kHorizon;
-    const engine::Color background = camera ? camera->backgroundColor : engine::Color(0.2f, 0.2f, 0.25f, 1);
+    const engine::Color background = !camera                                         ? engine::Color(0.2f, 0.2f, 0.25f, 1)
+                                     : camera->clearFlags == engine::CameraClear::Skybox ? skyColorsOf(*camera).horizon
+                                                                                         : camera->backgroundColor;
     glClearColor(background.r, background.g, background.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!camera || !ready_) return;
@@ -359,10 +433,14 @@ void SceneRenderer::draw(engine::Runtime& runtime, int width, int height) {
         runtime.findObjectsOfType(particles_);
     }
     if ((found_.empty() && particles_.empty() && !meshesTried_) || !prepareMeshes()) {
-        if (skybox) drawSky(*camera, horizon);
+        if (skybox) drawSky(*camera, viewProjection, cameraPos);
         return;
     }
-    collect(runtime, ViewVolume(viewProjection, cameraPos, cameraForward, camera->farClipPlane, bend));
+    // Nothing past the haze's far end can be seen.
+    const engine::vec2 fog = fogRangeOf(*camera);
+    const ViewVolume view(viewProjection, cameraPos, cameraForward, fog.y, bend);
+    collect(runtime, view, sightLineFor(*camera, view));
+    collectShadowsAndGlows(runtime, view, glm::mat3_cast(ct.rotation()));
     // Opaque batches by mesh and texture, each front to back, and the batches by their nearest
     // copy, so hidden pixels fail the depth test before they are shaded.
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
@@ -377,9 +455,9 @@ void SceneRenderer::draw(engine::Runtime& runtime, int width, int height) {
     std::sort(opaqueBatches_.begin(), opaqueBatches_.end(),
               [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
     batch(transparent_, transparentBatches_);
+    batch(overlays_, overlayBatches_);
 
-    useLit(viewProjection, cameraPos, cameraForward, bend,
-           engine::vec2(camera->farClipPlane * 0.35f, camera->farClipPlane * 0.9f));
+    useLit(viewProjection, cameraPos, cameraForward, bend, fog, skyColorsOf(*camera));
     uploadInstances();
     boundMesh_ = nullptr;
     boundTexture_ = 0;
@@ -392,15 +470,18 @@ void SceneRenderer::draw(engine::Runtime& runtime, int width, int height) {
     glDisable(GL_CULL_FACE);
     // The sky after the opaque meshes: only the pixels they left uncovered are shaded.
     if (skybox) {
-        drawSky(*camera, horizon);
+        drawSky(*camera, viewProjection, cameraPos);
         lit_.use();
         boundMesh_ = nullptr;
         ++counts_.stateChanges;
     }
-    if (!transparentBatches_.empty()) {
+    // Shadows on the ground and halos, then what is see-through, far to near. Colours come
+    // premultiplied by their alpha; a halo's alpha is 0, so it adds its light.
+    if (!overlayBatches_.empty() || !transparentBatches_.empty()) {
         glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
+        drawBatches(overlayBatches_);
         drawBatches(transparentBatches_);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);

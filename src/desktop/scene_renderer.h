@@ -1,6 +1,7 @@
 #pragma once
-// Draws the scene's mesh renderers and particles from the main camera: one directional light,
-// distance fog, a sky gradient turned by the sky material's "_Rotation", and the curved world:
+// Draws the scene's mesh renderers and particles from the main camera: one soft directional light,
+// a haze that fades the distance into the sky (the camera's fog range), a sky gradient (the
+// skybox material's colour over its "_HorizonColor") turned by its "_Rotation", and the curved world:
 // every world vertex is bent sideways and downward by the CurvedWorldController's amounts,
 // growing with the square of its distance ahead of the camera past the biases.
 //
@@ -13,13 +14,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "desktop/detail_layers.h"
 #include "desktop/frame_report.h"
 #include "desktop/gl_shader.h"
 #include "desktop/gpu_mesh.h"
 #include "desktop/texture_cache.h"
 #include "platform/engine/particles/particle_system.h"
+#include "platform/engine/render/blob_shadow.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/curved_world_controller.h"
+#include "platform/engine/render/glow.h"
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/engine/runtime.h"
 
@@ -41,6 +45,30 @@ private:
     engine::vec3 eye_, forward_;
     float far_;
     engine::vec4 bend_;  // XBend, YBend, XBias, YBias
+};
+
+// The sky's colour overhead and at the horizon.
+struct SkyColors {
+    engine::Color top{0.33f, 0.55f, 0.92f, 1}, horizon{0.78f, 0.86f, 0.95f, 1};
+};
+
+// What stands between the camera and its subject: a box is in the way when it starts nearer
+// than the subject ends, rises above the subject's feet (so the ground it runs on is never in
+// the way), and crosses a line of sight from the camera to the subject's middle or a corner of it.
+class SightLine {
+public:
+    SightLine() = default;  // no subject: nothing is in the way
+    SightLine(const ViewVolume& view, engine::vec3 eye, engine::vec3 subjectMin, engine::vec3 subjectMax);
+    bool blockedBy(engine::vec3 centre, engine::vec3 halfSize) const;
+    // Raises the subject's feet to the ground it stands on, when they are below it.
+    void standOn(float ground);
+
+private:
+    bool active_ = false;
+    const ViewVolume* view_ = nullptr;
+    engine::vec3 eye_{0};
+    engine::vec3 targets_[9];
+    float subjectFar_ = 0, subjectFeet_ = 0;
 };
 
 class SceneRenderer {
@@ -79,33 +107,51 @@ private:
         GLenum frontFace;
     };
     struct Uniforms {
-        GLint viewProjection, cameraPos, cameraForward, bend, bendScale, lightDir, fogColor, fogRange, texture;
+        GLint viewProjection, cameraPos, cameraForward, bend, bendScale, lightDir, sunColor, skyLight, groundLight,
+            skyTop, skyHorizon, fogRange, texture, detail;
+    };
+    struct SkyUniforms {
+        GLint inverseViewProjection, cameraPos, top, horizon, rotation;
     };
     // Builds the lit program and the primitive shapes on first use; false when they cannot be.
     bool prepareMeshes();
     const GpuMesh& meshFor(const engine::MeshRenderer& r);
-    void drawSky(const engine::Camera& camera, const engine::Color& horizon);
-    void collect(engine::Runtime& runtime, const ViewVolume& view);
-    void addInstance(const GpuMesh& mesh, GLuint texture, const glm::mat4& model, engine::Color color, bool transparent,
-                     const ViewVolume& view);
+    void drawSky(const engine::Camera& camera, const glm::mat4& viewProjection, engine::vec3 cameraPos);
+    // The line from the camera to its subject, from the world boxes of the subject's meshes
+    // (kept in subjectParts_, which are never in their own way).
+    SightLine sightLineFor(const engine::Camera& camera, const ViewVolume& view);
+    void collect(engine::Runtime& runtime, const ViewVolume& view, const SightLine& sight);
+    // The shadows under the objects that cast one and the halos of those that glow, all of one
+    // quad and one soft disc texture.
+    void collectShadowsAndGlows(engine::Runtime& runtime, const ViewVolume& view, const glm::mat3& cameraAxes);
+    // The world box of a mesh placed by `model`; false when the camera cannot see it.
+    bool placeInView(const GpuMesh& mesh, const glm::mat4& model, const ViewVolume& view, engine::vec3& centre,
+                     engine::vec3& half) const;
+    void addInstance(const GpuMesh& mesh, GLuint texture, const glm::mat4& model, engine::Color color,
+                     std::vector<Item>& into, const ViewVolume& view, glm::vec4 surface = {1, 1, 0, 0});
     // Orders the items' instances into sorted_ and cuts them into batches.
     void batch(std::vector<Item>& items, std::vector<Batch>& out);
     void drawBatches(const std::vector<Batch>& batches);
     void uploadInstances();
     // The lit program in use with the camera's uniforms; fog from `fogRange.x` to `.y` ahead.
     void useLit(const glm::mat4& viewProjection, engine::vec3 eye, engine::vec3 forward, engine::vec4 bend,
-                engine::vec2 fogRange);
+                engine::vec2 fogRange, const SkyColors& sky);
 
     TextureCache& textures_;
     GlShader lit_, sky_;
     Uniforms at_{};
-    GLint skyTopAt_ = -1, skyHorizonAt_ = -1, skyRotationAt_ = -1;
+    SkyUniforms skyAt_{-1, -1, -1, -1, -1};
     std::vector<GpuMesh> primitives_;
     std::unordered_map<const engine::Mesh*, std::pair<std::weak_ptr<engine::Mesh>, GpuMesh>> meshes_;
     std::vector<engine::MeshRenderer*> found_;
     std::vector<engine::ParticleSystem*> particles_;
-    std::vector<Item> opaque_, transparent_;
-    std::vector<Batch> opaqueBatches_, transparentBatches_;
+    std::vector<engine::MeshRenderer*> subjectParts_;
+    std::vector<engine::BlobShadow*> shadows_;
+    std::vector<engine::Glow*> glows_;
+    engine::TextureHandle softDisc_;
+    DetailLayers details_;
+    std::vector<Item> opaque_, transparent_, overlays_;
+    std::vector<Batch> opaqueBatches_, transparentBatches_, overlayBatches_;
     std::vector<MeshInstance> instances_, sorted_;
     engine::Ref<engine::CurvedWorldController> bend_;
     GLuint skyVao_ = 0, instanceBuffer_ = 0;

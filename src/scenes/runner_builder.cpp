@@ -13,6 +13,7 @@
 #include "platform/engine/physics/capsule_collider.h"
 #include "platform/engine/physics/layers.h"
 #include "platform/engine/physics/rigidbody.h"
+#include "platform/engine/render/blob_shadow.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/curved_world_controller.h"
 #include "platform/engine/render/material.h"
@@ -172,7 +173,9 @@ BuiltRunner buildRunner(SceneKit& kit, const AssetNode& game, PoolTerrian& pool)
         d.UnicornMat = built.unicornMaterial;
         d.textures = built.unicornLooks;
     };
-    dress(r.transform().find("Model")->gameObject());
+    engine::GameObject& model = r.transform().find("Model")->gameObject();
+    dress(model);
+    model.addComponent<engine::BlobShadow>().radius = 0.55f;
     built.runner = &r;
     built.hero = &hero;
 
@@ -180,6 +183,7 @@ BuiltRunner buildRunner(SceneKit& kit, const AssetNode& game, PoolTerrian& pool)
     engine::GameObject& menu = kit.object("MenuUnicorn", nullptr, vec3(0, 0, 0));
     buildUnicornModel(kit, menu, built.unicornMaterial, built.unicornMeshes);
     dress(menu);
+    menu.transform().find("Model")->gameObject().addComponent<engine::BlobShadow>().radius = 0.55f;
     auto hop = std::make_shared<engine::AnimationClip>("hop", 0.8f, engine::WrapMode::Loop);
     hop->position({{0, vec3(0)}, {0.4f, vec3(0, 0.15f, 0)}, {0.8f, vec3(0)}}, "Model");
     addGait(*hop, Gait::Gallop);
@@ -195,11 +199,21 @@ BuiltRunner buildRunner(SceneKit& kit, const AssetNode& game, PoolTerrian& pool)
     c.transform().setEulerAngles(cam["originAngle"].asVec3());
     auto& lens = c.addComponent<engine::Camera>();
     lens.fieldOfView = cam["fieldOfView"].asFloat(1, 179);
-    lens.clearFlags = engine::CameraClear::SolidColor;
-    lens.backgroundColor = cam["sky"].asColor();
+    // The sky: a gradient from its top colour down to the horizon's, which the distance fades into.
+    const AssetNode sky = cam["sky"];
+    lens.clearFlags = engine::CameraClear::Skybox;
+    lens.skybox = engine::Material::create("Sky", "Skybox");
+    lens.skybox->setColor(sky["top"].asColor());
+    lens.skybox->setColor("_HorizonColor", sky["horizon"].asColor());
+    lens.backgroundColor = sky["horizon"].asColor();
+    const engine::vec2 fog = sky["fog"].asVec2();
+    if (fog.x < 0 || fog.y <= fog.x) sky["fog"].fail("expected [start, end] with 0 <= start < end");
+    lens.fogStart = fog.x;
+    lens.fogEnd = fog.y;
     c.addComponent<engine::AudioListener>();
     auto& follow = c.addComponent<UnicornCameraController>();
     follow.target = &r;
+    lens.subject = &r;
     follow.originPoint = cam["originPoint"].asVec3();
     follow.originAngle = cam["originAngle"].asVec3();
     follow.timeFollow = cam["timeFollow"].asFloat(0, 60);

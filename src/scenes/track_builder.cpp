@@ -9,6 +9,9 @@
 #include "platform/engine/animation/animation_clip.h"
 #include "platform/engine/physics/box_collider.h"
 #include "platform/engine/physics/sphere_collider.h"
+#include "platform/engine/render/blob_shadow.h"
+#include "platform/engine/render/glow.h"
+#include "platform/engine/render/mesh_renderer.h"
 #include "track/arrows_operations.h"
 #include "track/character_moving_management.h"
 #include "track/hurdle_crossed.h"
@@ -37,6 +40,9 @@ constexpr float kPitDepth = 6;
 constexpr float kPitEdge = 0.3f;
 constexpr float kCoinSpacing = 2;
 constexpr int kCoinsPerLine = 6;
+// The land beside the track reaches past the screen's edges at every window shape out to where
+// the world's bend takes the ground below the horizon.
+constexpr float kVergeWidth = 160;
 
 const engine::Color kWater{0.2f, 0.45f, 0.9f, 1};
 const engine::Color kTut{0.95f, 0.45f, 0.85f, 1};
@@ -50,6 +56,11 @@ PoolTerrian::PatchType typeNamed(const AssetNode& node) {
 }
 
 bool isGroundCell(char c) { return c == 'W' || c == 'R'; }
+
+// Gives a ground piece its detail texture.
+void lay(engine::GameObject& piece, const GroundDetail& detail) {
+    piece.getComponent<engine::MeshRenderer>()->material->setDetailTexture(detail.texture, detail.tile);
+}
 
 // The world is drawn bent by moving vertices: ground comes in short pieces, so neighbouring lanes
 // bend alike and no seam opens between them.
@@ -66,6 +77,7 @@ struct TrackBuilder::Look {
     engine::Color ground;
     engine::Color verge;
     std::string scenery;  // "city", "forest" or "meadow"
+    GroundTextures detail;
 };
 
 TrackBuilder::TrackBuilder(SceneKit& kit, const AssetNode& content, const AssetNode& tuning)
@@ -86,9 +98,10 @@ BuiltTrack TrackBuilder::build() {
     const AssetNode sets = content_["sets"];
     for (size_t s = 0; s < sets.size(); ++s) {
         const AssetNode set = sets.at(s);
-        Look look{set["ground"].asColor(), set["verge"].asColor(), set["scenery"].asString()};
+        Look look{set["ground"].asColor(), set["verge"].asColor(), set["scenery"].asString(), {}};
         if (look.scenery != "city" && look.scenery != "forest" && look.scenery != "meadow")
             set["scenery"].fail("expected city, forest or meadow");
+        look.detail = groundTexturesFor(look.scenery);
         PoolTerrian::PatchInfo info;
         info.type = typeNamed(set["type"]);
         const AssetNode patches = set["patches"];
@@ -230,6 +243,7 @@ void TrackBuilder::buildGround(engine::GameObject& patch, const AssetNode& rows,
                 engine::GameObject& g =
                     kit_.shape("Lane" + std::to_string(slot), &ground.transform(), PrimitiveShape::Box, look.ground,
                                vec3(x, -kGroundDepth / 2, (from + to) / 2), vec3(laneWidth_, kGroundDepth, to - from));
+                lay(g, look.detail.lane);
                 SceneKit::solid(g);
             });
         };
@@ -279,9 +293,17 @@ void TrackBuilder::buildGround(engine::GameObject& patch, const AssetNode& rows,
     // Verges on both sides.
     for (float side : {-1.f, 1.f})
         forPieces(0, length, [&](float from, float to) {
-            kit_.shape("Verge", &ground.transform(), PrimitiveShape::Box, look.verge,
-                       vec3(side * (1.5f * laneWidth_ + 3), -0.3f, (from + to) / 2), vec3(6, 0.4f, to - from));
+            lay(kit_.shape("Verge", &ground.transform(), PrimitiveShape::Box, look.verge,
+                           vec3(side * (1.5f * laneWidth_ + kVergeWidth / 2), -0.3f, (from + to) / 2),
+                           vec3(kVergeWidth, 0.4f, to - from)),
+                look.detail.verge);
         });
+}
+
+const GroundTextures& TrackBuilder::groundTexturesFor(const std::string& scenery) {
+    auto found = groundTextures_.find(scenery);
+    if (found == groundTextures_.end()) found = groundTextures_.emplace(scenery, makeGroundTextures(scenery, laneWidth_)).first;
+    return found->second;
 }
 
 void TrackBuilder::buildScenery(engine::GameObject& patch, float length, const Look& look) {
@@ -318,7 +340,7 @@ void TrackBuilder::buildTutorial(const AssetNode& tutorial, engine::GameObject& 
     auto& manager = holder.addComponent<ShowTutorialManager>();
     const float length = tutorial["patchLength"].asFloat(0.5f, 1000);
     const AssetNode moves = tutorial["moves"];
-    const Look look{tutorial["ground"].asColor(), tutorial["verge"].asColor(), "meadow"};
+    const Look look{tutorial["ground"].asColor(), tutorial["verge"].asColor(), "meadow", groundTexturesFor("meadow")};
     int lane = 1;  // the runner starts in the middle lane
     for (size_t i = 0; i < moves.size(); ++i) {
         const std::string move = moves.at(i).asString();
@@ -453,6 +475,10 @@ void TrackBuilder::pickup(engine::GameObject& parent, float x, float z, const st
                                        magnet ? engine::Color{0.9f, 0.1f, 0.15f, 1} : engine::Color{0.6f, 0.2f, 0.95f, 1},
                                        vec3(x, 0.8f, z), vec3(0.6f));
     models_.dress(p, magnet ? models_.magnet : models_.booster);
+    p.addComponent<engine::BlobShadow>().radius = 0.4f;
+    auto& glow = p.addComponent<engine::Glow>();
+    glow.color = magnet ? engine::Color{1, 0.35f, 0.3f, 0.55f} : engine::Color{0.75f, 0.45f, 1, 0.55f};
+    glow.radius = 0.75f;
     p.setTag(tag);
     SceneKit::solid(p, true);
 }
@@ -472,6 +498,7 @@ engine::GameObject& TrackBuilder::item(engine::GameObject& parent, int kind, flo
                                                                      : &models_.carrot;
     engine::GameObject* mesh = &kit_.shape("Mesh", &o.transform(), PrimitiveShape::Sphere, engine::Color::white(), vec3(0), vec3(1));
     models_.dress(*mesh, *look);
+    mesh->addComponent<engine::BlobShadow>().radius = 0.3f;
     info.meshShow = mesh;
     return o;
 }

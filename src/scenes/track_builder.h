@@ -2,10 +2,12 @@
 // Builds the track from assets/track.json: the track root with its terrain pool and slide, the
 // themed patch sets (ground, hurdle groups, collectibles, scenery) and the tutorial track.
 
+#include <map>
 #include <string>
 
 #include "platform/engine/game_object.h"
 #include "scenes/asset_reader.h"
+#include "scenes/models/ground_textures.h"
 #include "scenes/models/track_models.h"
 #include "scenes/scene_kit.h"
 
@@ -52,9 +54,13 @@ private:
 
     float laneX(int slot) const { return laneWidth_ * float(slot - 1); }
 
+    // The ground's detail textures of a scenery kind, made on first use.
+    const GroundTextures& groundTexturesFor(const std::string& scenery);
+
     SceneKit& kit_;
     const AssetNode& content_;
     TrackModels models_;
+    std::map<std::string, GroundTextures> groundTextures_;
     float laneWidth_;
     float slideSpeed_;
 };

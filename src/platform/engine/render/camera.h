@@ -4,11 +4,13 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
+#include "platform/engine/object.h"
 #include "platform/engine/render/color.h"
 #include "platform/engine/render/material.h"
 
 namespace engine {
 
+class GameObject;
 class Runtime;
 
 enum class CameraClear { Skybox, SolidColor, DepthOnly, Nothing };
@@ -23,6 +25,11 @@ public:
     CameraClear clearFlags = CameraClear::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 0};
     MaterialHandle skybox;  // drawn behind everything when clearFlags is Skybox
+    // Distance haze: from fogStart the world fades into the sky's colour, wholly by fogEnd, and
+    // nothing beyond fogEnd is drawn. Unset (fogEnd <= fogStart), it spans most of the far plane.
+    float fogStart = 0, fogEnd = 0;
+    // What the camera is there to show: anything between it and the camera is left out.
+    Ref<GameObject> subject;
 
     static Camera* main(Runtime& runtime);
 

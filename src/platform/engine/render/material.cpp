@@ -35,6 +35,12 @@ void Material::setMainTexture(TextureHandle texture) {
     ++version_;
 }
 
+void Material::setDetailTexture(TextureHandle texture, vec2 tileSize) {
+    detailTexture_ = std::move(texture);
+    detailTileSize_ = glm::max(tileSize, vec2(1e-3f));
+    ++version_;
+}
+
 void Material::setFloat(std::string_view property, float value) { setIn(floats_, property, value); }
 
 float Material::getFloat(std::string_view property) const {

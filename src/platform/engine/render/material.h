@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/math.h"
 #include "platform/engine/render/color.h"
 #include "platform/engine/render/texture_2d.h"
 
@@ -31,6 +32,11 @@ public:
     void setColor(Color color) { setColor("_Color", color); }
     const TextureHandle& mainTexture() const { return mainTexture_; }
     void setMainTexture(TextureHandle texture);
+    // Ground detail: a second texture shading the main colour, repeated every `tileSize` units
+    // along the object's x and z (its size, for a shape scaled to its size).
+    const TextureHandle& detailTexture() const { return detailTexture_; }
+    vec2 detailTileSize() const { return detailTileSize_; }
+    void setDetailTexture(TextureHandle texture, vec2 tileSize);
 
     void setFloat(std::string_view property, float value);
     float getFloat(std::string_view property) const;  // 0 when absent
@@ -56,6 +62,8 @@ private:
     std::string name_;
     std::string shader_;
     TextureHandle mainTexture_;
+    TextureHandle detailTexture_;
+    vec2 detailTileSize_{1};
     std::vector<Property<float>> floats_;
     std::vector<Property<Color>> colors_;
     uint64_t version_ = 0;

@@ -1,0 +1,22 @@
+#pragma once
+// The ground's detail of each look of the track, made in code: asphalt with dashed lane lines and
+// paving slabs for the city, a needle-strewn earth path and mossy floor for the forest, a dirt
+// path and grass for the meadow. Each texture shades its surface's colour (mid grey leaves it as
+// it is) and repeats seamlessly every `tile` units along the surface's x and z.
+
+#include <string_view>
+
+#include "platform/engine/math.h"
+#include "platform/engine/render/texture_2d.h"
+
+struct GroundDetail {
+    engine::TextureHandle texture;
+    engine::vec2 tile;
+};
+
+struct GroundTextures {
+    GroundDetail lane, verge;
+};
+
+// "city", "forest" or "meadow"; `laneWidth` spans one lane's texture across.
+GroundTextures makeGroundTextures(std::string_view scenery, float laneWidth);

@@ -1,0 +1,200 @@
+// The real game's run drawn in a window (under Xvfb in CI) with the bot playing, checked from the
+// drawn pixels: the land reaches both edges of the screen up to the horizon at every window
+// shape, and nothing hides the runner while it slides under a high bar or jumps over a low one.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "autoplay.h"
+#include "desktop/desktop_app.h"
+#include "desktop/screen_capture.h"
+#include "frame_kind.h"
+#include "game_host.h"
+#include "platform/engine/render/camera.h"
+#include "platform/engine/render/curved_world_controller.h"
+#include "platform/engine/render/mesh_renderer.h"
+#include "platform/engine/transform.h"
+#include "platform/settings/settings.h"
+#include "scenes/game_scenes.h"
+
+namespace {
+
+// Plays the bot's run in a window of the given size at a steady 60 frames per second, calling
+// `probe` after each drawn frame of the run until it returns false or `seconds` of run have passed.
+void playInWindow(int width, int height, float seconds, const std::function<bool(engine::Runtime&)>& probe) {
+    const auto folder = std::filesystem::temp_directory_path() / ("unicorn-run-look-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    GameHost host({folder.string(), 60, 1}, [](engine::Runtime& rt) { bootGame(rt, defaultAssetsFolder()); });
+    ASSERT_TRUE(host.start());
+    platform::Settings::current().setInt("Tutorial", 1);  // straight onto the patches
+    host.seconds(14);                                      // through the loading screen, headless
+    engine::Runtime& rt = host.runtime();
+    Autoplay bot(host);
+    desktop::DesktopOptions options;
+    options.window.width = width;
+    options.window.height = height;
+    options.frameTime = [] { return 1.0f / 60; };
+    options.maxFps = 0;  // the frames' times are set: no need to wait for them
+    float runFrom = -1;
+    options.beforeStep = [&] { bot.decide(); };
+    options.afterStep = [&] {
+        if (frameKindOf(rt) != desktop::FrameKind::Run) return;
+        if (runFrom < 0) runFrom = rt.time().time;
+        if (!probe(rt) || rt.time().time - runFrom >= seconds) rt.quit();
+    };
+    ASSERT_NE(desktop::runInWindow(rt, options), desktop::kNoWindow) << "no display: run this test under xvfb-run";
+    host.stop();
+    std::filesystem::remove_all(folder);
+}
+
+// How far the drawn pixel at (x, y) lies from the camera, from the depth buffer.
+float distanceAt(const engine::Camera& camera, int x, int y) {
+    const float n = camera.nearClipPlane, f = camera.farClipPlane;
+    const float z = 2 * desktop::depthAt(x, y) - 1;
+    return 2 * n * f / (f + n - z * (f - n));
+}
+
+// The screen row of the land's horizon: the lowest the ground a camera at this height sees
+// dips below the level, given the world's downward bend, over the track laid ahead.
+float horizonRow(const engine::Camera& camera, const engine::CurvedWorldController* bend, engine::vec2 screen) {
+    const engine::vec3 eye = camera.transform().position();
+    const float k = bend ? std::max(0.f, bend->YBend) * engine::kBendScale : 0;
+    float dip = 1e9f;
+    for (float d = 5; d <= 110; d += 1) dip = std::min(dip, (eye.y + k * d * d) / d);
+    engine::vec3 level = camera.transform().forward();
+    level.y = 0;
+    level = glm::normalize(level);
+    return camera.worldToScreenPoint(eye + 100.f * (level - engine::vec3(0, dip, 0)), screen).y;
+}
+
+struct Shape {
+    const char* name;
+    int width, height;
+};
+
+void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
+
+class GroundToTheEdges : public testing::TestWithParam<Shape> {};
+
+TEST_P(GroundToTheEdges, NoSkyShowsBelowTheHorizonAtEitherSide) {
+    const Shape shape = GetParam();
+    int frames = 0, skyFrames = 0;
+    std::string firstSky;
+    playInWindow(shape.width, shape.height, 8, [&](engine::Runtime& rt) {
+        engine::Camera* camera = engine::Camera::main(rt);
+        if (!camera) return true;
+        const engine::vec2 screen(float(shape.width), float(shape.height));
+        // A little margin under the horizon, for the rows the horizon's edge blends.
+        const int top = int(horizonRow(*camera, rt.findObjectOfType<engine::CurvedWorldController>(), screen) -
+                            0.02f * screen.y);
+        ++frames;
+        for (int x : {1, shape.width - 2})
+            for (int y = 0; y < std::min(top, shape.height); y += 2)
+                if (desktop::depthAt(x, y) >= 1) {
+                    if (skyFrames++ == 0) {
+                        firstSky = "column " + std::to_string(x) + ", row " + std::to_string(y) + " of " +
+                                   std::to_string(top) + " below the horizon";
+                        if (const char* shot = std::getenv("GROUND_SHOT"))
+                            desktop::writeScreenshot(shot, shape.width, shape.height);
+                    }
+                    return true;
+                }
+        return true;
+    });
+    EXPECT_GT(frames, 300);
+    EXPECT_EQ(skyFrames, 0) << "sky shows below the horizon at a side of the screen in " << skyFrames << " of "
+                            << frames << " frames, first at " << firstSky;
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowShapes, GroundToTheEdges,
+                         testing::Values(Shape{"4x3", 480, 360}, Shape{"16x9", 640, 360}, Shape{"21x9", 840, 360},
+                                         Shape{"9x16", 360, 640}),
+                         [](const testing::TestParamInfo<Shape>& info) { return std::string("Aspect") + info.param.name; });
+
+// Every object of the track with this name.
+void collectNamed(engine::Transform& root, const std::string& name, std::vector<engine::Transform*>& out) {
+    for (engine::Transform* child : root.children()) {
+        if (child->gameObject().name() == name) out.push_back(child);
+        collectNamed(*child, name, out);
+    }
+}
+
+TEST(RunnerInSight, NothingCoversTheRunnerUnderAHighBarOrOverALowBar) {
+    std::vector<engine::Transform*> highBars, lowBars;
+    int underHigh = 0, overLow = 0, pastLow = 0, covered = 0;
+    std::string firstCover;
+    playInWindow(640, 360, 40, [&](engine::Runtime& rt) {
+        engine::GameObject* runner = rt.find("Unicorn");
+        engine::Camera* camera = engine::Camera::main(rt);
+        if (!runner || !camera) return true;
+        if (highBars.empty()) {
+            engine::Transform& track = rt.find("Track")->transform();
+            collectNamed(track, "HighBar", highBars);
+            collectNamed(track, "LowBar", lowBars);
+        }
+        const engine::vec3 at = runner->transform().position();
+        if (at.y < -0.1f) return true;  // fallen into a gap: the ground in front hides it, as it should
+        // A bar on the runner's lane, from where the runner's front reaches it to a few units behind.
+        auto near = [&](const std::vector<engine::Transform*>& bars, float from, float to) {
+            return std::any_of(bars.begin(), bars.end(), [&](engine::Transform* bar) {
+                if (!bar->gameObject().activeInHierarchy()) return false;
+                const engine::vec3 p = bar->position();
+                return std::abs(p.x - at.x) < 0.6f && p.z - at.z > from && p.z - at.z < to;
+            });
+        };
+        const bool high = near(highBars, -0.8f, 0.8f), low = near(lowBars, -0.8f, 0.8f),
+                   past = near(lowBars, -3.5f, -0.8f);
+        if (!high && !low && !past) return true;
+        underHigh += high;
+        overLow += low;
+        pastLow += past;
+        // The runner's body: the middle of its drawn parts' boxes, and a little above and below.
+        std::vector<engine::MeshRenderer*> parts;
+        runner->getComponentsInChildren(parts);
+        engine::vec3 low3(1e9f), high3(-1e9f);
+        for (engine::MeshRenderer* part : parts) {
+            if (!part->visible() || part->gameObject().name() == "MagnetGlow") continue;
+            const engine::vec3 p = part->transform().position();
+            low3 = glm::min(low3, p);
+            high3 = glm::max(high3, p);
+        }
+        const engine::vec3 middle = (low3 + high3) * 0.5f;
+        const engine::vec2 screen(float(rt.screen().width), float(rt.screen().height));
+        int seen = 0, looked = 0;
+        for (float up : {-0.2f, 0.f, 0.2f}) {
+            const engine::vec3 point = middle + engine::vec3(0, up, 0);
+            const engine::vec3 s = camera->worldToScreenPoint(point, screen);
+            if (s.x < 2 || s.y < 2 || s.x >= screen.x - 2 || s.y >= screen.y - 2) continue;
+            const float expected = glm::length(point - camera->transform().position());
+            // The nearest drawn surface round the point's pixel is the runner's, not anything nearer.
+            float nearest = 1e9f;
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    nearest = std::min(nearest, distanceAt(*camera, int(s.x) + dx, int(s.y) + dy));
+            ++looked;
+            seen += nearest > expected - 0.6f;
+        }
+        if (looked > 0 && seen == 0 && covered++ == 0) {
+            firstCover = high ? "under a high bar" : low ? "over a low bar" : "just past a low bar";
+            if (const char* shot = std::getenv("RUNNER_IN_SIGHT_SHOT"))
+                desktop::writeScreenshot(shot, rt.screen().width, rt.screen().height);
+        }
+        return true;
+    });
+    EXPECT_GT(underHigh, 5) << "the run passed under no high bar";
+    EXPECT_GT(overLow + pastLow, 5) << "the run passed over no low bar";
+    EXPECT_EQ(covered, 0) << "something nearer than the runner covers it in " << covered << " of "
+                          << underHigh + overLow + pastLow << " frames at bars, first " << firstCover;
+}
+
+}  // namespace
