@@ -90,7 +90,7 @@ SightLine::SightLine(const ViewVolume& view, engine::vec3 eye, engine::vec3 subj
     subjectFeet_ = subjectMin.y;
 }
 
-void SightLine::standOn(float ground) { subjectFeet_ = std::max(subjectFeet_, ground); }
+void SightLine::standOn(float ground) { subjectFeet_ = ground; }
 
 bool SightLine::blockedBy(engine::vec3 centre, engine::vec3 half) const {
     if (!active_ || centre.y + half.y < subjectFeet_ + 0.1f) return false;
@@ -212,7 +212,8 @@ SightLine SceneRenderer::sightLineFor(const engine::Camera& camera, const ViewVo
     }
     if (low.x > high.x) return {};
     SightLine sight(view, camera.transform().position(), low, high);
-    // The ground its shadow falls on is never in the way, even when the subject sinks below it.
+    // The ground its shadow falls on is never in the way, whether the subject leaps above it or
+    // sinks below it; what stands on it is.
     if (const auto* shadow = subject->getComponentInChildren<engine::BlobShadow>()) sight.standOn(shadow->groundHeight);
     return sight;
 }

@@ -60,7 +60,7 @@ public:
     SightLine() = default;  // no subject: nothing is in the way
     SightLine(const ViewVolume& view, engine::vec3 eye, engine::vec3 subjectMin, engine::vec3 subjectMax);
     bool blockedBy(engine::vec3 centre, engine::vec3 halfSize) const;
-    // Raises the subject's feet to the ground it stands on, when they are below it.
+    // Takes the ground it stands on for the subject's feet.
     void standOn(float ground);
 
 private:

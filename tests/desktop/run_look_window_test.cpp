@@ -25,6 +25,7 @@
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/engine/transform.h"
 #include "platform/settings/settings.h"
+#include "run/game_constant_values.h"
 #include "scenes/game_scenes.h"
 
 namespace {
@@ -133,7 +134,8 @@ TEST(RunnerInSight, NothingCoversTheRunnerUnderAHighBarOrOverALowBar) {
     std::vector<engine::Transform*> highBars, lowBars;
     int underHigh = 0, overLow = 0, pastLow = 0, covered = 0;
     std::string firstCover;
-    playInWindow(640, 360, 40, [&](engine::Runtime& rt) {
+    // Until it has passed a few bars of each kind, or two minutes of run.
+    playInWindow(640, 360, 120, [&](engine::Runtime& rt) {
         engine::GameObject* runner = rt.find("Unicorn");
         engine::Camera* camera = engine::Camera::main(rt);
         if (!runner || !camera) return true;
@@ -143,7 +145,9 @@ TEST(RunnerInSight, NothingCoversTheRunnerUnderAHighBarOrOverALowBar) {
             collectNamed(track, "LowBar", lowBars);
         }
         const engine::vec3 at = runner->transform().position();
-        if (at.y < -0.1f) return true;  // fallen into a gap: the ground in front hides it, as it should
+        // Running: not fallen into a gap (the ground in front hides it then, as it should) nor
+        // crashed (the camera stops where it is).
+        if (at.y < -0.1f || GameConstantValues::IsPlayerDead || !GameConstantValues::IsGameStarted) return true;
         // A bar on the runner's lane, from where the runner's front reaches it to a few units behind.
         auto near = [&](const std::vector<engine::Transform*>& bars, float from, float to) {
             return std::any_of(bars.begin(), bars.end(), [&](engine::Transform* bar) {
@@ -154,7 +158,7 @@ TEST(RunnerInSight, NothingCoversTheRunnerUnderAHighBarOrOverALowBar) {
         };
         const bool high = near(highBars, -0.8f, 0.8f), low = near(lowBars, -0.8f, 0.8f),
                    past = near(lowBars, -3.5f, -0.8f);
-        if (!high && !low && !past) return true;
+        if (!high && !low && !past) return underHigh < 60 || overLow + pastLow < 60;
         underHigh += high;
         overLow += low;
         pastLow += past;
@@ -176,13 +180,14 @@ TEST(RunnerInSight, NothingCoversTheRunnerUnderAHighBarOrOverALowBar) {
             const engine::vec3 s = camera->worldToScreenPoint(point, screen);
             if (s.x < 2 || s.y < 2 || s.x >= screen.x - 2 || s.y >= screen.y - 2) continue;
             const float expected = glm::length(point - camera->transform().position());
-            // The nearest drawn surface round the point's pixel is the runner's, not anything nearer.
+            // The nearest drawn surface round the point's pixel is the runner's (its rump and tail
+            // reach up to a unit nearer than its middle), not anything nearer.
             float nearest = 1e9f;
             for (int dx = -1; dx <= 1; ++dx)
                 for (int dy = -1; dy <= 1; ++dy)
                     nearest = std::min(nearest, distanceAt(*camera, int(s.x) + dx, int(s.y) + dy));
             ++looked;
-            seen += nearest > expected - 0.6f;
+            seen += nearest > expected - 1.0f;
         }
         if (looked > 0 && seen == 0 && covered++ == 0) {
             firstCover = high ? "under a high bar" : low ? "over a low bar" : "just past a low bar";
