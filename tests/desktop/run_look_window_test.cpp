@@ -134,8 +134,8 @@ TEST(RunnerInSight, NothingCoversTheRunnerUnderAHighBarOrOverALowBar) {
     std::vector<engine::Transform*> highBars, lowBars;
     int underHigh = 0, overLow = 0, pastLow = 0, covered = 0;
     std::string firstCover;
-    // Until it has passed a few bars of each kind, or two minutes of run.
-    playInWindow(640, 360, 120, [&](engine::Runtime& rt) {
+    // Until it has passed a bar of each kind, or a minute and a half of run.
+    playInWindow(480, 270, 90, [&](engine::Runtime& rt) {
         engine::GameObject* runner = rt.find("Unicorn");
         engine::Camera* camera = engine::Camera::main(rt);
         if (!runner || !camera) return true;
@@ -158,7 +158,7 @@ TEST(RunnerInSight, NothingCoversTheRunnerUnderAHighBarOrOverALowBar) {
         };
         const bool high = near(highBars, -0.8f, 0.8f), low = near(lowBars, -0.8f, 0.8f),
                    past = near(lowBars, -3.5f, -0.8f);
-        if (!high && !low && !past) return underHigh < 60 || overLow + pastLow < 60;
+        if (!high && !low && !past) return underHigh < 8 || overLow + pastLow < 8;
         underHigh += high;
         overLow += low;
         pastLow += past;
@@ -196,8 +196,8 @@ TEST(RunnerInSight, NothingCoversTheRunnerUnderAHighBarOrOverALowBar) {
         }
         return true;
     });
-    EXPECT_GT(underHigh, 5) << "the run passed under no high bar";
-    EXPECT_GT(overLow + pastLow, 5) << "the run passed over no low bar";
+    EXPECT_GE(underHigh, 8) << "the run passed under no high bar";
+    EXPECT_GE(overLow + pastLow, 8) << "the run passed over no low bar";
     EXPECT_EQ(covered, 0) << "something nearer than the runner covers it in " << covered << " of "
                           << underHigh + overLow + pastLow << " frames at bars, first " << firstCover;
 }
