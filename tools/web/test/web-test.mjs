@@ -194,20 +194,23 @@ try {
   await context.close();
 
   // 4. A broken content file is caught and said, in the browser as on the desktop: the packed
-  // track.json gets a stray first byte on its way to the page.
+  // first_scene.json gets a stray first byte on its way to the page.
   const script = await (await fetch(base + 'unicorn-run.js')).text();
-  const entry = script.match(/"filename":\s*"\/assets\/track\.json",\s*"start":\s*(\d+)/);
+  const entry = script.match(/"filename":\s*"\/assets\/first_scene\.json",\s*"start":\s*(\d+)/);
   const broken = await browser.newContext({ serviceWorkers: 'block' });
   await broken.route('**/unicorn-run.data', async (route) => {
     const response = await route.fetch();
     const body = Buffer.from(await response.body());
     body[Number(entry[1])] = '#'.charCodeAt(0);
-    await route.fulfill({ response, body });
+    const headers = { ...response.headers() };
+    delete headers['content-encoding'];
+    delete headers['content-length'];
+    await route.fulfill({ status: response.status(), headers, body });
   });
   const { page: brokenPage, log: brokenLog } = await open(broken, '?seconds=5', phone);
   const said = await waitFor(brokenPage, () => window.unicornError, 60000, 'the content error').catch((e) => e.message);
   const aborted = brokenLog.some((l) => /Aborted|RuntimeError|page error/.test(l));
-  check('a broken content file is caught and named', /track\.json/.test(String(said)) && !aborted, String(said));
+  check('a broken content file is caught and named', /first_scene\.json/.test(String(said)) && !aborted, String(said));
   await broken.close();
 
   // Sizes: what a visit downloads, as sent gzip-compressed.
