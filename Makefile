@@ -76,7 +76,7 @@ fuzz:
 	tools/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_PARALLEL) $(FUZZ_TARGETS)
 
 # The browser build (build/web/): Debian's emscripten, the libraries built once from Debian's
-# source packages into build/web-deps/ (at most 4 jobs), then the game. `make web-serve` serves it
+# source packages into build/web-deps/ (at most 4 jobs), then the game, built for size. `make web-serve` serves it
 # on 127.0.0.1:WEB_PORT; `make web-test` plays it in headless Chromium against the native program.
 WEB_DIR  := build/web-cmake
 WEB_JOBS ?= 4
@@ -85,8 +85,8 @@ export NODE_PATH ?= /usr/share/nodejs
 web:
 	@tools/install-deps.sh --web
 	JOBS=$(WEB_JOBS) tools/web/build-deps.sh
-	@[ -f $(WEB_DIR)/build.ninja ] || cmake -S . -B $(WEB_DIR) -G Ninja -Wno-dev \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/web-toolchain.cmake -DCMAKE_BUILD_TYPE=Release
+	@cmake -S . -B $(WEB_DIR) -G Ninja -Wno-dev -DCMAKE_TOOLCHAIN_FILE=cmake/web-toolchain.cmake \
+	  -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 	cmake --build $(WEB_DIR) -j $(WEB_JOBS)
 
 web-serve: web

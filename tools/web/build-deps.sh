@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libraries the browser build links, from Debian's source packages, with emscripten,
 # into a prefix (default build/web-deps/prefix). Each library is built once: a finished one leaves
-# a stamp in the prefix and is skipped the next time.
+# a stamp with its options and flags in the prefix and is skipped while they stay the same.
 #
-#   tools/web/build-deps.sh [PREFIX]        JOBS=N sets the parallel jobs (default 4)
+#   tools/web/build-deps.sh [PREFIX]        JOBS=N sets the parallel jobs (default 4);
+#                                           WEB_DEPS_DIR the folder of sources and builds
 #
 # Every library is compiled with the flags the game uses (tools/web/flags.sh), so exceptions
 # unwind through all of them alike.
@@ -11,7 +12,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-deps=$root/build/web-deps
+deps=${WEB_DEPS_DIR:-$root/build/web-deps}
 prefix=${1:-$deps/prefix}
 jobs=${JOBS:-4}
 src=$deps/src
@@ -25,9 +26,10 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 export EM_PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 export CFLAGS="$WEB_CFLAGS" CXXFLAGS="$WEB_CXXFLAGS" LDFLAGS="$WEB_LDFLAGS"
 
+# A library counts as built when its stamp holds the options it was built with now.
 done_stamp() { echo "$prefix/.built-$1"; }
-built() { [[ -f "$(done_stamp "$1")" ]]; }
-mark() { touch "$(done_stamp "$1")"; echo "== $1 built"; }
+built() { [[ -f "$(done_stamp "$1")" && "$(cat "$(done_stamp "$1")")" == "$2 $WEB_CFLAGS" ]]; }
+mark() { echo "$2 $WEB_CFLAGS" >"$(done_stamp "$1")"; echo "== $1 built"; }
 
 # The unpacked source tree of a Debian source package (fetched on first use).
 source_tree() {
@@ -52,40 +54,44 @@ cmake_build() {
   cmake --install "$work/$name" >"$work/$name.install.log" 2>&1 || { tail -n 20 "$work/$name.install.log"; exit 1; }
 }
 
-if ! built sdl2; then
-  cmake_build sdl2 "$(source_tree libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
-  mark sdl2
+options="-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF"
+if ! built sdl2 "$options"; then
+  cmake_build sdl2 "$(source_tree libsdl2)" $options
+  mark sdl2 "$options"
 fi
 
-if ! built freetype; then
-  cmake_build freetype "$(source_tree freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
-    -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-  mark freetype
+options="-DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON"
+if ! built freetype "$options"; then
+  cmake_build freetype "$(source_tree freetype)" $options
+  mark freetype "$options"
 fi
 
-if ! built sdl2_ttf; then
-  cmake_build sdl2_ttf "$(source_tree libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
-    -DSDL2TTF_SAMPLES=OFF
-  mark sdl2_ttf
+options="-DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF"
+if ! built sdl2_ttf "$options"; then
+  cmake_build sdl2_ttf "$(source_tree libsdl2-ttf)" $options
+  mark sdl2_ttf "$options"
 fi
 
-if ! built sdl2_mixer; then
-  # The game synthesises its sounds and reads WAVE files only.
-  cmake_build sdl2_mixer "$(source_tree libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
-    -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS= -DSDL2MIXER_WAVE=ON
-  mark sdl2_mixer
+# The game synthesises its sounds and reads WAVE files only.
+options="-DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF
+  -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF
+  -DSDL2MIXER_VORBIS= -DSDL2MIXER_WAVE=ON"
+if ! built sdl2_mixer "$options"; then
+  cmake_build sdl2_mixer "$(source_tree libsdl2-mixer)" $options
+  mark sdl2_mixer "$options"
 fi
 
-if ! built bullet; then
-  cmake_build bullet "$(source_tree bullet)" -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF \
-    -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_BULLET3=OFF \
-    -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DINSTALL_LIBS=ON -DUSE_GLUT=OFF \
-    -DUSE_GRAPHICAL_BENCHMARK=OFF -DUSE_DOUBLE_PRECISION=OFF
-  mark bullet
+options="-DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF
+  -DBUILD_UNIT_TESTS=OFF -DBUILD_BULLET3=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF
+  -DINSTALL_LIBS=ON -DUSE_GLUT=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DUSE_DOUBLE_PRECISION=OFF"
+if ! built bullet "$options"; then
+  cmake_build bullet "$(source_tree bullet)" $options
+  mark bullet "$options"
 fi
 
-if ! built sqlite; then
+# One thread, no extension loading (there is no dlopen in a browser).
+options="-DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0"
+if ! built sqlite "$options"; then
   tree=$(source_tree sqlite3)
   # The single-file amalgamation is generated on the build machine (with tclsh), then compiled.
   if [[ ! -f "$work/sqlite/sqlite3.c" ]]; then
@@ -94,33 +100,33 @@ if ! built sqlite; then
       env CFLAGS= LDFLAGS= make sqlite3.c >make.log 2>&1) ||
       { tail -n 20 "$work/sqlite/configure.log" "$work/sqlite/make.log" 2>/dev/null; exit 1; }
   fi
-  # One thread, no extension loading (there is no dlopen in a browser).
-  emcc $WEB_CFLAGS -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
-    -c "$work/sqlite/sqlite3.c" -o "$work/sqlite/sqlite3.o"
+  emcc $WEB_CFLAGS $options -c "$work/sqlite/sqlite3.c" -o "$work/sqlite/sqlite3.o"
   emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite/sqlite3.o"
   cp "$work/sqlite/sqlite3.h" "$prefix/include/"
-  mark sqlite
+  mark sqlite "$options"
 fi
 
-if ! built ffmpeg; then
+# What the promotion video needs: MP4 files with MPEG-4 part 2 video, scaled to RGBA. (H.264 would
+# add a fifth to the module: the browser build plays MPEG-4 part 2 only.)
+options="--target-os=none --arch=x86_32 --enable-cross-compile --disable-asm --disable-inline-asm
+  --disable-x86asm --disable-stripping --disable-programs --disable-doc --disable-debug --disable-network
+  --disable-autodetect --disable-pthreads --disable-w32threads --disable-os2threads --disable-everything
+  --disable-avdevice --disable-avfilter --disable-postproc --disable-swresample --enable-avformat
+  --enable-avcodec --enable-swscale --enable-demuxer=mov --enable-decoder=mpeg4 --enable-parser=mpeg4video
+  --enable-protocol=file"
+if ! built ffmpeg "$options"; then
   tree=$(source_tree ffmpeg)
-  # What the promotion video needs: MP4 files with MPEG-4 part 2 or H.264 video, scaled to RGBA.
-  mkdir -p "$work/ffmpeg"
-  (cd "$work/ffmpeg" && emconfigure "$tree/configure" --prefix="$prefix" --target-os=none --arch=x86_32 \
-    --enable-cross-compile --cc=emcc --cxx=em++ --ar=emar --ranlib=emranlib --nm=llvm-nm-14 \
-    --extra-cflags="$WEB_CFLAGS" --disable-asm --disable-inline-asm --disable-x86asm --disable-stripping \
-    --disable-programs --disable-doc --disable-debug --disable-network --disable-autodetect \
-    --disable-pthreads --disable-w32threads --disable-os2threads --disable-everything \
-    --disable-avdevice --disable-avfilter --disable-postproc --disable-swresample \
-    --enable-avformat --enable-avcodec --enable-swscale \
-    --enable-demuxer=mov --enable-decoder=mpeg4,h264 --enable-parser=mpeg4video,h264 \
-    --enable-protocol=file >configure.log 2>&1) || { tail -n 30 "$work/ffmpeg/configure.log"; exit 1; }
+  rm -rf "$work/ffmpeg" && mkdir -p "$work/ffmpeg"
+  (cd "$work/ffmpeg" && emconfigure "$tree/configure" --prefix="$prefix" --cc=emcc --cxx=em++ --ar=emar \
+    --ranlib=emranlib --nm=llvm-nm-14 --extra-cflags="$WEB_CFLAGS" $options >configure.log 2>&1) ||
+    { tail -n 30 "$work/ffmpeg/configure.log"; exit 1; }
   make -C "$work/ffmpeg" -j "$jobs" >"$work/ffmpeg/make.log" 2>&1 || { tail -n 30 "$work/ffmpeg/make.log"; exit 1; }
   make -C "$work/ffmpeg" install >"$work/ffmpeg/install.log" 2>&1 || { tail -n 20 "$work/ffmpeg/install.log"; exit 1; }
-  mark ffmpeg
+  mark ffmpeg "$options"
 fi
 
-if ! built headers; then
+options="glm nlohmann stb"
+if ! built headers "$options"; then
   # Header-only libraries come from the same Debian packages the desktop build uses; stb's image
   # reader and writer are compiled here, as Debian's libstb is.
   for dir in glm nlohmann; do
@@ -132,7 +138,7 @@ if ! built headers; then
     >"$work/stb.c"
   emcc $WEB_CFLAGS -I"$prefix/include/stb" -c "$work/stb.c" -o "$work/stb.o"
   emar rcs "$prefix/lib/libstb.a" "$work/stb.o"
-  mark headers
+  mark headers "$options"
 fi
 
 echo "Browser libraries are in $prefix"
