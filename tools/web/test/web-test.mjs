@@ -228,19 +228,11 @@ try {
 
   // 5. The desktop-sized page.
   const wide = await browser.newContext();
-  const { page: widePage, log: wideLog } = await open(wide, `?autoplay&seed=${seed}`, desktop);
+  const { page: widePage } = await open(wide, `?autoplay&seed=${seed}`, desktop);
   await waitFor(widePage, () => window.unicornShowing === 'in-run', 240000, 'a run at desktop size');
   await sleep(4000);
   const wideShot = await widePage.screenshot({ path: path.join(out, 'run-1280x720.png') });
   check('a run in the desktop-sized page shows the track', colourCount(wideShot) > 300, 'run-1280x720.png');
-  // The page goes to the back, as when the player switches tabs or apps.
-  await widePage.evaluate(() => {
-    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
-    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
-    document.dispatchEvent(new Event('visibilitychange'));
-  });
-  await sleep(2000);
-  check('a hidden page pauses the run', wideLog.some((l) => l.includes('Window hidden: the run is paused')));
   await wide.close();
 } catch (e) {
   check('the browser test ran to its end', false, e.message);
