@@ -38,7 +38,8 @@ web_library(PkgConfig::DESKTOP LIBS SDL2_ttf freetype SDL2_mixer SDL2 INCLUDES S
 set(WEB_REPLACES_platform
   src/platform/network/curl_transfers.cpp src/platform/network/icmp_ping.cpp
   src/platform/network/system_network.cpp src/platform/notifications/libnotify_presenter.cpp
-  src/platform/device/system_opener.cpp src/platform/video/ffmpeg_library.cpp)
+  src/platform/device/system_opener.cpp src/platform/device/system_vibration.cpp
+  src/platform/video/ffmpeg_library.cpp)
 set(WEB_REPLACES_game src/scenes/icon_drawing.cpp)
 set(WEB_REPLACES_desktop src/desktop/background_work.cpp)
 

@@ -18,6 +18,11 @@ public:
 
     void openUrl(std::string_view url) override;
     void share(std::string_view text, std::string_view filePath) override;
+    // A desktop has no vibrator: vibrations are logged. A browser's vibrates where it can
+    // (src/web/platform/system_vibration.cpp).
+    void vibrate(int64_t milliseconds) override;
+    void vibrate(const std::vector<int64_t>& pattern, int repeat) override;
+    void cancelVibration() override;
 
     SystemOpener& opener() { return opener_; }
 

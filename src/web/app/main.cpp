@@ -41,9 +41,15 @@ EM_JS(void, reportToPage, (const char* what, const char* text), {
 
 struct BrowserSession {
     BrowserSession(const CommandLine& o, uint64_t s)
-        : options(o), seed(s), host({o.dataDir.empty() ? kDataFolder : o.dataDir, o.fps, s},
-                                    programBoot({kAssetsFolder, o.adsOff, true})),
-          storage(host) {}
+        : options(o), seed(s), host({o.dataDir.empty() ? kDataFolder : o.dataDir, o.fps, s}, boot(o)), storage(host) {}
+
+    // The program's boot, on a runtime that says it runs in a browser.
+    static GameHost::Boot boot(const CommandLine& o) {
+        return [game = programBoot({kAssetsFolder, o.adsOff, true})](engine::Runtime& rt) {
+            rt.app().platform = "web";
+            game(rt);
+        };
+    }
 
     CommandLine options;
     uint64_t seed;
