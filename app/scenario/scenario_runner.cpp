@@ -233,7 +233,7 @@ bool ScenarioRunner::evaluate(const std::string& expr, std::string& value, std::
     } else if (startsWith(expr, "interactable.", rest)) {
         const auto* b = componentAt<engine::Selectable>(rt, rest, "button", error);
         if (!b) return false;
-        value = text(b->isInteractable());
+        value = text(b->enabled() && b->isInteractable());  // a switched-off control takes no press either
     } else if (startsWith(expr, "position.", rest) && rest.size() > 2 && rest[1] == '.' && isAxis(rest[0])) {
         // The older spelling of pos.PATH.x|y|z.
         return evaluate("pos." + rest.substr(2) + "." + rest[0], value, error);

@@ -12,6 +12,7 @@
 #include "scenes/screen_parts.h"
 #include "services/ad_services.h"
 #include "services/assign_ad_ids_zor.h"
+#include "services/loading_handeler_zor.h"
 #include "services/privacy_consent.h"
 #include "services/privacy_panel_zor.h"
 
@@ -54,6 +55,27 @@ void buildFirstScene(engine::Runtime& runtime, const std::string& assetsFolder) 
     loading.Slideer = &slider;
     loading.effectPanel = &kit.object("Effects", screen);
     buildLoadingPromotion(kit, screen, assetsFolder);
+
+    // The game scene loads in the background from the start; 5 s after it is ready a tap goes on
+    // at once. Without one the full bar goes on, which lets the same load through.
+    engine::Button& go = kit.button("Continue", screen, "", {0, -90}, {300, 56}, nullptr, {0.3f, 0.25f, 0.45f, 1});
+    auto& loader = go.gameObject().addComponent<LoadingHandeler_ZOR>();
+    go.onClick.addListener(screen_parts::call<&LoadingHandeler_ZOR::LoadNextScene>(loader));
+    loader.sceneIndex = runtime.scenes().buildIndexOf(LoadingController::kGameplayScene);
+    // Two captions in the button, which take no presses of their own; the second lights it up.
+    auto caption = [&](const char* name, engine::Color color) -> engine::GameObject& {
+        engine::GameObject& o = kit.panel(name, go.gameObject(), {0, 0}, {300, 56}, color);
+        o.getComponent<engine::Image>()->raycastTarget = false;
+        return o;
+    };
+    engine::GameObject& preparing = caption("Loading", {0, 0, 0, 0});
+    kit.label("Text", preparing, "Getting the track ready", {-30, 0}, {240, 56}, 18);
+    loader.sliderText = &kit.label("Percent", preparing, "0%", {115, 0}, {70, 56}, 18);
+    loader.loadingGameObject = &preparing;
+    engine::GameObject& tap = caption("TapToContinue", {0.2f, 0.75f, 0.35f, 1});
+    kit.label("Text", tap, "Tap to continue", {0, 0}, {300, 56}, 22);
+    tap.setActive(false);
+    loader.TapToContinueGameObject = &tap;
 
     // The consent is asked once, here: the full bar waits for the answer, and accepting stores it
     // for every screen that would otherwise ask again.

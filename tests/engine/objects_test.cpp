@@ -227,6 +227,24 @@ TEST_F(Scenes, BackgroundLoadHoldsActivationAtNinetyPercent) {
     EXPECT_TRUE(kept);
 }
 
+TEST_F(Scenes, LoadingTheSceneAHeldLoadBringsInLetsThatLoadThroughOnce) {
+    rt.scenes().loadScene("Loading");
+    auto load = rt.scenes().loadSceneAsync("Gameplay");
+    load->allowSceneActivation = false;
+    frames(rt, 8);
+    ASSERT_NE(rt.find("screen"), nullptr);
+    journal.take();
+
+    rt.scenes().loadScene("Gameplay");
+    EXPECT_NE(rt.find("screen"), nullptr);  // still the loading scene: the held load activates
+    rt.step(0.02f);
+    EXPECT_TRUE(load->isDone());
+    EXPECT_EQ(rt.find("screen"), nullptr);
+    EXPECT_EQ(probe::only(journal.take(), "Awake"), (Lines{"track:Awake"}));  // built once
+    rt.step(0.02f);
+    EXPECT_EQ(probe::only(journal.take(), "Awake"), Lines{});
+}
+
 TEST_F(Scenes, UnknownSceneIsRefusedWithALogLine) {
     LogCapture log;
     EXPECT_FALSE(rt.scenes().loadScene("Nowhere"));

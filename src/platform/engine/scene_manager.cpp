@@ -29,6 +29,12 @@ bool SceneManager::loadScene(int buildIndex) {
         log("Scene with build index ", buildIndex, " couldn't be loaded");
         return false;
     }
+    // A background load of the same scene is let through rather than loading it a second time.
+    for (auto& l : loads_)
+        if (l->buildIndex_ == buildIndex) {
+            l->allowSceneActivation = true;
+            return true;
+        }
     if (runtime_.deferring())
         pending_ = buildIndex;
     else

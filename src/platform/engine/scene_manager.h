@@ -45,7 +45,8 @@ public:
         return buildIndex >= 0 && buildIndex < sceneCount() ? std::string_view(scenes_[size_t(buildIndex)].name) : "";
     }
 
-    // Inside a frame (or a callback) the load happens at the end of it; otherwise at once.
+    // Inside a frame (or a callback) the load happens at the end of it; otherwise at once. A scene
+    // a background load is bringing in is not loaded twice: that load is allowed to activate.
     bool loadScene(std::string_view name);
     bool loadScene(int buildIndex);
     std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name);
