@@ -48,6 +48,7 @@
 #include "services/general_script.h"
 #include "services/open_page.h"
 #include "services/share_screen_script_zor.h"
+#include "services/vibration_looping.h"
 #include "services/reward_video_ad_caller_zor.h"
 #include "track/coins_particel_effect.h"
 #include "track/magnet_manager.h"
@@ -768,16 +769,22 @@ private:
         engine::GameObject& panel = popUp(kit, "Settings", mainMenu, {0, 0}, {320, 580});
         auto& settings = panel.addComponent<SettingsPanel>();
         kit.label("Title", panel, "Settings", {0, 250}, {400, 60}, 32);
-        engine::Button& on = kit.iconButton("SoundOn", panel, "sound_on", "Sound: on", {0, 120}, {240, 64},
+        engine::Button& on = kit.iconButton("SoundOn", panel, "sound_on", "Sound: on", {0, 165}, {240, 64},
                                             call<&SettingsPanel::AudioStatus>(settings), kGreen);
-        engine::Button& off = kit.iconButton("SoundOff", panel, "sound_off", "Sound: off", {0, 120}, {240, 64},
+        engine::Button& off = kit.iconButton("SoundOff", panel, "sound_off", "Sound: off", {0, 165}, {240, 64},
                                              call<&SettingsPanel::AudioStatus>(settings), kGrey);
         settings.on = &on.gameObject();
         settings.off = &off.gameObject();
-        kit.button("Rate", panel, "Rate the game", {0, 30}, {240, 64}, call<&SettingsPanel::RateGame>(settings));
-        kit.button("Policy", panel, "Privacy policy", {0, -60}, {240, 64}, call<&SettingsPanel::Policy>(settings));
-        kit.button("Quit", panel, "Quit", {0, -150}, {240, 64}, call<&SettingsPanel::QuitGame>(settings), kGrey);
-        kit.iconButton("Close", panel, "close", "Close", {0, -250}, {180, 56}, call<&SettingsPanel::Hide>(settings), kGrey);
+        // Tries the vibration: a buzz that goes on until stopped, or the panel closes.
+        engine::GameObject& vibration = kit.panel("Vibration", panel, {0, 85}, {240, 64}, {0, 0, 0, 0});
+        vibration.getComponent<engine::Image>()->raycastTarget = false;
+        auto& buzz = vibration.addComponent<VIbrationLooping>();
+        kit.button("Buzz", vibration, "Buzz", {-62, 0}, {116, 64}, call<&VIbrationLooping::Loopibration>(buzz), kBlue);
+        kit.button("Stop", vibration, "Stop", {62, 0}, {116, 64}, call<&VIbrationLooping::stopVib>(buzz), kGrey);
+        kit.button("Rate", panel, "Rate the game", {0, 5}, {240, 64}, call<&SettingsPanel::RateGame>(settings));
+        kit.button("Policy", panel, "Privacy policy", {0, -75}, {240, 64}, call<&SettingsPanel::Policy>(settings));
+        kit.button("Quit", panel, "Quit", {0, -155}, {240, 64}, call<&SettingsPanel::QuitGame>(settings), kGrey);
+        kit.iconButton("Close", panel, "close", "Close", {0, -245}, {180, 56}, call<&SettingsPanel::Hide>(settings), kGrey);
         engine::GameObject& opener = kit.iconButton("SettingsButton", front, "settings", "Settings", {160, 165}, {150, 56},
                                                     call<&SettingsPanel::Show>(settings))
                                          .gameObject();

@@ -7,6 +7,16 @@ VIbrationLooping::VIbrationLooping() {
     method<&VIbrationLooping::stopVib>("stopVib");
 }
 
-void VIbrationLooping::Loopibration() { platform::Device::current().vibrate({20, 20, 20, 20}, 1); }
+void VIbrationLooping::Loopibration() {
+    platform::Device::current().vibrate({20, 20, 20, 20}, 1);
+    buzzing_ = true;
+}
 
-void VIbrationLooping::stopVib() { platform::Device::current().cancelVibration(); }
+void VIbrationLooping::stopVib() {
+    platform::Device::current().cancelVibration();
+    buzzing_ = false;
+}
+
+void VIbrationLooping::OnDisable() {
+    if (buzzing_) stopVib();
+}

@@ -1,5 +1,6 @@
 #pragma once
-// A buzz that repeats, 20 ms on and 20 ms off, until stopped.
+// A buzz that repeats, 20 ms on and 20 ms off, until stopped. A buzz it started also stops when
+// its object is switched off (its panel closed by any way out), so none outlives its screen.
 
 #include "platform/engine/component.h"
 
@@ -8,4 +9,8 @@ public:
     VIbrationLooping();
     void Loopibration();
     void stopVib();
+    void OnDisable() override;
+
+private:
+    bool buzzing_ = false;
 };
