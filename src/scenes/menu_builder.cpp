@@ -50,6 +50,7 @@
 #include "services/share_screen_script_zor.h"
 #include "services/vibration_looping.h"
 #include "services/reward_video_ad_caller_zor.h"
+#include "services/rewarded_video_confirmation_popup_zor.h"
 #include "track/coins_particel_effect.h"
 #include "track/magnet_manager.h"
 #include "track/rotoation.h"
@@ -74,11 +75,12 @@ enum class VideoReward { Coins200 = 0, RefreshGoals = 1, DoubleGoalReward = 2, S
 
 // Makes `button` ask for a rewarded video that pays `reward` when watched to the end.
 // A video may not come (no network, a skip): asking for one leaves the panel answering.
-void askForVideo(engine::Button& button, VideoReward reward) {
+RewardVideoAdCaller_ZOR& askForVideo(engine::Button& button, VideoReward reward) {
     button.spendsAnswer = false;
     auto& caller = button.gameObject().addComponent<RewardVideoAdCaller_ZOR>();
     caller.RewardInteger = int(reward);
     button.onClick.addListener(call<&RewardVideoAdCaller_ZOR::CallRewardedVideo>(caller));
+    return caller;
 }
 
 // An offer of the game-over progress panel: its video switches the offer's canvas group off once
@@ -558,7 +560,7 @@ private:
         services.runScreen = manager->MainGamePlay.get();
         services.runBar = manager->MainGameData.get();
         services.menuScreens = {menu.Shop.get(), menu.DailyReward.get(), selectionPanel};
-        for (const char* name : {"Settings", "BigAchievmentBox", "AchievmentBox", "ClaimBox"})
+        for (const char* name : {"Settings", "BigAchievmentBox", "BigAchievmentBox/NewDraw", "AchievmentBox", "ClaimBox"})
             services.popUps.push_back(&mainMenu.transform().find(name)->gameObject());
         // The not-enough panels close as their Close button closes them.
         const auto& selection = *selectionPanel->getComponent<CharacterSelection>();
@@ -726,10 +728,23 @@ private:
             picked->emplace_back(&mark);
         }
         kit.button("Start", offer, "Start", {0, -240}, {220, 64}, call<&AchievementManager::StartAchiement>(achievements), kGreen);
-        askForVideo(kit.iconButton("RefreshVideo", offer, "video", "New goals", {-110, -330}, {200, 56}, nullptr, kBlue),
-                    VideoReward::RefreshGoals);
+        RewardVideoAdCaller_ZOR& newDraw =
+            askForVideo(kit.iconButton("RefreshVideo", offer, "video", "New goals", {-110, -330}, {200, 56}, nullptr, kBlue),
+                        VideoReward::RefreshGoals);
         kit.iconButton("Close", offer, "close", "Close", {110, -330}, {180, 56}, call<&DeactivatingMessage::DeactiveBox>(offer.addComponent<DeactivatingMessage>()), kGrey);
         achievements.BigAchievmentBox = &offer;
+        // A new draw gives up the goals on offer: the video is asked for once the player agrees.
+        engine::GameObject& confirm = popUp(kit, "NewDraw", offer, {0, 0}, {420, 240});
+        auto& asking = confirm.addComponent<RewardedVideoConfirmationPopup_ZOR>();
+        kit.label("Text", confirm, "Watch a video for three new goals? The goals on offer will go.", {0, 50}, {380, 80}, 20);
+        kit.iconButton("Watch", confirm, "video", "Watch", {-100, -60}, {170, 60},
+                       call<&RewardedVideoConfirmationPopup_ZOR::ShowRewardedAd>(asking), kBlue)
+            .spendsAnswer = false;
+        kit.button("Keep", confirm, "Keep these", {100, -60}, {170, 60}, hide(confirm), kGrey);
+        // Shown while the offer first opens, it takes itself away at its start.
+        confirm.setActive(true);
+        newDraw.showPopup = true;
+        newDraw.confirmationPopup = &confirm;
 
         // The goal being played, with its progress and time left.
         engine::GameObject& running = popUp(kit, "AchievmentBox", mainMenu, {0, 35}, {470, 430});

@@ -23,6 +23,7 @@
 #include "track/probability_of_apple.h"
 #include "track/road_gifts.h"
 #include "track/show_tutorial_manager.h"
+#include "track/train_lights_movement_manager.h"
 #include "track/unicorn_moving_hurdle.h"
 #include "track/unicorn_towards_magnet.h"
 
@@ -90,6 +91,10 @@ BuiltTrack TrackBuilder::build() {
     built.root = &root;
     auto& slide = root.addComponent<CharacterMovingManagement>();
     slide.numEditSpeed = slideSpeed_;
+    // Every tram's lamp wears one material, which this blinks: they all flash in step.
+    tramLamps_ = engine::Material::create("TramLamps");
+    tramLamps_->setColor({1, 0.95f, 0.5f, 1});
+    root.addComponent<TrainLightsMovementManager>().material = tramLamps_;
     PoolTerrian& pool = root.addComponent<PoolTerrian>();
     pool.TotalActivePacthes = content_["activePatches"].asInt(1, 64);
     pool.TerrianInterval = content_["patchesPerSet"].asInt(1, 64);
@@ -454,8 +459,9 @@ void TrackBuilder::mover(engine::GameObject& parent, float x, float z) {
     models_.dress(body, models_.cart);
     body.setTag("Hurdle");
     SceneKit::solid(body, true);
-    kit_.shape("Lamp", &cart.transform(), PrimitiveShape::Sphere, {1, 0.95f, 0.5f, 1}, vec3(0, 1.2f, -1.3f),
-               vec3(0.3f));
+    kit_.shape("Lamp", &cart.transform(), PrimitiveShape::Sphere, {1, 0.95f, 0.5f, 1}, vec3(0, 1.2f, -1.3f), vec3(0.3f))
+        .getComponent<engine::MeshRenderer>()
+        ->material = tramLamps_;
     // The warning: an arrow in the lane when the runner comes within reach of the mover.
     engine::GameObject& warn = kit_.object("Warning", parent, vec3(x, 1, z - 45));
     auto& box = warn.addComponent<engine::BoxCollider>();

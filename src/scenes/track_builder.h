@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/render/material.h"
 #include "scenes/asset_reader.h"
 #include "scenes/models/ground_textures.h"
 #include "scenes/models/track_models.h"
@@ -61,6 +62,7 @@ private:
     const AssetNode& content_;
     TrackModels models_;
     std::map<std::string, GroundTextures> groundTextures_;
+    engine::MaterialHandle tramLamps_;
     float laneWidth_;
     float slideSpeed_;
 };

@@ -88,7 +88,7 @@ TEST_F(FocusNavigation, AnOpenPopUpKeepsTheFocusOnItsOwnButtons) {
         focus.next(false);
         visited.insert(focusedName());
     }
-    EXPECT_EQ(visited, (std::set<std::string>{"SoundOn", "Rate", "Policy", "Quit", "Close"}));
+    EXPECT_EQ(visited, (std::set<std::string>{"SoundOn", "Buzz", "Stop", "Rate", "Policy", "Quit", "Close"}));
 }
 
 }  // namespace
