@@ -229,7 +229,10 @@ bool ScenarioRunner::evaluate(const std::string& expr, std::string& value, std::
         if (go && !r && !i) error = "'" + rest + "' has no mesh renderer and no image";
         if (!r && !i) return false;
         const engine::MaterialHandle& m = r ? r->material : i->material;
-        value = m && m->mainTexture() ? m->mainTexture()->name() : "none";
+        if (!r && i->sprite)
+            value = i->sprite->name();  // an image shows its sprite (an icon of the atlas)
+        else
+            value = m && m->mainTexture() ? m->mainTexture()->name() : "none";
     } else if (startsWith(expr, "interactable.", rest)) {
         const auto* b = componentAt<engine::Selectable>(rt, rest, "button", error);
         if (!b) return false;

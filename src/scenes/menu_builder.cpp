@@ -47,11 +47,12 @@
 #include "scenes/refresh_after_video.h"
 #include "services/general_script.h"
 #include "services/open_page.h"
-#include "services/share_screen_script_zor.h"
-#include "services/vibration_looping.h"
 #include "services/reward_video_ad_caller_zor.h"
 #include "services/rewarded_video_confirmation_popup_zor.h"
+#include "services/share_screen_script_zor.h"
+#include "services/vibration_looping.h"
 #include "track/coins_particel_effect.h"
+#include "track/flying_gem.h"
 #include "track/magnet_manager.h"
 #include "track/rotoation.h"
 #include "track/score_boost.h"
@@ -560,7 +561,7 @@ private:
         services.runScreen = manager->MainGamePlay.get();
         services.runBar = manager->MainGameData.get();
         services.menuScreens = {menu.Shop.get(), menu.DailyReward.get(), selectionPanel};
-        for (const char* name : {"Settings", "BigAchievmentBox", "BigAchievmentBox/NewDraw", "AchievmentBox", "ClaimBox"})
+        for (const char* name : {"Shop/GetCoins", "Settings", "BigAchievmentBox", "BigAchievmentBox/NewDraw", "AchievmentBox", "ClaimBox"})
             services.popUps.push_back(&mainMenu.transform().find(name)->gameObject());
         // The not-enough panels close as their Close button closes them.
         const auto& selection = *selectionPanel->getComponent<CharacterSelection>();
@@ -604,10 +605,34 @@ private:
                                               VideoReward::Coins200, shop);
         shop.DontHaveCoins = &broke;
         shop.Shop = &panel;
+        buildCoinGem(panel, b.coins->gameObject().transform().parent()->gameObject(), shop);
         kit.iconButton("Back", panel, "back", "Back", {0, -330}, {200, 60}, call<&MenuOperaions::OpenMenu>(menu), kGrey);
         panel.addComponent<ManagePopUps>().menuManager = &menu;
         addClosingAnimator(panel);
         menu.Shop = &panel;
+    }
+
+    // The coin beside the shop's balance turns over and over; a tap on it offers 200 coins for a
+    // video at any time, not only when an upgrade is out of reach.
+    void buildCoinGem(engine::GameObject& shopPanel, engine::GameObject& balances, ShopOperations& shop) {
+        engine::GameObject& offer = popUp(kit, "GetCoins", shopPanel, {0, 0}, {380, 240});
+        kit.label("Message", offer, "More coins", {0, 70}, {360, 50}, 26);
+        engine::Button& video = kit.iconButton("WatchVideo", offer, "video", "Get 200 coins", {0, 0}, {260, 60}, nullptr, kBlue);
+        askForVideo(video, VideoReward::Coins200);
+        engine::Button& gemButton = kit.button("CoinGem", balances, "", {195, 0}, {40, 40}, nullptr, {1, 1, 1, 1});
+        auto& gem = gemButton.gameObject().addComponent<FlyingGem>();
+        gemButton.onClick.addListener(call<&FlyingGem::GemButtonClick>(gem));
+        gem.GemButton = gemButton.gameObject().getComponent<engine::Image>();
+        gem.DontHaveCoins = &offer;
+        gem.gems = {kit.icons ? kit.icons->sprite("coin") : nullptr, kit.icons ? kit.icons->sprite("coin_turn") : nullptr,
+                    kit.icons ? kit.icons->sprite("coin_edge") : nullptr};
+        engine::Ref<ShopOperations> owner(shop);
+        engine::Ref<FlyingGem> closer(gem);
+        video.gameObject().addComponent<RefreshAfterVideo>().refresh = [owner, closer] {
+            if (owner) owner->UpdateUI();
+            if (closer) closer->HideCoins();
+        };
+        kit.iconButton("Close", offer, "close", "Close", {0, -75}, {170, 56}, call<&FlyingGem::HideCoins>(gem), kGrey);
     }
 
     void buildDailyReward(engine::GameObject& mainMenu, MenuOperaions& menu) {
