@@ -819,7 +819,7 @@ private:
         engine::GameObject& vibration = kit.panel("Vibration", panel, {0, 85}, {240, 64}, {0, 0, 0, 0});
         vibration.getComponent<engine::Image>()->raycastTarget = false;
         auto& buzz = vibration.addComponent<VIbrationLooping>();
-        kit.button("Buzz", vibration, "Buzz", {-62, 0}, {116, 64}, call<&VIbrationLooping::Loopibration>(buzz), kBlue);
+        kit.button("Buzz", vibration, "Vibrate", {-62, 0}, {116, 64}, call<&VIbrationLooping::Loopibration>(buzz), kBlue);
         kit.button("Stop", vibration, "Stop", {62, 0}, {116, 64}, call<&VIbrationLooping::stopVib>(buzz), kGrey);
         kit.button("Rate", panel, "Rate the game", {0, 5}, {240, 64}, call<&SettingsPanel::RateGame>(settings));
         kit.button("Policy", panel, "Privacy policy", {0, -75}, {240, 64}, call<&SettingsPanel::Policy>(settings));
