@@ -10,6 +10,7 @@
 #include "platform/engine/audio/audio_listener.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/particles/particle_system.h"
+#include "platform/engine/physics/box_collider.h"
 #include "platform/engine/physics/capsule_collider.h"
 #include "platform/engine/physics/layers.h"
 #include "platform/engine/physics/rigidbody.h"
@@ -32,6 +33,7 @@
 #include "track/magnet_manager.h"
 #include "track/particle_playing.h"
 #include "track/score_boost.h"
+#include "track/sides_of_unicorn.h"
 
 using engine::PrimitiveShape;
 using engine::vec3;
@@ -167,6 +169,19 @@ BuiltRunner buildRunner(SceneKit& kit, const AssetNode& game, PoolTerrian& pool)
     hero.numSpeedAct = tuning["numSpeedAct"].asFloat();
     hero.jumpNormalHeight = tuning["jumpNormalHeight"].asFloat(0.01f, 100);
     hero.speedJumpNormal = tuning["speedJumpNormal"].asFloat(0.01f, 1000);
+    // The flanks: thin volumes just outside the capsule, within the lane, so only a hurdle the runner
+    // swerves into reaches them. They ride on a kinematic body of their own: what they meet is
+    // theirs to report, not the runner's to crash on.
+    engine::GameObject& sides = kit.object("Sides", r);
+    auto& sidesBody = sides.addComponent<engine::Rigidbody>();
+    sidesBody.setIsKinematic(true);
+    sidesBody.setUseGravity(false);
+    sides.addComponent<SidesOfUnicorn>().controller = &hero;
+    for (const float x : {-0.38f, 0.38f}) {
+        auto& flank = kit.object(x < 0 ? "Left" : "Right", sides, vec3(x, 0.4f, 0)).addComponent<engine::BoxCollider>();
+        flank.setSize(vec3(0.12f, 0.6f, 0.7f));
+        flank.setIsTrigger(true);
+    }
     // The menu shows and hides the runner's model, not the runner: the model dresses itself.
     auto dress = [&](engine::GameObject& model) {
         auto& d = model.addComponent<ActivePickedUnicorn>();
