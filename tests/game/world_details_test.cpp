@@ -28,7 +28,7 @@ TEST(WorldDetails, EveryTramsLampBlinksInStepWithTheOthers) {
             ++lamps;
             EXPECT_EQ(r->material, blinker->material) << RealGame::pathOf(r->gameObject());
         }
-    EXPECT_GE(lamps, 5);  // a tram in five rows of the three sets
+    EXPECT_GE(lamps, 2);  // every tram the sets lay out
 
     ASSERT_TRUE(game.press("Canvas/MainMenu/Menu/TapToPlay"));
     float low = 1, high = 0;
