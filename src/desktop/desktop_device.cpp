@@ -30,8 +30,11 @@ bool DesktopDevice::captureScreen(const std::string& path) {
 }
 
 void DesktopDevice::advance(float realSeconds) {
-    for (Toast& t : toasts_) t.secondsLeft -= realSeconds;
-    std::erase_if(toasts_, [](const Toast& t) { return t.secondsLeft <= 0; });
+    // One toast shows at a time; the next waits for it to go, as a phone's toasts do, so that a
+    // stack of messages never climbs over the panel that raised them.
+    if (toasts_.empty()) return;
+    toasts_.front().secondsLeft -= realSeconds;
+    if (toasts_.front().secondsLeft <= 0) toasts_.erase(toasts_.begin());
 }
 
 }  // namespace desktop

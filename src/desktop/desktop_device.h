@@ -24,7 +24,7 @@ public:
     void share(std::string_view text, std::string_view filePath) override { inner_.share(text, filePath); }
     bool captureScreen(const std::string& path) override;
 
-    // Counts the toasts' time down and drops those that are over.
+    // Counts the shown toast's time down and drops it when it is over; the first toast is the shown one.
     void advance(float realSeconds);
     const std::vector<Toast>& toasts() const { return toasts_; }
     bool quitRequested() const { return quit_; }

@@ -69,7 +69,7 @@ private:
     void drawParticles(const engine::ParticleSystem& system, engine::Color tint);
     // The drawing state every quad needs: the program, its projection, blending, the vertex array.
     void beginQuads();
-    void drawToasts(const std::vector<Toast>& toasts, int width);
+    void drawToast(const std::vector<Toast>& toasts, int width);
     void emitGlyphs(engine::Color color);
     void quad(engine::vec2 corners[4], engine::vec2 uvMin, engine::vec2 uvMax, engine::Color color);
     // Quads queued from here on sample `texture`; a change of texture draws what was queued.

@@ -6,6 +6,7 @@
 #include "platform/engine/ui/image.h"
 #include "progression/loading_controller.h"
 #include "scenes/asset_reader.h"
+#include "scenes/icon_atlas.h"
 #include "scenes/promo_builder.h"
 #include "scenes/runner_builder.h"
 #include "scenes/scene_kit.h"
@@ -44,8 +45,11 @@ void buildFirstScene(engine::Runtime& runtime, const std::string& assetsFolder) 
     engine::GameObject& screen = kit.screen("LoadingScreen", canvas, content["background"].asColor());
     auto& loading = screen.addComponent<LoadingController>();
     kit.label("Title", screen, content["title"].asString(), {0, 200}, {440, 90}, 44);
-    engine::GameObject& runner = kit.panel("RunningUnicorn", screen, {0, 20}, {120, 120}, content["unicornColor"].asColor());
-    engine::GameObject& slider = kit.panel("Slider", screen, {0, -150}, {380, 30}, {0, 0, 0, 0});
+    kit.icons = IconAtlas::load(assetsFolder + "/icons");
+    engine::Image& unicorn = kit.icon("RunningUnicorn", screen, "unicorn", {0, 20}, 120);
+    unicorn.color = content["unicornColor"].asColor();
+    engine::GameObject& runner = unicorn.gameObject();
+    engine::GameObject& slider = kit.panel("Slider", screen, {0, -182}, {380, 30}, {0, 0, 0, 0});
     engine::Image& bar = kit.bar("Progress", slider, {0, 0}, {380, 30}, content["barStart"].asColor());
     bar.setFillAmount(0);
     loading.imgProgress = &bar;

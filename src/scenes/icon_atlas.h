@@ -16,9 +16,10 @@ class IconAtlas {
 public:
     static constexpr int kCell = kIconCell;
     static constexpr int kColumns = 4;
-    static constexpr std::array<std::string_view, 18> kNames = {
-        "coin",     "apple",    "carrot",    "score", "multiplier", "magnet", "booster",   "video",    "settings",
-        "sound_on", "sound_off", "pause",    "back",  "close",      "lock",   "tick",      "coin_turn", "coin_edge"};
+    static constexpr std::array<std::string_view, 22> kNames = {
+        "coin",     "apple",     "carrot", "score", "multiplier", "magnet", "booster",   "video",     "settings",
+        "sound_on", "sound_off", "pause",  "back",  "close",      "lock",   "tick",      "coin_turn", "coin_edge",
+        "hand",     "star",      "sparkle", "unicorn"};
 
     // Draws every icon of kNames from `folder`/NAME.svg. A missing or broken file is logged and
     // leaves its cell empty; the other icons still load.

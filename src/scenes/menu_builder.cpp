@@ -219,7 +219,12 @@ public:
 
 private:
     void buildRunDisplay(engine::GameObject& canvas) {
-        engine::GameObject& data = kit.panel("MainGameData", canvas, {0, 370}, {480, 60}, kShade);
+        // The run's bar keeps to the screen's top edge on every shape, so the pause button has its
+        // room under it.
+        engine::GameObject& data = kit.panel("MainGameData", canvas, {0, 0}, {480, 60}, kShade);
+        auto* top = data.getComponent<engine::RectTransform>();
+        top->anchorMin = top->anchorMax = top->pivot = {0.5f, 1};
+        top->setAnchoredPosition({0, 0});
         manager->CurrentCoinsCount = &kit.counter("Coins", data, "coin", "0", {-160, 0}, {140, 50}, 24);
         manager->ScoreCounter = &kit.counter("Score", data, "score", "0", {20, 0}, {190, 50}, 26);
         manager->XCounter = &kit.counter("X", data, "multiplier", "x1", {180, 0}, {100, 50}, 22);
@@ -290,8 +295,12 @@ private:
         askForVideo(video, VideoReward::SaveMe);
         kit.icon("VideoIcon", video.gameObject(), "video", {-100, 0}, 40);
         kit.label("Caption", video.gameObject(), "Watch a video", {20, 14}, {200, 40}, 20);
-        saveMe.totalTextKeyForReward = &kit.label("VideoPrice", video.gameObject(), "", {20, -18}, {200, 30}, 16);
-        saveMe.totalTextKey = &kit.label("Balance", panel, "", {0, -180}, {300, 40}, 20);
+        saveMe.totalTextKeyForReward = &kit.counter("VideoPrice", video.gameObject(), "carrot", "", {20, -18}, {80, 30}, 16);
+        // The carrots the player has: icon, caption and count on one row.
+        kit.label("BalanceCaption", panel, "Carrots:", {-75, -180}, {110, 40}, 20).alignment = engine::TextAnchor::MiddleRight;
+        kit.icon("BalanceIcon", panel, "carrot", {-5, -180}, 30);
+        saveMe.totalTextKey = &kit.label("Balance", panel, "", {56, -180}, {80, 40}, 20);
+        saveMe.totalTextKey->alignment = engine::TextAnchor::MiddleLeft;
         saveMe.iconCooldown = &cooldown;
         saveMe.SaveMeCarrots = &pay.gameObject();
         saveMe.SaveMeVideo = &video.gameObject();
@@ -335,13 +344,16 @@ private:
         kit.label("Title", progress, "A new unicorn is on its way!", {0, 250}, {440, 60}, 24);
         engine::Image& fill = kit.bar("FillingBar", progress, {0, 180}, {380, 30}, {1, 0.5f, 0.85f, 1});
         over.FillingBar = &fill;
-        // How far the bar is, on the bar, as it fills.
-        kit.label("Percent", progress, "0%", {0, 180}, {380, 30}, 18).gameObject().addComponent<ProgressPercent>().bar = &fill;
+        // How far the bar is, on the bar as it fills, after the unicorn it leads to.
+        kit.icon("FillingBarIcon", progress, "unicorn", {-212, 180}, 32);
+        engine::Text& percent = kit.label("Percent", progress, "0%", {4, 180}, {372, 30}, 18);
+        percent.alignment = engine::TextAnchor::MiddleLeft;
+        percent.gameObject().addComponent<ProgressPercent>().bar = &fill;
         unlock.fillBar = &fill;
         unlock.progressPanel = &progress;
         unlock.gameManager = manager;
         // The offered unicorn shows on a preview of its own; the runner keeps the ridden one's coat.
-        engine::Image& preview = *kit.panel("Preview", progress, {0, -10}, {100, 100}, {1, 1, 1, 1}).getComponent<engine::Image>();
+        engine::Image& preview = *kit.panel("Preview", progress, {0, -17}, {100, 100}, {1, 1, 1, 1}).getComponent<engine::Image>();
         preview.material = engine::Material::create("OfferedUnicorn");
         unlock.UnicornMat = preview.material;
         unlock.preview = &preview.gameObject();
@@ -785,7 +797,8 @@ private:
         achievements.RemainingCaption = &kit.label("RemainingCaption", front, "", {140, -22}, {180, 22}, 13);
         achievements.RemainingTime = &kit.label("RemainingTime", front, "", {140, -46}, {180, 32}, 18);
         // The hand hint points at the goals button.
-        achievements.HandObject = &kit.panel("Hand", front, {-60, -39}, {40, 40}, {1, 0.9f, 0.7f, 1}, false);
+        achievements.HandObject = &kit.icon("Hand", front, "hand", {-60, -39}, 40).gameObject();
+        achievements.HandObject->setActive(false);
 
         engine::GameObject& claim = answersOnce(popUp(kit, "ClaimBox", mainMenu, {0, 55}, {470, 440}));
         kit.label("Title", claim, "Goal reached!", {0, 230}, {400, 60}, 30);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/engine/ui/image.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"
 #include "platform/settings/settings.h"
@@ -33,8 +34,8 @@ engine::GameObject& buildRatePanel(SceneKit& kit, engine::GameObject& mainMenu, 
     engine::GameObject& sparkles = kit.object("Sparkles", rate);
     for (int i = 0; i < kStars; ++i) {
         const float x = -160 + 80 * float(i);
-        kit.panel("Star" + std::to_string(i), stars, {x, 30}, {56, 56}, {1, 0.85f, 0.2f, 1});
-        kit.panel("Sparkle" + std::to_string(i), sparkles, {x + 20, 55}, {16, 16}, {1, 1, 0.8f, 1}, false);
+        kit.icon("Star" + std::to_string(i), stars, "star", {x, 30}, 56);
+        kit.icon("Sparkle" + std::to_string(i), sparkles, "sparkle", {x + 20, 55}, 20).gameObject().setActive(false);
     }
     auto& animation = rate.addComponent<RateUsAnimController>();
     animation.RealStars = &stars;

@@ -55,11 +55,11 @@ const std::vector<Screen>& screens() {
         {"privacy", {"Canvas/MainMenu/Privacy"}, {}, {}},
         {"rate us", {"Canvas/MainMenu/RateUs"}, {}, {}},
         {"run",
-         {"Canvas/MainGamePlay", "Canvas/MainGamePlay/MagnetBar", "Canvas/MainGamePlay/BoosterBar",
+         {"Canvas/MainGameData", "Canvas/MainGamePlay", "Canvas/MainGamePlay/MagnetBar", "Canvas/MainGamePlay/BoosterBar",
           "Canvas/MainGamePlay/HighScore"},
          {"Canvas/MainMenu"}, {}},
-        {"pause", {"Canvas/MainGamePlay", "Canvas/PauseDialogue"}, {"Canvas/MainMenu"}, {}},
-        {"save me", {"Canvas/MainGamePlay", "Canvas/SaveMe"}, {"Canvas/MainMenu"}, {}},
+        {"pause", {"Canvas/MainGameData", "Canvas/MainGamePlay", "Canvas/PauseDialogue"}, {"Canvas/MainMenu"}, {}},
+        {"save me", {"Canvas/MainGameData", "Canvas/MainGamePlay", "Canvas/SaveMe"}, {"Canvas/MainMenu"}, {}},
         {"game over", {"Canvas/GameOver"}, {"Canvas/MainMenu"}, {}},
         {"game over progress",
          {"Canvas/GameOver", "Canvas/GameOver/ProgressPanel", "Canvas/GameOver/ProgressPanel/ClaimData",
@@ -95,6 +95,11 @@ bool overlap(const Rect& a, const Rect& b, float tolerance = 1) {
            b.y + tolerance < a.y + a.height;
 }
 
+bool contains(const Rect& outer, const Rect& inner, float tolerance = 1) {
+    return inner.x + tolerance >= outer.x && inner.y + tolerance >= outer.y &&
+           inner.x + inner.width <= outer.x + outer.width + tolerance && inner.y + inner.height <= outer.y + outer.height + tolerance;
+}
+
 size_t glyphCount(const std::string& s) {
     size_t n = 0;
     for (unsigned char c : s) n += (c & 0xc0) != 0x80;
@@ -127,9 +132,9 @@ protected:
         GameConstantValues::ResetToInitialValues();
     }
 
-    void load() {
+    void load(const char* scene = "Gameplay") {
         bootGame(rt, defaultAssetsFolder());
-        rt.scenes().loadScene("Gameplay");
+        rt.scenes().loadScene(scene);
         engine::frames(rt, 2, 1.f / 60);
         canvas = rt.findAnywhere("Canvas");
         ASSERT_NE(canvas, nullptr);
@@ -157,29 +162,45 @@ protected:
                 seen.push_back({pathOf(o), box, Seen::Button, &o});
             else if (image && image->isActiveAndEnabled() && image->sprite && image->color.a > 0)
                 seen.push_back({pathOf(o), box, Seen::Icon, &o});
-            else if (image && image->isActiveAndEnabled() && image->color.a > 0 && !covers)
+            else if (image && image->isActiveAndEnabled() && image->color.a > 0 && !covers) {
+                // A panel hides what it lies wholly over.
+                if (image->color.a >= 0.6f)
+                    std::erase_if(seen, [&](const Seen& s) { return contains(box, s.rect) && !isAncestor(*s.object, o); });
                 seen.push_back({pathOf(o), box, Seen::Box, &o});
+            }
             if (text && text->isActiveAndEnabled() && !text->text.empty() && text->color.a > 0)
                 seen.push_back({pathOf(o), inkOf(*text, box, scale), Seen::Text, &o, text});
         }
         for (engine::Transform* child : o.transform().children()) collect(child->gameObject(), scale, seen);
     }
 
-    // A number is labelled when its parent holds an icon or a text with letters beside it.
-    static bool labelled(const Seen& number, const std::vector<Seen>& seen) {
+    // A number is labelled by an icon or a text with letters on its own row, close beside it, or by
+    // an icon right over or under it: a caption on another line (a button's title above its price)
+    // does not say what it counts.
+    static bool besides(const Seen& number, const Seen& other, float scale) {
+        if (other.kind != Seen::Icon &&
+            !(other.kind == Seen::Text && std::regex_search(other.text->text, std::regex("[A-Za-z]{2}"))))
+            return false;
+        const Rect &a = number.rect, &b = other.rect;
+        const float em = float(number.text->fontSize) * scale;
+        const bool sameRow = a.y < b.y + b.height && b.y < a.y + a.height;
+        const bool sameColumn = a.x < b.x + b.width && b.x < a.x + a.width;
+        const float across = std::max(b.x - (a.x + a.width), a.x - (b.x + b.width));
+        const float down = std::max(b.y - (a.y + a.height), a.y - (b.y + b.height));
+        return (sameRow && across <= 2.5f * em) || (other.kind == Seen::Icon && sameColumn && down <= em);
+    }
+
+    // A number is labelled when its parent holds such an icon or caption, or when it is on a button
+    // whose own caption or icon says what the number is.
+    static bool labelled(const Seen& number, const std::vector<Seen>& seen, float scale) {
         const engine::Transform* parent = number.object->transform().parent();
-        for (const Seen& other : seen) {
-            if (&other == &number || other.object->transform().parent() != parent) continue;
-            if (other.kind == Seen::Icon) return true;
-            if (other.kind == Seen::Text && std::regex_search(other.text->text, std::regex("[A-Za-z]{2}"))) return true;
-        }
-        // A button whose own caption or icon says what the number is.
         const GameObject& holder = parent->gameObject();
-        if (!holder.getComponent<engine::Button>()) return false;
-        for (const Seen& other : seen)
-            if (&other != &number && isAncestor(holder, *other.object) &&
-                (other.kind == Seen::Icon || (other.kind == Seen::Text && std::regex_search(other.text->text, std::regex("[A-Za-z]{2}")))))
-                return true;
+        const bool onButton = holder.getComponent<engine::Button>() != nullptr;
+        for (const Seen& other : seen) {
+            if (&other == &number) continue;
+            const bool near = other.object->transform().parent() == parent || (onButton && isAncestor(holder, *other.object));
+            if (near && besides(number, other, scale)) return true;
+        }
         return false;
     }
 
@@ -200,14 +221,17 @@ protected:
                 << where << ": " << s.path << " is cut off (" << r.x << ", " << r.y << ", " << r.width << " x "
                 << r.height << ")";
             if (s.kind == Seen::Text && std::regex_match(s.text->text, number))
-                EXPECT_TRUE(labelled(s, seen)) << where << ": " << s.path << " shows '" << s.text->text
+                EXPECT_TRUE(labelled(s, seen, c->scaleFactor())) << where << ": " << s.path << " shows '" << s.text->text
                                                << "' with no icon or caption";
         }
         for (size_t i = 0; i < seen.size(); ++i) {
             for (size_t j = i + 1; j < seen.size(); ++j) {
                 const Seen &a = seen[i], &b = seen[j];
-                if (a.kind == Seen::Box || b.kind == Seen::Box) continue;
                 if (isAncestor(*a.object, *b.object) || isAncestor(*b.object, *a.object) || a.object == b.object) continue;
+                // A box may hold what lies wholly on it (a bar's fill, a caption on a card); one
+                // lying half over another element covers part of it.
+                if ((a.kind == Seen::Box || b.kind == Seen::Box) && (contains(a.rect, b.rect) || contains(b.rect, a.rect)))
+                    continue;
                 EXPECT_FALSE(overlap(a.rect, b.rect))
                     << where << ": " << a.path << " and " << b.path << " overlap";
             }
@@ -218,23 +242,33 @@ protected:
     GameObject* canvas = nullptr;
 };
 
+struct Size {
+    int width, height;
+};
+// 9:21, an upright phone (9:19.5), 9:16, 4:3, 16:9, 21:9 and an ultra-wide 2560x1080.
+constexpr Size kSizes[] = {{540, 1260}, {540, 1170}, {540, 960}, {1024, 768}, {1280, 720}, {2520, 1080}, {2560, 1080}};
+
 TEST_F(ScreenLayoutTest, EveryScreenIsWholeLabelledAndUncrowdedFromUprightPhoneToUltraWide) {
     load();
-    struct Size {
-        int width, height;
-    };
-    // 9:21, an upright phone (9:19.5), 9:16, 4:3, 16:9, 21:9 and an ultra-wide 2560x1080.
-    const Size sizes[] = {{540, 1260}, {540, 1170}, {540, 960}, {1024, 768}, {1280, 720}, {2520, 1080}, {2560, 1080}};
     for (const Screen& screen : screens()) {
         for (const char* path : screen.hide) setActive(path, false);
         for (const char* path : screen.show) setActive(path, true);
         for (const char* path : screen.hideAfter) setActive(path, false);
         engine::frames(rt, 1, 1.f / 60);
-        for (const Size& size : sizes) check(screen, size.width, size.height);
+        for (const Size& size : kSizes) check(screen, size.width, size.height);
         for (auto it = screen.show.rbegin(); it != screen.show.rend(); ++it) setActive(*it, false);
         for (const char* path : screen.hide) setActive(path, true);
         if (HasFailure()) return;  // one screen's faults at a time
     }
+}
+
+// The loading screen as a first start shows it, the consent asked over the running unicorn and
+// the filling bar.
+TEST_F(ScreenLayoutTest, TheLoadingScreenAndItsConsentAreWholeAndUncrowded) {
+    platform::Settings::current().deleteAll();
+    load("Loading");
+    ASSERT_TRUE(rt.findAnywhere("Canvas/LoadingScreen/PrivacyPanel")->activeInHierarchy());
+    for (const Size& size : kSizes) check({"loading with the consent", {}, {}, {}}, size.width, size.height);
 }
 
 // The carousel's neighbours stand whole beside the card shown where the screen has room for them,
