@@ -18,7 +18,7 @@ void logFailure(std::string_view name, const char* what, GLuint object, GetLog g
 // code under its own version line, with the default precisions it asks for.
 constexpr std::string_view kCoreVersion = "#version 330 core\n";
 constexpr const char* kEsPreamble =
-    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n";
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\nprecision highp sampler2DArray;\n";
 
 bool contextIsEs() {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
