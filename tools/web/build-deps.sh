@@ -106,8 +106,8 @@ if ! built sqlite "$options"; then
   mark sqlite "$options"
 fi
 
-# What the promotion video needs: MP4 files with MPEG-4 part 2 video, scaled to RGBA. (H.264 would
-# add a fifth to the module: the browser build plays MPEG-4 part 2 only.)
+# What the promotion video needs: MP4 files with MPEG-4 Visual video, scaled to RGBA. (H.264 would
+# add a fifth to the module: the browser build plays MPEG-4 Visual only.)
 options="--target-os=none --arch=x86_32 --enable-cross-compile --disable-asm --disable-inline-asm
   --disable-x86asm --disable-stripping --disable-programs --disable-doc --disable-debug --disable-network
   --disable-autodetect --disable-pthreads --disable-w32threads --disable-os2threads --disable-everything
