@@ -1,11 +1,10 @@
 #pragma once
-// The device as the window sees it: toasts are shown on screen for their duration, the screen is
-// captured from the window, quitting closes it; everything else goes to the device that was in
-// use before (which carries out or records the request).
+// The device as the window sees it: the screen is captured from the window, quitting closes it;
+// everything else (toasts too, which the screens' toast panel shows) goes to the device that was
+// in use before, which carries out or records the request.
 
 #include <vector>
 
-#include "desktop/ui_renderer.h"
 #include "desktop/window.h"
 #include "platform/device/device.h"
 
@@ -15,7 +14,7 @@ class DesktopDevice : public platform::Device {
 public:
     DesktopDevice(platform::Device& inner, const Window& window) : inner_(inner), window_(window) {}
 
-    void toast(std::string_view text, platform::ToastLength length) override;
+    void toast(std::string_view text, platform::ToastLength length) override { inner_.toast(text, length); }
     void vibrate(int64_t milliseconds) override { inner_.vibrate(milliseconds); }
     void vibrate(const std::vector<int64_t>& pattern, int repeat) override { inner_.vibrate(pattern, repeat); }
     void cancelVibration() override { inner_.cancelVibration(); }
@@ -24,15 +23,11 @@ public:
     void share(std::string_view text, std::string_view filePath) override { inner_.share(text, filePath); }
     bool captureScreen(const std::string& path) override;
 
-    // Counts the shown toast's time down and drops it when it is over; the first toast is the shown one.
-    void advance(float realSeconds);
-    const std::vector<Toast>& toasts() const { return toasts_; }
     bool quitRequested() const { return quit_; }
 
 private:
     platform::Device& inner_;
     const Window& window_;
-    std::vector<Toast> toasts_;
     bool quit_ = false;
 };
 

@@ -79,7 +79,7 @@ void GameWindow::draw() {
     if (!runtime_) return;
     scene_->draw(*runtime_, window_.width(), window_.height());
     ui_->draw(*runtime_, window_.width(), window_.height(),
-              {input_->heldButton(), input_->hoveredButton(), input_->focusedButton()}, device_->toasts());
+              {input_->heldButton(), input_->hoveredButton(), input_->focusedButton()});
 }
 
 bool GameWindow::handle(const SDL_Event& e, bool passInput, const std::function<bool(const SDL_Event&)>& onEvent) {
@@ -128,7 +128,6 @@ bool GameWindow::beginFrame(bool passInput, const std::function<bool(const SDL_E
 void GameWindow::step(float dt) {
     if (!runtime_) return;
     runtime_->step(dt);
-    device_->advance(dt);
     // The game may ask for a screen that never sleeps at any time (the track does on start).
     const bool awake = runtime_->app().sleepTimeout == engine::SleepTimeout::NeverSleep;
     if (awake != screenAwake_) {

@@ -1,6 +1,6 @@
 #pragma once
 // The game's window with everything it needs to show a runtime: the renderers, the input mapper,
-// the window's device (toasts, quitting, screen captures) and the sound output. A frame is three
+// the window's device (quitting, screen captures) and the sound output. A frame is three
 // steps, so a caller can put its own work between them: beginFrame (the window's events and
 // input), step (the runtime's frame, drawn in its render moment) and present (the swap).
 //

@@ -285,27 +285,6 @@ void UiRenderer::drawFocusFrame(const engine::Button& button) {
     bar({hi.x - t, lo.y + t}, {hi.x, hi.y - t});
 }
 
-// The first toast, the one shown; the rest wait their turn.
-void UiRenderer::drawToast(const std::vector<Toast>& toasts, int width) {
-    if (toasts.empty()) return;
-    const Toast& t = toasts.front();
-    const float y = 40;  // low at the bottom, clear of a centred panel's buttons
-    const float maxWidth = float(std::min(width - 80, 700));
-    const float alpha = std::min(1.0f, t.secondsLeft * 3);
-    const vec2 size = text_.layout(t.text, 20, false, vec2(0, y), vec2(maxWidth, 0), 0, 0, 1, glyphs_);
-    const float x = std::round((float(width) - size.x) * 0.5f);
-    for (GlyphQuad& g : glyphs_) {
-        g.min.x += x;
-        g.max.x += x;
-        g.min.y += size.y;
-        g.max.y += size.y;
-    }
-    vec2 back[4] = {{x - 16, y - 10}, {x - 16, y + size.y + 10}, {x + size.x + 16, y + size.y + 10}, {x + size.x + 16, y - 10}};
-    useTexture(plainTexture());
-    quad(back, plainUv(), plainUv(), Color(0.1f, 0.1f, 0.12f, 0.82f * alpha));
-    emitGlyphs(Color(1, 1, 1, alpha));
-}
-
 void UiRenderer::beginQuads() {
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
@@ -333,8 +312,7 @@ void UiRenderer::drawModel(const engine::ModelView& view) {
     beginQuads();
 }
 
-void UiRenderer::draw(engine::Runtime& runtime, int width, int height, const ButtonLooks& looks,
-                      const std::vector<Toast>& toasts) {
+void UiRenderer::draw(engine::Runtime& runtime, int width, int height, const ButtonLooks& looks) {
     counts_ = {};
     if (!ready_) return;
     width_ = width;
@@ -357,7 +335,6 @@ void UiRenderer::draw(engine::Runtime& runtime, int width, int height, const But
         canvas->layout();
         drawObject(canvas->gameObject(), looks);
     }
-    drawToast(toasts, width);
     flush();
     glBindVertexArray(0);
     glDisable(GL_BLEND);

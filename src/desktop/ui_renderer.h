@@ -1,7 +1,7 @@
 #pragma once
 // Draws the canvases over the scene in screen space: images (with their fill amounts), raw
 // images (videos, downloaded pictures), texts, particles on a screen (fireworks),
-// and the pressed and disabled looks of buttons; then the device's toast messages.
+// and the pressed and disabled looks of buttons.
 // Quads are queued in drawing order and drawn in one call per run of quads sharing a texture;
 // plain images sample a white block of the glyph atlas, so they share a run with the text.
 
@@ -31,19 +31,13 @@ struct ButtonLooks {
     const engine::Button* focused = nullptr;
 };
 
-struct Toast {
-    std::string text;
-    float secondsLeft;
-};
-
 class UiRenderer {
 public:
     explicit UiRenderer(TextureCache& textures);
     ~UiRenderer();
     bool ready() const { return ready_; }
 
-    void draw(engine::Runtime& runtime, int width, int height, const ButtonLooks& looks,
-              const std::vector<Toast>& toasts);
+    void draw(engine::Runtime& runtime, int width, int height, const ButtonLooks& looks);
     const DrawCounts& lastCounts() const { return counts_; }
 
     // Draws a model view in its screen rectangle (drawable pixels from the bottom left) faded by
@@ -69,7 +63,6 @@ private:
     void drawParticles(const engine::ParticleSystem& system, engine::Color tint);
     // The drawing state every quad needs: the program, its projection, blending, the vertex array.
     void beginQuads();
-    void drawToast(const std::vector<Toast>& toasts, int width);
     void emitGlyphs(engine::Color color);
     void quad(engine::vec2 corners[4], engine::vec2 uvMin, engine::vec2 uvMax, engine::Color color);
     // Quads queued from here on sample `texture`; a change of texture draws what was queued.

@@ -11,6 +11,7 @@
 #include "scenes/runner_builder.h"
 #include "scenes/scene_kit.h"
 #include "scenes/screen_parts.h"
+#include "scenes/toast_layer.h"
 #include "services/ad_services.h"
 #include "services/assign_ad_ids_zor.h"
 #include "services/loading_handeler_zor.h"
@@ -100,4 +101,5 @@ void buildFirstScene(engine::Runtime& runtime, const std::string& assetsFolder) 
                                   if (panel && PrivacyConsent::Given()) panel->setActive(false);
                               }});
     loading.PrivacyPnl = &privacy;
+    buildToastLayer(kit);
 }

@@ -5,6 +5,7 @@
 #include "run/game_constant_values.h"
 #include "scenes/menu_builder.h"
 #include "scenes/runner_builder.h"
+#include "scenes/toast_layer.h"
 #include "scenes/track_builder.h"
 
 void buildGameplayScene(engine::Runtime& runtime, const std::string& assetsFolder) {
@@ -29,4 +30,5 @@ void buildGameplayScene(engine::Runtime& runtime, const std::string& assetsFolde
     runtime.system<engine::PhysicsWorld>().setMovingFrame(&builtTrack.root->transform());
     const BuiltRunner runner = buildRunner(kit, game, *builtTrack.pool);
     buildScreens(kit, game, progression, runner, builtTrack);
+    buildToastLayer(kit);
 }

@@ -766,9 +766,9 @@ private:
         }
         kit.button("Start", offer, "Start", {0, -240}, {220, 64}, call<&AchievementManager::StartAchiement>(achievements), kGreen);
         RewardVideoAdCaller_ZOR& newDraw =
-            askForVideo(kit.iconButton("RefreshVideo", offer, "video", "New goals", {-110, -330}, {200, 56}, nullptr, kBlue),
+            askForVideo(kit.iconButton("RefreshVideo", offer, "video", "New goals", {-110, -312}, {200, 56}, nullptr, kBlue),
                         VideoReward::RefreshGoals);
-        kit.iconButton("Close", offer, "close", "Close", {110, -330}, {180, 56}, call<&DeactivatingMessage::DeactiveBox>(offer.addComponent<DeactivatingMessage>()), kGrey);
+        kit.iconButton("Close", offer, "close", "Close", {110, -312}, {180, 56}, call<&DeactivatingMessage::DeactiveBox>(offer.addComponent<DeactivatingMessage>()), kGrey);
         achievements.BigAchievmentBox = &offer;
         // A new draw gives up the goals on offer: the video is asked for once the player agrees.
         engine::GameObject& confirm = popUp(kit, "NewDraw", offer, {0, 0}, {420, 240});

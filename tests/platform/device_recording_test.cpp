@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/device/recording_device.h"
+#include "platform/device/toast_queue.h"
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
 #include "settings_temp_folder.h"
@@ -102,6 +103,33 @@ TEST(RecordingDevice, CurrentFallsBackToARecordingDevice) {
         EXPECT_EQ(mine.requests().size(), 1u);
     }
     EXPECT_EQ(&Device::current(), &fallback);
+}
+
+}  // namespace
+
+namespace {
+
+// The toasts asked for wait on the runtime's screen one at a time, the oldest making way when too
+// many pile up, and go in real time: a paused game's toasts go too.
+TEST(ToastQueue, ShowsOneToastAtATimeForItsLengthInRealTime) {
+    engine::Runtime rt;
+    RecordingDevice device;
+    device.toast("first", ToastLength::Short);
+    device.toast("second", ToastLength::Long);
+    auto& queue = rt.system<ToastQueue>();
+    ASSERT_NE(queue.front(), nullptr);
+    EXPECT_EQ(queue.front()->text, "first");
+    rt.setTimeScale(0);
+    for (int i = 0; i < 119; ++i) rt.step(1.f / 60);
+    EXPECT_EQ(queue.front()->text, "first");
+    rt.step(2.f / 60);
+    EXPECT_EQ(queue.front()->text, "second");
+    for (int i = 0; i < 211; ++i) rt.step(1.f / 60);
+    EXPECT_EQ(queue.front(), nullptr);
+
+    for (const char* text : {"a", "b", "c", "d"}) device.toast(text, ToastLength::Short);
+    EXPECT_EQ(queue.size(), ToastQueue::kMostWaiting);
+    EXPECT_EQ(queue.front()->text, "b");
 }
 
 }  // namespace

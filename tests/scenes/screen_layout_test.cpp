@@ -1,7 +1,7 @@
 // Every screen of the built game, at window shapes from 9:21 to 21:9: each element a player sees
 // is whole on screen, each number stands beside its icon or a caption, and no two texts, icons or
-// buttons lie on top of each other. What a full-screen panel drawn later covers or dims is out of
-// play, so it is not checked.
+// buttons lie on top of each other, a toast over the screen included. What a full-screen panel
+// drawn later covers or dims is out of play, so it is not checked.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/toast_queue.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/stepping.h"
 #include "platform/engine/ui/button.h"
@@ -23,6 +24,7 @@
 #include "progression/character_selection.h"
 #include "run/game_constant_values.h"
 #include "scenes/game_scenes.h"
+#include "services/toast_panel.h"
 
 namespace {
 
@@ -138,6 +140,15 @@ protected:
         engine::frames(rt, 2, 1.f / 60);
         canvas = rt.findAnywhere("Canvas");
         ASSERT_NE(canvas, nullptr);
+        toasts = rt.findAnywhere("Toasts");
+        ASSERT_NE(toasts, nullptr);
+    }
+
+    // The longest toast the game raises, on screen over whatever is open.
+    void showToast() {
+        rt.system<platform::ToastQueue>().push("The maker's other games has no usable address", platform::ToastLength::Long);
+        engine::frames(rt, 1, 1.f / 60);
+        ASSERT_TRUE(rt.findAnywhere("Toasts/Toast")->activeInHierarchy());
     }
 
     void setActive(const char* path, bool active) {
@@ -151,7 +162,7 @@ protected:
         auto* rect = o.getComponent<engine::RectTransform>();
         // What a canvas group fades out wholly is not seen (the carousel's cards beyond the edge).
         if (const auto* group = o.getComponent<engine::CanvasGroup>(); group && group->alpha() <= 0) return;
-        if (rect && &o != canvas) {
+        if (rect && &o != canvas && &o != toasts) {
             const Rect box = rect->screenRect();
             const auto* image = o.getComponent<engine::Image>();
             const auto* text = o.getComponent<engine::Text>();
@@ -211,9 +222,19 @@ protected:
         c->layout();
         std::vector<Seen> seen;
         collect(*canvas, c->scaleFactor(), seen);
+        std::vector<Seen> toast;
+        toasts->getComponent<ToastPanel>()->Place();
+        collect(*toasts, c->scaleFactor(), toast);
         const std::string where = std::string(screen.name) + " at " + std::to_string(width) + "x" + std::to_string(height);
         const std::regex number(R"(^[x+\-]?[0-9][0-9,.:%/ ]*$)");
-        for (const Seen& s : seen) {
+        for (const Seen& t : toast)
+            for (const Seen& s : seen)
+                // The toast may lie wholly on a panel, never over what it holds.
+                EXPECT_TRUE(!overlap(t.rect, s.rect) || (s.kind == Seen::Box && contains(s.rect, t.rect)))
+                    << where << ": the toast covers " << s.path;
+        std::vector<Seen> all = seen;
+        all.insert(all.end(), toast.begin(), toast.end());
+        for (const Seen& s : all) {
             const Rect& r = s.kind == Seen::Text ? s.object->getComponent<engine::RectTransform>()->screenRect() : s.rect;
             const Rect& ink = s.rect;
             EXPECT_TRUE(ink.x >= -0.5f && ink.y >= -0.5f && ink.x + ink.width <= float(width) + 0.5f &&
@@ -221,7 +242,7 @@ protected:
                 << where << ": " << s.path << " is cut off (" << r.x << ", " << r.y << ", " << r.width << " x "
                 << r.height << ")";
             if (s.kind == Seen::Text && std::regex_match(s.text->text, number))
-                EXPECT_TRUE(labelled(s, seen, c->scaleFactor())) << where << ": " << s.path << " shows '" << s.text->text
+                EXPECT_TRUE(labelled(s, all, c->scaleFactor())) << where << ": " << s.path << " shows '" << s.text->text
                                                << "' with no icon or caption";
         }
         for (size_t i = 0; i < seen.size(); ++i) {
@@ -240,16 +261,18 @@ protected:
 
     engine::Runtime rt;
     GameObject* canvas = nullptr;
+    GameObject* toasts = nullptr;
 };
 
 struct Size {
     int width, height;
 };
-// 9:21, an upright phone (9:19.5), 9:16, 4:3, 16:9, 21:9 and an ultra-wide 2560x1080.
-constexpr Size kSizes[] = {{540, 1260}, {540, 1170}, {540, 960}, {1024, 768}, {1280, 720}, {2520, 1080}, {2560, 1080}};
+// 9:21, an upright phone (9:19.5), 9:16, 4:3, 16:9 (small and full HD), 21:9 and an ultra-wide 2560x1080.
+constexpr Size kSizes[] = {{540, 1260}, {540, 1170}, {540, 960}, {1024, 768}, {1280, 720}, {1920, 1080}, {2520, 1080}, {2560, 1080}};
 
 TEST_F(ScreenLayoutTest, EveryScreenIsWholeLabelledAndUncrowdedFromUprightPhoneToUltraWide) {
     load();
+    showToast();
     for (const Screen& screen : screens()) {
         for (const char* path : screen.hide) setActive(path, false);
         for (const char* path : screen.show) setActive(path, true);
@@ -268,6 +291,7 @@ TEST_F(ScreenLayoutTest, TheLoadingScreenAndItsConsentAreWholeAndUncrowded) {
     platform::Settings::current().deleteAll();
     load("Loading");
     ASSERT_TRUE(rt.findAnywhere("Canvas/LoadingScreen/PrivacyPanel")->activeInHierarchy());
+    showToast();
     for (const Size& size : kSizes) check({"loading with the consent", {}, {}, {}}, size.width, size.height);
 }
 

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/device/toast_queue.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render/texture_2d.h"
 #include "platform/engine/runtime.h"
@@ -18,6 +19,7 @@ const char* lengthName(ToastLength length) { return length == ToastLength::Long 
 void RecordingDevice::toast(std::string_view text, ToastLength length) {
     engine::log("Device: ", lengthName(length), " toast \"", text, "\"");
     requests_.push_back({.kind = Kind::Toast, .text = std::string(text), .length = length});
+    if (ToastQueue* shown = ToastQueue::ofCurrentRuntime()) shown->push(text, length);
 }
 
 void RecordingDevice::vibrate(int64_t milliseconds) {

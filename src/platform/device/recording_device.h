@@ -1,6 +1,7 @@
 #pragma once
 // The headless device: records every request in order and logs it, so tests and scripted runs
-// can see what the player would have seen or felt.
+// can see what the player would have seen or felt. A toast is also queued on the current
+// runtime's screen (ToastQueue), headless as in the window.
 //
 // Requests it would refuse on a real device (an address that is not a web address, a pattern
 // that cannot be played) are logged and not recorded. quit() also asks the current runtime to
