@@ -246,8 +246,12 @@ private:
         engine::GameObject& hint = kit.panel("Hint", controls, {0, 0}, {440, 60}, kShade);
         kit.label("Text", hint, "Swipe to change lane, jump and slide", {0, 0}, {440, 60}, 18);
         controls.addComponent<ControlsHint>().Hint = &hint;
-        // The tutorial says which move its next obstacle asks for, and the hand points the way.
-        engine::GameObject& prompt = kit.panel("TutorialPrompt", play, {0, -250}, {460, 110}, {0, 0, 0, 0});
+        // The tutorial says which move its next obstacle asks for, and the hand points the way: at
+        // the screen's foot, under the runner, whatever the window's shape.
+        engine::GameObject& prompt = kit.panel("TutorialPrompt", play, {0, 0}, {460, 110}, {0, 0, 0, 0});
+        auto* foot = prompt.getComponent<engine::RectTransform>();
+        foot->anchorMin = foot->anchorMax = foot->pivot = {0.5f, 0};
+        foot->setAnchoredPosition({0, 12});
         engine::GameObject& move = kit.panel("Move", prompt, {0, 0}, {460, 110}, kShade, false);
         auto& tutorial = prompt.addComponent<TutorialPrompt>();
         tutorial.Panel = &move;
