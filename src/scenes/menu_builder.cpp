@@ -258,8 +258,9 @@ private:
         tutorial.Hand = &kit.label("Hand", move, "", {0, 22}, {120, 60}, 48);
         tutorial.Message = &kit.label("Message", move, "", {0, -32}, {460, 40}, 20);
         engine::GameObject& high = kit.panel("HighScore", play, {0, 215}, {300, 50}, kShade, false);
-        kit.label("Caption", high, "Left to your best", {-45, 0}, {190, 50}, 16).alignment = engine::TextAnchor::MiddleRight;
-        manager->RemainingScoreText = &kit.label("Remaining", high, "", {99, 0}, {92, 50}, 20);
+        // The caption and its number meet at the middle with a space between them.
+        kit.label("Caption", high, "Left to your best", {-68, 0}, {180, 50}, 16).alignment = engine::TextAnchor::MiddleRight;
+        manager->RemainingScoreText = &kit.label("Remaining", high, "", {92, 0}, {116, 50}, 20);
         manager->RemainingScoreText->alignment = engine::TextAnchor::MiddleLeft;
         manager->Controls = &controls;
         manager->HighScore = &high;

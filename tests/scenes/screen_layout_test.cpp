@@ -255,6 +255,15 @@ protected:
                     continue;
                 EXPECT_FALSE(overlap(a.rect, b.rect))
                     << where << ": " << a.path << " and " << b.path << " overlap";
+                // Two texts side by side on a row (a caption and its number) keep a space between
+                // them, or they read as one word.
+                if (a.kind == Seen::Text && b.kind == Seen::Text && !overlap(a.rect, b.rect)) {
+                    const float em = float(std::min(a.text->fontSize, b.text->fontSize)) * c->scaleFactor();
+                    const float across = std::max(b.rect.x - (a.rect.x + a.rect.width), a.rect.x - (b.rect.x + b.rect.width));
+                    const bool sameRow = a.rect.y < b.rect.y + b.rect.height && b.rect.y < a.rect.y + a.rect.height;
+                    EXPECT_FALSE(sameRow && across < 0.3f * em)
+                        << where << ": " << a.path << " and " << b.path << " stand " << across << " px apart";
+                }
             }
         }
     }
@@ -273,6 +282,8 @@ constexpr Size kSizes[] = {{540, 1260}, {540, 1170}, {540, 960}, {1024, 768}, {1
 TEST_F(ScreenLayoutTest, EveryScreenIsWholeLabelledAndUncrowdedFromUprightPhoneToUltraWide) {
     load();
     showToast();
+    // What a run shows as it starts against the stored best.
+    rt.findAnywhere("Canvas/MainGamePlay/HighScore/Remaining")->getComponent<engine::Text>()->text = "987654";
     for (const Screen& screen : screens()) {
         for (const char* path : screen.hide) setActive(path, false);
         for (const char* path : screen.show) setActive(path, true);
