@@ -276,6 +276,10 @@ void GameManger::RebornPlayer() {
     if (UnicornController) UnicornController->PlayParticles();
     GCV::TotalCarrots -= price;
     platform::Settings::current().setInt("TotalCarrots", GCV::TotalCarrots);
+    if (CarrotSpend)
+        CarrotSpend->Show(GCV::TotalCarrots + price, GCV::TotalCarrots);
+    else
+        engine::log("Run manager has no carrot spend to show");
     if (UnicornPoolTerrian)
         UnicornPoolTerrian->HideHurdles();
     else

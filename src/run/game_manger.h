@@ -7,6 +7,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/object.h"
 #include "platform/engine/ui/text.h"
+#include "run/continue_spend.h"
 #include "run/main_character_controller.h"
 #include "track/pool_terrian.h"
 
@@ -38,6 +39,8 @@ public:
     engine::Ref<engine::GameObject> MainGameData;
     // The run screen's pause button, not offered while the runner is down.
     engine::Ref<engine::GameObject> PauseButton;
+    // The carrots a continue took, counted down on the run screen as it goes on.
+    engine::Ref<ContinueSpend> CarrotSpend;
     // The 3-2-1 shown after Resume before the run moves again.
     engine::Ref<engine::Text> ResumeCountdown;
     float ResumeStepSeconds = 0.6f;

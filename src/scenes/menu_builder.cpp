@@ -34,6 +34,7 @@
 #include "progression/settings_panel.h"
 #include "progression/shop_operations.h"
 #include "progression/unlock_unicorn_at_progress.h"
+#include "run/continue_spend.h"
 #include "run/controls_hint.h"
 #include "run/tutorial_prompt.h"
 #include "run/game_manger.h"
@@ -241,6 +242,13 @@ private:
         manager->PauseButton = &pause;
         manager->ResumeCountdown = &kit.label("ResumeCountdown", play, "3", {0, 60}, {200, 160}, 96);
         manager->ResumeCountdown->gameObject().setActive(false);
+        // A paid continue's carrots count down here as the run goes on.
+        engine::GameObject& spend = kit.panel("CarrotSpend", play, {0, 150}, {170, 48}, kShade, false);
+        auto& spent = spend.addComponent<ContinueSpend>();
+        spent.Balance = counted(kit.counter("Carrots", spend, "carrot", "0", {6, 0}, {120, 44}, 24), *feedback)
+                            .gameObject()
+                            .getComponent<BalanceCounter>();
+        manager->CarrotSpend = &spent;
         // The run's controls: a swipe hint shown for a few seconds each time they appear.
         engine::GameObject& controls = kit.panel("Controls", play, {0, -300}, {440, 60}, {0, 0, 0, 0}, false);
         engine::GameObject& hint = kit.panel("Hint", controls, {0, 0}, {440, 60}, kShade);
@@ -313,6 +321,7 @@ private:
         saveMe.timeCooldown = game["saveMeSeconds"].asInt(1, 60);
         addClosingAnimator(panel);
         manager->SaveMeDialogue = &panel;
+        if (manager->CarrotSpend) manager->CarrotSpend->Panel = &panel;
     }
 
     void buildGameOver(engine::GameObject& canvas) {

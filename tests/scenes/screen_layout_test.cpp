@@ -22,6 +22,7 @@
 #include "platform/settings/settings.h"
 #include "progression/achievement_manager.h"
 #include "progression/character_selection.h"
+#include "run/continue_spend.h"
 #include "run/game_constant_values.h"
 #include "scenes/game_scenes.h"
 #include "services/toast_panel.h"
@@ -36,6 +37,7 @@ struct Screen {
     std::vector<const char*> show;
     std::vector<const char*> hide;
     std::vector<const char*> hideAfter;  // what the shown panels show themselves
+    void (*prepare)(engine::Runtime&) = nullptr;  // what the game does as the screen opens
 };
 
 const std::vector<Screen>& screens() {
@@ -59,7 +61,12 @@ const std::vector<Screen>& screens() {
         {"run",
          {"Canvas/MainGameData", "Canvas/MainGamePlay", "Canvas/MainGamePlay/MagnetBar", "Canvas/MainGamePlay/BoosterBar",
           "Canvas/MainGamePlay/HighScore"},
-         {"Canvas/MainMenu"}, {}},
+         {"Canvas/MainMenu"}, {},
+         // As a paid continue goes on, once the "-1" rising from the carrots has gone.
+         [](engine::Runtime& rt) {
+             rt.findAnywhere("Canvas/MainGamePlay/CarrotSpend")->getComponent<ContinueSpend>()->Show(987654, 987653);
+             engine::frames(rt, 72, 1.f / 60);
+         }},
         {"pause", {"Canvas/MainGameData", "Canvas/MainGamePlay", "Canvas/PauseDialogue"}, {"Canvas/MainMenu"}, {}},
         {"save me", {"Canvas/MainGameData", "Canvas/MainGamePlay", "Canvas/SaveMe"}, {"Canvas/MainMenu"}, {}},
         {"game over", {"Canvas/GameOver"}, {"Canvas/MainMenu"}, {}},
@@ -226,6 +233,7 @@ protected:
         toasts->getComponent<ToastPanel>()->Place();
         collect(*toasts, c->scaleFactor(), toast);
         const std::string where = std::string(screen.name) + " at " + std::to_string(width) + "x" + std::to_string(height);
+        EXPECT_TRUE(toasts->transform().find("Toast")->gameObject().activeSelf()) << where << ": the toast has gone";
         const std::regex number(R"(^[x+\-]?[0-9][0-9,.:%/ ]*$)");
         for (const Seen& t : toast)
             for (const Seen& s : seen)
@@ -288,6 +296,7 @@ TEST_F(ScreenLayoutTest, EveryScreenIsWholeLabelledAndUncrowdedFromUprightPhoneT
         for (const char* path : screen.hide) setActive(path, false);
         for (const char* path : screen.show) setActive(path, true);
         for (const char* path : screen.hideAfter) setActive(path, false);
+        if (screen.prepare) screen.prepare(rt);
         engine::frames(rt, 1, 1.f / 60);
         for (const Size& size : kSizes) check(screen, size.width, size.height);
         for (auto it = screen.show.rbegin(); it != screen.show.rend(); ++it) setActive(*it, false);
