@@ -26,6 +26,7 @@
 #include "run/sound_manager.h"
 #include "run/swipe_operations.h"
 #include "run/unicorn_camera_controller.h"
+#include "scenes/models/magnet_field.h"
 #include "scenes/models/unicorn_model.h"
 #include "scenes/sound_recipe_reader.h"
 #include "track/curve_controlling.h"
@@ -35,7 +36,6 @@
 #include "track/score_boost.h"
 #include "track/sides_of_unicorn.h"
 
-using engine::PrimitiveShape;
 using engine::vec3;
 
 namespace {
@@ -130,9 +130,7 @@ BuiltRunner buildRunner(SceneKit& kit, const AssetNode& game, PoolTerrian& pool)
     burst.playOnAwake = false;
     burst.loop = false;
     burst.duration = 0.5f;
-    engine::GameObject& magnetGlow = kit.shape("MagnetGlow", &r.transform(), PrimitiveShape::Sphere,
-                                               {1, 0.2f, 0.2f, 0.35f}, vec3(0, 0.6f, 0), vec3(1.4f));
-    magnetGlow.setActive(false);
+    engine::GameObject& magnetGlow = buildMagnetField(kit, r);
     built.magnetTarget = &kit.object("CoinsTarget", r, vec3(0, 0.6f, 0.3f));
 
     auto& player = r.addComponent<engine::Animation>();

@@ -1,6 +1,7 @@
 // The real game's run drawn in a window (under Xvfb in CI) with the bot playing, checked from the
 // drawn pixels: the land reaches both edges of the screen up to the horizon at every window
-// shape, and nothing hides the runner while it slides under a high bar or jumps over a low one.
+// shape, nothing hides the runner while it slides under a high bar or jumps over a low one, and
+// the magnet's field shows round the runner without tinting it.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include "platform/engine/transform.h"
 #include "platform/settings/settings.h"
 #include "run/game_constant_values.h"
+#include "run/main_character_controller.h"
 #include "scenes/game_scenes.h"
 
 namespace {
@@ -76,6 +78,19 @@ float horizonRow(const engine::Camera& camera, const engine::CurvedWorldControll
     level.y = 0;
     level = glm::normalize(level);
     return camera.worldToScreenPoint(eye + 100.f * (level - engine::vec3(0, dip, 0)), screen).y;
+}
+
+// The middle of the runner's body: of its model's drawn parts.
+engine::vec3 bodyMiddle(engine::GameObject& runner) {
+    std::vector<engine::MeshRenderer*> parts;
+    if (engine::Transform* model = runner.transform().find("Model")) model->gameObject().getComponentsInChildren(parts);
+    engine::vec3 low(1e9f), high(-1e9f);
+    for (engine::MeshRenderer* part : parts) {
+        if (!part->visible()) continue;
+        low = glm::min(low, part->transform().position());
+        high = glm::max(high, part->transform().position());
+    }
+    return (low + high) * 0.5f;
 }
 
 struct Shape {
@@ -162,17 +177,7 @@ TEST(RunnerInSight, NothingCoversTheRunnerUnderAHighBarOrOverALowBar) {
         underHigh += high;
         overLow += low;
         pastLow += past;
-        // The runner's body: the middle of its drawn parts' boxes, and a little above and below.
-        std::vector<engine::MeshRenderer*> parts;
-        runner->getComponentsInChildren(parts);
-        engine::vec3 low3(1e9f), high3(-1e9f);
-        for (engine::MeshRenderer* part : parts) {
-            if (!part->visible() || part->gameObject().name() == "MagnetGlow") continue;
-            const engine::vec3 p = part->transform().position();
-            low3 = glm::min(low3, p);
-            high3 = glm::max(high3, p);
-        }
-        const engine::vec3 middle = (low3 + high3) * 0.5f;
+        const engine::vec3 middle = bodyMiddle(*runner);
         const engine::vec2 screen(float(rt.screen().width), float(rt.screen().height));
         int seen = 0, looked = 0;
         for (float up : {-0.2f, 0.f, 0.2f}) {
@@ -189,7 +194,8 @@ TEST(RunnerInSight, NothingCoversTheRunnerUnderAHighBarOrOverALowBar) {
             ++looked;
             seen += nearest > expected - 1.0f;
         }
-        if (looked > 0 && seen == 0 && covered++ == 0) {
+        // Any of them hidden is the runner's body partly covered.
+        if (seen < looked && covered++ == 0) {
             firstCover = high ? "under a high bar" : low ? "over a low bar" : "just past a low bar";
             if (const char* shot = std::getenv("RUNNER_IN_SIGHT_SHOT"))
                 desktop::writeScreenshot(shot, rt.screen().width, rt.screen().height);
@@ -200,6 +206,55 @@ TEST(RunnerInSight, NothingCoversTheRunnerUnderAHighBarOrOverALowBar) {
     EXPECT_GE(overLow + pastLow, 8) << "the run passed over no low bar";
     EXPECT_EQ(covered, 0) << "something nearer than the runner covers it in " << covered << " of "
                           << underHigh + overLow + pastLow << " frames at bars, first " << firstCover;
+}
+
+TEST(MagnetField, GlowsRoundTheRunnerWithoutTintingIt) {
+    // A second of run without the magnet, then a second with it, as a pickup turns it on. Each
+    // frame: the colour of the runner's back, and the strong reds in a box round the runner.
+    constexpr int kOff = 50, kOn = 110;
+    int frame = 0, offFrames = 0, onFrames = 0;
+    engine::Color offBack{0, 0, 0, 0}, onBack{0, 0, 0, 0};
+    double offReds = 0, onReds = 0;
+    playInWindow(480, 270, 4, [&](engine::Runtime& rt) {
+        engine::GameObject* runner = rt.find("Unicorn");
+        engine::Camera* camera = engine::Camera::main(rt);
+        if (!runner || !camera || GameConstantValues::IsPlayerDead) return false;
+        if (++frame == kOff) runner->getComponent<MainCharacterController>()->UseMagnet();
+        const bool on = frame > kOff + 10;
+        if (frame < 10 || (frame >= kOff && !on)) return true;
+        const engine::vec2 screen(float(rt.screen().width), float(rt.screen().height));
+        const engine::TextureHandle shot = desktop::captureFramebuffer(rt.screen().width, rt.screen().height);
+        const engine::vec3 middle = bodyMiddle(*runner), back = camera->worldToScreenPoint(middle, screen);
+        engine::Color colour{0, 0, 0, 0};
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                const engine::Color c = shot->getPixel(int(back.x) + dx, int(back.y) + dy);
+                colour = {colour.r + c.r / 9, colour.g + c.g / 9, colour.b + c.b / 9, 1};
+            }
+        // A box a unit and a half round the runner's middle, in pixels.
+        const float reach = std::abs(camera->worldToScreenPoint(middle + engine::vec3(1.5f, 0, 0), screen).x - back.x);
+        int reds = 0;
+        for (int y = int(back.y - reach); y <= int(back.y + reach); ++y)
+            for (int x = int(back.x - reach); x <= int(back.x + reach); ++x) {
+                const engine::Color c = shot->getPixel(x, y);
+                reds += c.r > 0.6f && c.r - std::max(c.g, c.b) > 0.4f;
+            }
+        engine::Color& sum = on ? onBack : offBack;
+        sum = {sum.r + colour.r, sum.g + colour.g, sum.b + colour.b, 1};
+        (on ? onReds : offReds) += reds;
+        ++(on ? onFrames : offFrames);
+        return frame < kOn;
+    });
+    ASSERT_GT(offFrames, 20);
+    ASSERT_GT(onFrames, 20) << "the run ended before the magnet had shown for a second";
+    auto mean = [](engine::Color sum, int n) { return engine::Color(sum.r / n, sum.g / n, sum.b / n, 1); };
+    const engine::Color off = mean(offBack, offFrames), on = mean(onBack, onFrames);
+    EXPECT_LT(std::max({std::abs(on.r - off.r), std::abs(on.g - off.g), std::abs(on.b - off.b)}), 0.15f)
+        << "the runner's back turns from " << off.r << " " << off.g << " " << off.b << " to " << on.r << " "
+        << on.g << " " << on.b << " with the magnet on";
+    EXPECT_GT(onReds / onFrames, 3 * offReds / offFrames + 40)
+        << "strong reds round the runner: " << offReds / offFrames << " a frame without the magnet, "
+        << onReds / onFrames << " with it";
 }
 
 }  // namespace
