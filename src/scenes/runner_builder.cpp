@@ -35,6 +35,7 @@
 #include "track/particle_playing.h"
 #include "track/score_boost.h"
 #include "track/sides_of_unicorn.h"
+#include "track/sky_box_rotation.h"
 
 using engine::vec3;
 
@@ -223,6 +224,10 @@ BuiltRunner buildRunner(SceneKit& kit, const AssetNode& game, PoolTerrian& pool)
     if (fog.x < 0 || fog.y <= fog.x) sky["fog"].fail("expected [start, end] with 0 <= start < end");
     lens.fogStart = fog.x;
     lens.fogEnd = fog.y;
+    // The clouds drift: the sky turns with game time.
+    auto& turn = c.addComponent<SkyBoxRotation>();
+    turn.myMatSky = lens.skybox;
+    turn.speed = sky["turnSpeed"].asFloat(-360, 360);
     c.addComponent<engine::AudioListener>();
     auto& follow = c.addComponent<UnicornCameraController>();
     follow.target = &r;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/engine/render/camera.h"
+#include "platform/engine/render/material.h"
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/engine/runtime.h"
 #include "support/real_game.h"
@@ -45,6 +47,25 @@ TEST(WorldDetails, EveryTramsLampBlinksInStepWithTheOthers) {
     EXPECT_EQ(low, 0.0f);
     EXPECT_GE(high, 0.99f);
     EXPECT_GE(darkSpells, 3);  // about 0.4 s a blink
+}
+
+// The sky the run's camera draws turns with game time, a degree a second, so its clouds drift
+// on the menu and through a run.
+TEST(WorldDetails, TheCamerasSkyTurnsWithGameTime) {
+    RealGame game({.stored = RealGame::returningPlayer});
+    game.toMenu();
+    engine::GameObject* camera = game.find("Main Camera");
+    ASSERT_NE(camera, nullptr);
+    const auto* lens = camera->getComponent<engine::Camera>();
+    ASSERT_TRUE(lens && lens->skybox);
+    game.frames(1);
+    const float onTheMenu = lens->skybox->getFloat("_Rotation");
+    EXPECT_FLOAT_EQ(onTheMenu, float(game.runtime().time().time));
+    ASSERT_TRUE(game.press("Canvas/MainMenu/Menu/TapToPlay"));
+    game.seconds(3);
+    const float inTheRun = lens->skybox->getFloat("_Rotation");
+    EXPECT_FLOAT_EQ(inTheRun, float(game.runtime().time().time));
+    EXPECT_GE(inTheRun - onTheMenu, 3.0f);
 }
 
 }  // namespace

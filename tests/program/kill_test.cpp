@@ -71,6 +71,7 @@ TEST(KilledWhilePlaying, TheDatabaseStaysSoundAndNoCommittedBalanceGoesBack) {
     ScratchDir data("killed");
     const std::string db = data.path + "/settings.sqlite";
     const std::string setup = data.path + "/setup.scenario", play = data.path + "/play.scenario";
+    const std::string wholeOnce = data.path + "/whole.scenario";
     std::ofstream(setup) << "set int Tutorial 1\nset int Policy 1\nset int TotalCoins 1000000\nwait 1\n";
     // A play buys one magnet and one booster upgrade while there are levels left to buy (eight
     // of each), then plays runs; the last upgrades cost more than the first, so all of them fit
@@ -82,14 +83,19 @@ TEST(KilledWhilePlaying, TheDatabaseStaysSoundAndNoCommittedBalanceGoesBack) {
                              "tap Canvas/MainMenu/Shop/Back\nwait 0.5\n";
     const std::string oneRun = "tap Canvas/MainMenu/Menu/TapToPlay\n"
                             "until active.Canvas/GameOver == 1 within 120\nwait 3\nrestart\nwait 13.5\n";
-    std::ofstream(play) << "wait 13.5\n" << shop << oneRun << oneRun << oneRun;
-    std::ofstream(playOnly) << "wait 13.5\n" << oneRun << oneRun << oneRun;
+    const std::string plays = shop + oneRun + oneRun + oneRun;
+    // The plays that are killed go on playing after their runs, so every kill meets a live
+    // program however fast the machine runs it.
+    const std::string untilKilled = "tap Canvas/MainMenu/Menu/TapToPlay\nwait 86400\n";
+    std::ofstream(play) << "wait 13.5\n" << plays << untilKilled;
+    std::ofstream(playOnly) << "wait 13.5\n" << oneRun << oneRun << oneRun << untilKilled;
+    std::ofstream(wholeOnce) << "wait 13.5\n" << plays;
     ASSERT_EQ(runProgram({"--headless", "--seed", "1", "--data-dir", data.path, "--script", setup}).exitCode, 0);
 
     // One whole play first: it buys and claims, and its length (which depends on how busy the
     // machine is) spreads the kills over all of it.
     const auto start = std::chrono::steady_clock::now();
-    const auto whole = runProgram({"--headless", "--seed", "1", "--data-dir", data.path, "--script", play});
+    const auto whole = runProgram({"--headless", "--seed", "1", "--data-dir", data.path, "--script", wholeOnce});
     ASSERT_EQ(whole.exitCode, 0) << whole.err;
     const double length = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GT(upgradesBought(db), 0) << "the play bought";
@@ -97,7 +103,8 @@ TEST(KilledWhilePlaying, TheDatabaseStaysSoundAndNoCommittedBalanceGoesBack) {
     std::mt19937 random(20260);
     std::uniform_real_distribution<double> moment(0.02 * length, 0.95 * length);
     int kills = 0;
-    for (int attempt = 0; attempt < 60 && kills < 25; ++attempt) {
+    constexpr int kAttempts = 25;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const Stored before = readStored(db, false);
         ASSERT_TRUE(before.ok);
         const bool levelsLeft = upgradesBought(db) < 16;
@@ -109,7 +116,7 @@ TEST(KilledWhilePlaying, TheDatabaseStaysSoundAndNoCommittedBalanceGoesBack) {
         ASSERT_TRUE(after.ok) << "attempt " << attempt << ": the database fails its integrity check";
         ASSERT_GE(after.holdings, before.holdings) << "attempt " << attempt;
     }
-    EXPECT_GE(kills, 20);
+    EXPECT_EQ(kills, kAttempts) << "a killed play ended on its own";
 }
 
 }  // namespace
