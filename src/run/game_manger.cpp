@@ -438,6 +438,9 @@ void GameManger::Home() {
     show(Loading, true, "loading overlay");
     if (AssignAdIds_ZOR* holder = adHolder()) holder->DestoryBanner();
     LoadMainMenu();
+    // The run is over: its magnet and booster end here, or the magnet would go on pulling the
+    // menu's track into the coin goal.
+    ResetPowerUps();
     if (UnicornController) {
         UnicornController->allowMove = false;
         StopScoreRoutine();
