@@ -366,11 +366,15 @@ private:
         unlock.fillBar = &fill;
         unlock.progressPanel = &progress;
         unlock.gameManager = manager;
-        // The offered unicorn shows on a preview of its own; the runner keeps the ridden one's coat.
-        engine::Image& preview = *kit.panel("Preview", progress, {0, -17}, {100, 100}, {1, 1, 1, 1}).getComponent<engine::Image>();
-        preview.material = engine::Material::create("OfferedUnicorn");
-        unlock.UnicornMat = preview.material;
-        unlock.preview = &preview.gameObject();
+        // The offered unicorn's own model, in its look, on a stage of its own as on its carousel card;
+        // the runner keeps the ridden one's coat.
+        engine::GameObject& preview = kit.panel("Preview", progress, {0, -17}, {130, 100}, kStage);
+        engine::GameObject& offered = kit.object("Unicorn", preview);
+        offered.setActive(false);
+        unlock.UnicornMat = engine::Material::create("OfferedUnicorn");
+        buildUnicornModel(kit, offered, unlock.UnicornMat, runner.unicornMeshes);
+        preview.addComponent<engine::ModelView>().model = &offered;
+        unlock.preview = &preview;
         over.unicornOffer = &unlock;
         // The runner wears a single coat material: both of its slots dress that one.
         unlock.PlayerMat = runner.unicornMaterial;

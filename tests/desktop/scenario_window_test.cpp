@@ -214,6 +214,25 @@ TEST_F(ScenarioWindow, EveryCarouselCardShowsItsUnicornsModelInItsLook) {
     }
 }
 
+// The game over's progress view shows the unicorn it offers as that unicorn's own model in its
+// look, drawn on its stage with the stage round it, never the flat strip of its palette.
+TEST_F(ScenarioWindow, TheProgressViewShowsTheOfferedUnicornsModel) {
+    open({{"Policy", 1}, {"PrivacyAccept", 1}, {"Tutorial", 1}, {"BestScore", 100000}}, 640, 360);
+    run("tap Canvas/MainMenu/Menu/TapToPlay\nuntil active.Canvas/GameOver/Results/RunCoins/ClaimBTN == 1 within 20\n"
+        "wait 2\ntap Canvas/GameOver/Results/RunCoins/ClaimBTN\n"
+        "until active.Canvas/GameOver/ProgressPanel == 1 within 5\nuntil ad.showing == none within 20\nwait 1\n"
+        "expect setting.int.FirstUnlocked == 1\nexpect active.Canvas/GameOver/ProgressPanel/Preview == 1");
+    const std::string preview = "Canvas/GameOver/ProgressPanel/Preview";
+    const auto* body = host_->runtime().findAnywhere(preview + "/Unicorn/Model/Body");
+    ASSERT_NE(body, nullptr) << "the preview holds no unicorn model";
+    const engine::Color coat = body->getComponent<engine::MeshRenderer>()->material->mainTexture()->getPixel(0, 0);
+    const engine::Color stage = host_->runtime().findAnywhere(preview)->getComponent<engine::Image>()->color;
+    const Drawn shown = drawnIn(shot("progress"), rectOf(preview), stage, coat);
+    EXPECT_GT(shown.share, 0.08f) << "no model on the preview";
+    EXPECT_LT(shown.share, 0.7f) << "the preview is covered edge to edge, not a model on its stage";
+    EXPECT_GT(shown.coated, 0.3f) << "the model does not wear the offered unicorn's coat";
+}
+
 // A new player's first run in the window: before each taught move the run screen announces it,
 // swipe and key, with the hand pointing its way, and the key it names passes the obstacle.
 TEST_F(ScenarioWindow, TheTutorialAnnouncesEachMoveWithItsHandAndItsKeyPassesIt) {
