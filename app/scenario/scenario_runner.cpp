@@ -20,6 +20,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/press_button.h"
+#include "platform/engine/ui/ui_system.h"
 #include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/text.h"
 #include "platform/settings/settings.h"
@@ -370,6 +371,8 @@ bool ScenarioRunner::tap(const std::string& path, std::string& error) {
                 (reached ? "'" + engine::pathOf(reached->transform()) + "'" : std::string("no button"));
         return false;
     }
+    // Each line is a tap of its own, however soon after the last one it comes.
+    rt.system<engine::UiSystem>().endPointerBounce();
     window->click({centre.x, float(window->window().height()) - centre.y});
     return true;
 }

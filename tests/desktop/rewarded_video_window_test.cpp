@@ -116,7 +116,7 @@ TEST_F(RewardedVideoWindow, TheAdCoversTheScreenPaysAtItsEndAndItsCloseButtonSki
     engine::TextureHandle duringAd;
     std::string title;
     int coinsAfterReward = -1, coinsAfterSkip = -1;
-    float paidAt = 0;
+    float paidAt = 0, clickedAt = 0;
     const std::vector<Step> steps = {
         {[] { return true; }, [&] { click(*video, kHeight); }},
         {[&] { return adOnScreen(); },
@@ -135,8 +135,14 @@ TEST_F(RewardedVideoWindow, TheAdCoversTheScreenPaysAtItsEndAndItsCloseButtonSki
          [&] { engine::pressButton(rt, "Canvas/UnicornSelection/Carousel/Right"); }},
         {[&] { return engine::pressButton(rt, "Canvas/UnicornSelection/Carousel/CoinsPurchase"); }, [] {}},
         // A frame later the panel has been laid out where the click lands.
-        {[&] { return video->activeInHierarchy(); }, [&] { click(*video, kHeight); }},
-        {[&] { return adOnScreen(); }, [&] { click(adScreen->transform().find("Close")->gameObject(), kHeight); }},
+        {[&] { return video->activeInHierarchy(); },
+         [&] {
+             click(*video, kHeight);
+             clickedAt = rt.time().realtimeSinceStartup;
+         }},
+        // The close box is clicked as a player would, not as the video click bouncing.
+        {[&] { return adOnScreen() && rt.time().realtimeSinceStartup > clickedAt + 0.5f; },
+         [&] { click(adScreen->transform().find("Close")->gameObject(), kHeight); }},
         {[&] { return ads.showing() == nullptr; }, [&] { coinsAfterSkip = settings.getInt("TotalCoins"); }},
     };
     size_t next = 0;

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/engine/game_object.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/ui/button.h"
 #include "platform/engine/ui/press_button.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/ui/ui_system.h"
 #include "run/game_constant_values.h"
 #include "support/menu_walk.h"
 
@@ -61,6 +65,33 @@ MenuWalk::Press doubleTap(double apart) {
     };
 }
 
+// Two taps at a button's centre `apart` seconds apart, a finger bouncing: one press is taken, even
+// when the first closes its panel and uncovers another button under the same point.
+MenuWalk::Press doubleTapAtItsPoint(double apart) {
+    return [apart](RealGame& game, const std::string& path) {
+        engine::GameObject* object = game.find(path);
+        ASSERT_NE(object, nullptr) << path;
+        const engine::Rect r = object->getComponent<engine::RectTransform>()->screenRect();
+        const engine::vec2 centre = r.min() + r.size() * 0.5f;
+        engine::UiSystem& ui = game.runtime().system<engine::UiSystem>();
+        std::vector<std::string> taken;
+        int depth = 0;  // a press a listener makes is part of the tap's own
+        const auto begins = ui.pressBegins.add(nullptr, [&](engine::Button& b) {
+            if (depth++ == 0) taken.push_back(RealGame::pathOf(b.gameObject()));
+        });
+        const auto ends = ui.pressEnds.add(nullptr, [&](engine::Button&) { --depth; });
+        engine::pressAt(game.runtime(), centre);
+        for (double t = 0; t < apart; t += 1.0 / 60) game.frames(1);
+        engine::pressAt(game.runtime(), centre);
+        ui.pressBegins.remove(begins);
+        ui.pressEnds.remove(ends);
+        std::string pressed;
+        for (const std::string& b : taken) pressed += " " + b;
+        EXPECT_EQ(taken.size(), 1u) << "two taps at the centre of " << path << " pressed" << pressed;
+        game.frames(kWatchFrames);
+    };
+}
+
 // A tap, then 0.25 s later, while the panels it opens or closes are moving, a tap on whatever
 // other button is reachable then: the walk checks that one screen is left.
 void tapDuringTheAnimation(RealGame& game, const std::string& path) {
@@ -83,6 +114,7 @@ void walk(MenuWalk::Press press) {
 
 TEST(HurriedTapsWalk, TwiceInOneFrame) { walk(doubleTap(0)); }
 TEST(HurriedTapsWalk, TwiceATenthOfASecondApart) { walk(doubleTap(0.1)); }
+TEST(HurriedTapsWalk, TwiceAtOnePointATenthOfASecondApart) { walk(doubleTapAtItsPoint(0.1)); }
 TEST(HurriedTapsWalk, ASecondTapWhilePanelsMove) { walk(tapDuringTheAnimation); }
 
 }  // namespace

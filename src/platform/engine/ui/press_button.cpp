@@ -115,10 +115,17 @@ bool pressButton(Runtime& runtime, std::string_view path) {
 
 bool pressAt(Runtime& runtime, vec2 screenPoint) {
     runtime.input().note(InputEvent::at(InputEvent::Kind::PressAt, 0, screenPoint));
+    // A double tap on a button that closes its panel would otherwise press whatever the panel
+    // uncovers under the finger (the goals' Close, then the menu's button beneath it).
+    UiSystem& ui = runtime.system<UiSystem>();
+    const float now = runtime.time().realtimeSinceStartup;
+    if (ui.pointerBouncing(now)) return true;
     // A UI element on top takes the press even when it has no button to press.
     if (GameObject* hit = uiElementAt(runtime, screenPoint)) {
         auto* button = hit->getComponentInParent<Button>();
-        return button && button->press();
+        if (!button || !button->press()) return false;
+        ui.pointerPressTaken(now, button->pressInterval);
+        return true;
     }
     return pressCollider(runtime, screenPoint);
 }

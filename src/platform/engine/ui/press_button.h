@@ -23,6 +23,8 @@ std::string pathOf(const Transform& transform);
 // A pointer press at a screen point (pixels, origin bottom left): the topmost UI element that
 // catches presses there takes it; a button among it and its parents is pressed. With no UI element
 // there, an enabled BoxCollider2D under the point gets "OnMouseDown". True when something took it.
+// A press within the press interval of the button the last pointer press reached is that tap
+// bouncing: it is swallowed (true) and reaches nothing.
 bool pressAt(Runtime& runtime, vec2 screenPoint);
 
 // The button a press at the screen point would reach (for highlighting it while held), or nullptr

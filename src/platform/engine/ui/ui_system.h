@@ -31,10 +31,18 @@ public:
     Event<Button&> pressBegins;
     Event<Button&> pressEnds;
 
+    // A pointer press within the interval of the last button a pointer press reached (seconds of
+    // real time) is that tap bouncing: it takes nothing, whatever has come under the finger since.
+    bool pointerBouncing(float now) const { return now < pointerQuietUntil_; }
+    void pointerPressTaken(float now, float interval) { pointerQuietUntil_ = now + interval; }
+    // The next pointer press is a new tap whenever it comes (a script's taps are each their own).
+    void endPointerBounce() { pointerQuietUntil_ = -1e9f; }
+
 private:
     Runtime& runtime_;
     std::vector<Canvas*> canvases_;
     bool sorted_ = true;
+    float pointerQuietUntil_ = -1e9f;
 };
 
 }  // namespace engine
