@@ -82,8 +82,8 @@ struct RewardedVideoWindow : ::testing::Test {
 
     // The advertisement is drawn from the frame its panel follows the ad on.
     bool adOnScreen() const { return ads.showing() && adScreen->activeInHierarchy(); }
-    std::string adTitle() const {
-        return adScreen->transform().find("Network")->gameObject().getComponent<engine::Text>()->text;
+    std::string adText(const char* part) const {
+        return adScreen->transform().find(part)->gameObject().getComponent<engine::Text>()->text;
     }
 
     // Plays `steps` in a window; false when no window could be opened. `next` tells how far it got.
@@ -114,7 +114,7 @@ TEST_F(RewardedVideoWindow, TheAdCoversTheScreenPaysAtItsEndAndItsCloseButtonSki
     ASSERT_TRUE(video && video->activeInHierarchy());
 
     engine::TextureHandle duringAd;
-    std::string title;
+    std::string title, caption;
     int coinsAfterReward = -1, coinsAfterSkip = -1;
     float paidAt = 0, clickedAt = 0;
     const std::vector<Step> steps = {
@@ -122,7 +122,8 @@ TEST_F(RewardedVideoWindow, TheAdCoversTheScreenPaysAtItsEndAndItsCloseButtonSki
         {[&] { return adOnScreen(); },
          [&] {
              duringAd = desktop::captureFramebuffer(rt.screen().width, rt.screen().height);
-             title = adTitle();
+             title = adText("Network");
+             caption = adText("CountdownCaption");
          }},
         {[&] { return !ads.showing() && settings.getInt("TotalCoins") != 350; },
          [&] {
@@ -150,6 +151,7 @@ TEST_F(RewardedVideoWindow, TheAdCoversTheScreenPaysAtItsEndAndItsCloseButtonSki
 
     ASSERT_EQ(next, steps.size()) << "stopped before step " << next;
     EXPECT_EQ(title, "Admob rewarded video");
+    EXPECT_EQ(caption, "Your reward in") << "the countdown does not say what it counts down to";
     ASSERT_TRUE(duringAd);
     EXPECT_GT(shareOf(*duringAd, engine::Color(0.08f, 0.05f, 0.15f, 1)), 0.8f) << "the ad covers the screen";
     EXPECT_EQ(coinsAfterReward, 550);
@@ -173,7 +175,7 @@ TEST_F(RewardedVideoWindow, TheSaveMeVideoContinuesTheRun) {
     std::string title;
     const std::vector<Step> steps = {
         {[] { return true; }, [&] { click(*video, kHeight); }},
-        {[&] { return adOnScreen(); }, [&] { title = adTitle(); }},
+        {[&] { return adOnScreen(); }, [&] { title = adText("Network"); }},
         {[&] { return !ads.showing(); }, [] {}},
         {[&] { return GCV::IsGameStarted && !GCV::IsPlayerDead; }, [] {}},
     };

@@ -32,13 +32,14 @@ TEST(AdPanel, ShowsTheAdOnScreenAndItsCloseButtonSkips) {
     EXPECT_TRUE(panel.panel->activeSelf());
     EXPECT_EQ(panel.title->text, "Unity rewarded video");
     EXPECT_EQ(panel.countdown->text, "6");
+    EXPECT_EQ(panel.countdownCaption->text, "Your reward in");
     ASSERT_TRUE(engine::pressButton(runtime, "AdvertisementCanvas/Advertisement/Close"));
     engine::frames(runtime, 2);
     EXPECT_EQ(results, std::vector<ShowResult>{ShowResult::Skipped});
     EXPECT_FALSE(panel.panel->activeSelf());
 }
 
-// The title, the countdown and the close box stay apart and on screen at every window shape, and
+// The title, the countdown with its caption and the close box stay apart and on screen at every window shape, and
 // the text keeps its size as the window widens.
 TEST(AdPanel, ItsPartsNeverOverlapAndItsTextDoesNotGrowWithTheWidth) {
     engine::Runtime runtime;
@@ -56,16 +57,19 @@ TEST(AdPanel, ItsPartsNeverOverlapAndItsTextDoesNotGrowWithTheWidth) {
         canvas->layout();
         const engine::Rect title = rectOf("AdvertisementCanvas/Advertisement/Network");
         const engine::Rect countdown = rectOf("AdvertisementCanvas/Advertisement/Countdown");
+        const engine::Rect caption = rectOf("AdvertisementCanvas/Advertisement/CountdownCaption");
         const engine::Rect close = rectOf("AdvertisementCanvas/Advertisement/Close");
         const engine::Rect x = rectOf("AdvertisementCanvas/Advertisement/Close/X");
         const engine::Rect screen{0, 0, float(size.width), float(size.height)};
-        for (const engine::Rect& r : {title, countdown, close})
+        for (const engine::Rect& r : {title, caption, countdown, close})
             EXPECT_TRUE(screen.contains(r.min()) && screen.contains(r.max())) << size.width << "x" << size.height;
         auto overlaps = [](const engine::Rect& a, const engine::Rect& b) {
             return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
         };
-        EXPECT_FALSE(overlaps(title, countdown) || overlaps(title, close) || overlaps(countdown, close))
-            << size.width << "x" << size.height;
+        const engine::Rect parts[] = {title, caption, countdown, close};
+        for (size_t i = 0; i < 4; ++i)
+            for (size_t j = i + 1; j < 4; ++j)
+                EXPECT_FALSE(overlaps(parts[i], parts[j])) << i << " and " << j << " at " << size.width << "x" << size.height;
         // The cross fills its box, no more.
         EXPECT_NEAR(x.width, close.width, 0.01f);
         EXPECT_NEAR(x.height, close.height, 0.01f);

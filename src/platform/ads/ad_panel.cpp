@@ -22,6 +22,9 @@ void AdPanel::Update() {
         t->text += ad->kind == AdKind::Rewarded ? " rewarded video" : " advertisement";
     }
     if (engine::Text* c = countdown.get()) c->text = std::to_string(int(std::ceil(ad->remaining)));
+    // What the countdown counts down to.
+    if (engine::Text* c = countdownCaption.get())
+        c->text = ad->kind == AdKind::Rewarded ? "Your reward in" : "The ad ends in";
 }
 
 void AdPanel::Close() { SimulatedAds::of(runtime()).closeShowing(); }
@@ -65,7 +68,8 @@ AdPanel& makeAdPanel(engine::Runtime& runtime) {
     screen.addComponent<engine::RectTransform>().stretchToParent();
     screen.addComponent<engine::Image>().color = engine::Color(0.08f, 0.05f, 0.15f, 1);  // takes every press
     auto& title = label(element(runtime, "Network", screen.transform(), {0.5f, 0.5f}, {440, 120}, {0, 110}), 36);
-    auto& countdown = label(element(runtime, "Countdown", screen.transform(), {0.5f, 0.5f}, {200, 90}, {0, -30}), 56);
+    auto& caption = label(element(runtime, "CountdownCaption", screen.transform(), {0.5f, 0.5f}, {300, 36}, {0, 28}), 22);
+    auto& countdown = label(element(runtime, "Countdown", screen.transform(), {0.5f, 0.5f}, {200, 90}, {0, -40}), 56);
     // The close box keeps to the top right corner whatever the window's shape.
     auto& close = element(runtime, "Close", screen.transform(), {1, 1}, {64, 64}, {-16, -16});
     close.addComponent<engine::Image>().color = engine::Color(0.9f, 0.9f, 0.9f, 1);
@@ -78,6 +82,7 @@ AdPanel& makeAdPanel(engine::Runtime& runtime) {
     panel.panel = &screen;
     panel.title = &title;
     panel.countdown = &countdown;
+    panel.countdownCaption = &caption;
     close.addComponent<engine::Button>().onClick.addListener(
         [ref = engine::Ref<AdPanel>(&panel)] {
             if (ref) ref->Close();

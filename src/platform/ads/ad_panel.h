@@ -1,6 +1,6 @@
 #pragma once
 // The full-screen advertisement panel the simulated networks show: the network's name, a
-// countdown and a close button. Closing before the countdown ends skips a rewarded video.
+// countdown with what it counts down to, and a close button. Closing before the countdown ends skips a rewarded video.
 //
 // makeAdPanel builds it once per runtime (kept across scene loads); its component follows the
 // ad on screen each frame, so a window draws it like any other UI.
@@ -16,6 +16,7 @@ public:
     engine::Ref<engine::GameObject> panel;
     engine::Ref<engine::Text> title;
     engine::Ref<engine::Text> countdown;
+    engine::Ref<engine::Text> countdownCaption;
 
     void Update() override;
     void Close();
