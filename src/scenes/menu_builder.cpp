@@ -22,6 +22,7 @@
 #include "progression/carousel_layout.h"
 #include "progression/carousel_swipe.h"
 #include "progression/character_selection.h"
+#include "progression/daily_day_look.h"
 #include "progression/daily_reward_panel.h"
 #include "progression/deactivating_message.h"
 #include "progression/dont_have_coins.h"
@@ -680,14 +681,21 @@ private:
             const float width = last ? 190 : 90;
             engine::GameObject& day = kit.panel("Day" + std::to_string(d + 1), panel, {x, y}, {width, 130},
                                                 last ? engine::Color{0.45f, 0.25f, 0.55f, 0.95f} : kCard);
-            engine::GameObject& today = kit.panel("Today", day, {0, 40}, {width, 32}, {1, 0.78f, 0.2f, 1}, false);
+            engine::GameObject& today = kit.panel("Today", day, {0, 40}, {width, 32}, {0.93f, 0.5f, 0.12f, 1}, false);
             daily.TodayByDay.emplace_back(&today);
-            kit.label("Name", day, last ? "Day 7: big prize" : "Day " + std::to_string(d + 1), {0, 40}, {width, 30}, 16);
+            auto& look = day.addComponent<DailyDayLook>();
+            look.day = int(d) + 1;
+            look.Texts.emplace_back(
+                &kit.label("Name", day, last ? "Day 7: big prize" : "Day " + std::to_string(d + 1), {0, 40}, {width, 30}, 16));
             daily.RewardByDay.push_back(days.at(d).asInt(0, kMaxAmount));
-            kit.counter("Amount", day, "coin", std::to_string(days.at(d).asInt()), {0, 0}, {last ? 110.0f : 80.0f, 30}, 18);
-            engine::GameObject& tick = kit.icon("Tik", day, "tick", {0, -40}, 32).gameObject();
-            tick.setActive(false);
-            daily.TikByDay.emplace_back(&tick);
+            look.Texts.emplace_back(
+                &kit.counter("Amount", day, "coin", std::to_string(days.at(d).asInt()), {0, 0}, {last ? 110.0f : 80.0f, 30}, 18));
+            engine::Image& tick = kit.icon("Tik", day, "tick", {0, -40}, 32);
+            tick.gameObject().setActive(false);
+            look.Mark = &tick;
+            look.collectedMark = tick.sprite;
+            look.openMark = kit.icons ? kit.icons->sprite("sparkle") : nullptr;
+            daily.TikByDay.emplace_back(&tick.gameObject());
             daily.BGByDay.emplace_back(day.getComponent<engine::Image>());
         }
         engine::Button& collect = kit.button("CollectReward", panel, "Collect", {0, -180}, {240, 70},
