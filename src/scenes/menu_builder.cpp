@@ -242,6 +242,7 @@ private:
         corner->setAnchoredPosition({-12, -72});
         manager->PauseButton = &pause;
         manager->ResumeCountdown = &kit.label("ResumeCountdown", play, "3", {0, 60}, {200, 160}, 96);
+        kit.label("Caption", manager->ResumeCountdown->gameObject(), "The run goes on in", {0, 100}, {320, 36}, 22);
         manager->ResumeCountdown->gameObject().setActive(false);
         // A paid continue's carrots count down here as the run goes on.
         engine::GameObject& spend = kit.panel("CarrotSpend", play, {0, 150}, {170, 48}, kShade, false);

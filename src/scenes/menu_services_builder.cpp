@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"
 #include "platform/settings/settings.h"
@@ -64,12 +65,17 @@ engine::GameObject& buildExitPanel(SceneKit& kit, engine::GameObject& mainMenu, 
 engine::GameObject& buildTimedReward(SceneKit& kit, engine::GameObject& mainMenu, engine::GameObject& front,
                                      std::vector<engine::Ref<engine::GameObject>>& menuButtons) {
     engine::GameObject& holder = kit.object("TimedReward", mainMenu);
+    // The screen's size, so that the panel's dimming covers the whole menu.
+    holder.addComponent<engine::RectTransform>().stretchToParent();
     engine::GameObject& panel = popUp(kit, "Panel", holder, {0, 0}, {420, 420});
     addClosingAnimator(panel);
     auto& reward = holder.addComponent<RewardAfterTime>();
     kit.label("Title", panel, "Coins on the way", {0, 160}, {400, 50}, 28);
-    reward.MyTimerText = &kit.label("Timer", panel, "02:00", {0, 100}, {300, 50}, 30);
-    reward.Amount = &kit.label("Amount", panel, "50", {0, 45}, {300, 40}, 26);
+    // What the countdown counts down to, and the coins it brings, each beside its number.
+    kit.label("TimerCaption", panel, "Ready in", {-70, 100}, {180, 50}, 22).alignment = engine::TextAnchor::MiddleRight;
+    reward.MyTimerText = &kit.label("Timer", panel, "02:00", {102, 100}, {140, 50}, 30);
+    reward.MyTimerText->alignment = engine::TextAnchor::MiddleLeft;
+    reward.Amount = &kit.counter("Amount", panel, "coin", "50", {10, 45}, {110, 40}, 26);
     reward.confirmText = &kit.label("Confirm", panel, "", {0, 0}, {380, 36}, 20);
     reward.rewardVideoCoins = &kit.label("VideoCoins", panel, "", {0, -35}, {380, 36}, 18);
     engine::Button& take = kit.button("Take", panel, "Take", {-100, -100}, {180, 60}, call<&RewardAfterTime::GetReward>(reward), kGreen);

@@ -58,6 +58,7 @@ const std::vector<Screen>& screens() {
         {"settings", {"Canvas/MainMenu/Settings"}, {}, {}},
         {"privacy", {"Canvas/MainMenu/Privacy"}, {}, {}},
         {"rate us", {"Canvas/MainMenu/RateUs"}, {}, {}},
+        {"timed reward", {"Canvas/MainMenu/TimedReward/Panel"}, {}, {}},
         {"run",
          {"Canvas/MainGameData", "Canvas/MainGamePlay", "Canvas/MainGamePlay/MagnetBar", "Canvas/MainGamePlay/BoosterBar",
           "Canvas/MainGamePlay/HighScore"},
@@ -68,6 +69,8 @@ const std::vector<Screen>& screens() {
              engine::frames(rt, 72, 1.f / 60);
          }},
         {"pause", {"Canvas/MainGameData", "Canvas/MainGamePlay", "Canvas/PauseDialogue"}, {"Canvas/MainMenu"}, {}},
+        {"resume countdown", {"Canvas/MainGameData", "Canvas/MainGamePlay", "Canvas/MainGamePlay/ResumeCountdown"},
+         {"Canvas/MainMenu"}, {}},
         {"save me", {"Canvas/MainGameData", "Canvas/MainGamePlay", "Canvas/SaveMe"}, {"Canvas/MainMenu"}, {}},
         {"game over", {"Canvas/GameOver"}, {"Canvas/MainMenu"}, {}},
         {"game over progress",
@@ -194,7 +197,7 @@ protected:
 
     // A number is labelled by an icon or a text with letters on its own row, close beside it, or by
     // an icon right over or under it: a caption on another line (a button's title above its price)
-    // does not say what it counts.
+    // does not say what it counts, unless the number holds it (a countdown's caption over it).
     static bool besides(const Seen& number, const Seen& other, float scale) {
         if (other.kind != Seen::Icon &&
             !(other.kind == Seen::Text && std::regex_search(other.text->text, std::regex("[A-Za-z]{2}"))))
@@ -205,18 +208,21 @@ protected:
         const bool sameColumn = a.x < b.x + b.width && b.x < a.x + a.width;
         const float across = std::max(b.x - (a.x + a.width), a.x - (b.x + b.width));
         const float down = std::max(b.y - (a.y + a.height), a.y - (b.y + b.height));
-        return (sameRow && across <= 2.5f * em) || (other.kind == Seen::Icon && sameColumn && down <= em);
+        const bool owned = other.object->transform().parent() == &number.object->transform();
+        return (sameRow && across <= 2.5f * em) || ((other.kind == Seen::Icon || owned) && sameColumn && down <= em);
     }
 
-    // A number is labelled when its parent holds such an icon or caption, or when it is on a button
-    // whose own caption or icon says what the number is.
+    // A number is labelled when its parent or the number itself holds such an icon or caption, or
+    // when it is on a button whose own caption or icon says what the number is.
     static bool labelled(const Seen& number, const std::vector<Seen>& seen, float scale) {
         const engine::Transform* parent = number.object->transform().parent();
         const GameObject& holder = parent->gameObject();
         const bool onButton = holder.getComponent<engine::Button>() != nullptr;
         for (const Seen& other : seen) {
             if (&other == &number) continue;
-            const bool near = other.object->transform().parent() == parent || (onButton && isAncestor(holder, *other.object));
+            const bool near = other.object->transform().parent() == parent ||
+                              other.object->transform().parent() == &number.object->transform() ||
+                              (onButton && isAncestor(holder, *other.object));
             if (near && besides(number, other, scale)) return true;
         }
         return false;
