@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/animation/animation.h"
 #include "platform/engine/animation/animator.h"
@@ -42,11 +43,14 @@ using engine::vec3;
 namespace {
 
 constexpr int kHeroLayer = 8;
+// How far the unicorn's side reaches from its middle, its sprawled legs with it: what it lies on
+// when it has fallen on its side.
+constexpr float kFlank = 0.3f;
 
 // The runner's clips move its model (the child "Model"): a bob and a gallop while running, a lean
 // for the lane changes, a tuck for the jump, a crouch with the legs stretched out for the slide and a
-// tumble for the crash.
-void addRunnerClips(engine::Animation& player) {
+// tumble for the crash. `middle` is the middle of the body in the model's space.
+void addRunnerClips(engine::Animation& player, vec3 middle) {
     auto run = std::make_shared<engine::AnimationClip>("run", 0.4f, engine::WrapMode::Loop);
     run->position({{0, vec3(0)}, {0.2f, vec3(0, 0.08f, 0)}, {0.4f, vec3(0)}}, "Model");
     // Running is upright and full size, whatever clip was cut off before it (a crash, a slide).
@@ -61,14 +65,25 @@ void addRunnerClips(engine::Animation& player) {
         addGait(*c, Gait::Gallop);
         player.addClip(c);
     }
-    for (const char* name : {"jump1", "jump2", "roll"}) {
+    for (const char* name : {"jump1", "jump2"}) {
         auto c = std::make_shared<engine::AnimationClip>(name, 0.6f);
-        c->rotation({{0, vec3(0)}, {0.3f, vec3(std::string(name) == "roll" ? 180.f : -20.f, 0, 0)},
-                     {0.6f, vec3(std::string(name) == "roll" ? 360.f : 0.f, 0, 0)}},
-                    "Model");
+        c->rotation({{0, vec3(0)}, {0.3f, vec3(-20, 0, 0)}, {0.6f, vec3(0)}}, "Model");
         addGait(*c, Gait::Tuck);
         player.addClip(c);
     }
+    // A somersault about the middle of the body, not the hooves, which would swing the body
+    // under them: the model rises and shifts as it turns so that the middle stays where it is.
+    auto roll = std::make_shared<engine::AnimationClip>("roll", 0.6f);
+    std::vector<engine::ClipKey> turn, shift;
+    for (int step = 0; step <= 8; ++step) {
+        const float angle = 45.f * float(step);
+        turn.push_back({0.075f * float(step), vec3(angle, 0, 0)});
+        shift.push_back({0.075f * float(step), middle - engine::eulerToQuat(vec3(angle, 0, 0)) * middle});
+    }
+    roll->rotation(turn, "Model");
+    roll->position(shift, "Model");
+    addGait(*roll, Gait::Tuck);
+    player.addClip(roll);
     for (const char* name : {"slide1", "slide2"}) {
         auto c = std::make_shared<engine::AnimationClip>(name, 0.8f);
         c->scale({{0, vec3(1)}, {0.1f, vec3(1.1f, 0.55f, 1.1f)}, {0.7f, vec3(1.1f, 0.55f, 1.1f)}, {0.8f, vec3(1)}},
@@ -78,6 +93,8 @@ void addRunnerClips(engine::Animation& player) {
     }
     auto crash = std::make_shared<engine::AnimationClip>("crash", 1.0f);
     crash->rotation({{0, vec3(0)}, {0.4f, vec3(0, 0, 80)}, {1, vec3(0, 0, 90)}}, "Model");
+    // Lying on its side, on its flank rather than through it.
+    crash->position({{0, vec3(0)}, {0.4f, vec3(0, kFlank, 0)}, {1, vec3(0, kFlank, 0)}}, "Model");
     addGait(*crash, Gait::Sprawl);
     player.addClip(crash);
 }
@@ -136,7 +153,9 @@ BuiltRunner buildRunner(SceneKit& kit, const AssetNode& game, PoolTerrian& pool)
 
     auto& player = r.addComponent<engine::Animation>();
     player.playAutomatically = false;
-    addRunnerClips(player);
+    engine::vec3 bodyLow, bodyHigh;
+    built.unicornMeshes.body->bounds(bodyLow, bodyHigh);
+    addRunnerClips(player, (bodyLow + bodyHigh) * 0.5f);
     auto& animation = r.addComponent<AnimationController>();
     animation.anim = &player;
     animation.RunAnim = "run";

@@ -47,6 +47,56 @@ TEST_F(Models, EveryRunnerClipMovesTheLegsManeAndTail) {
     }
 }
 
+// The lowest point of the runner's model above the runner's feet, and the middle of its body, in
+// world space, in the pose its clips last wrote.
+struct ModelPose {
+    float lowest = 1e9f;
+    engine::vec3 bodyMiddle{0};
+};
+ModelPose poseOf(engine::GameObject& runner) {
+    ModelPose pose;
+    std::vector<engine::MeshRenderer*> parts;
+    runner.transform().find("Model")->gameObject().getComponentsInChildren(parts, true);  // hidden in the menu
+    for (engine::MeshRenderer* part : parts) {
+        if (!part->mesh) continue;
+        const glm::mat4 toWorld = part->transform().localToWorld();
+        for (const engine::vec3& v : part->mesh->vertices)
+            pose.lowest = std::min(pose.lowest, (toWorld * engine::vec4(v, 1)).y - runner.transform().position().y);
+        if (part->gameObject().name() == "Body") {
+            engine::vec3 low, high;
+            part->mesh->bounds(low, high);
+            pose.bodyMiddle = engine::vec3(toWorld * engine::vec4((low + high) * 0.5f, 1));
+        }
+    }
+    return pose;
+}
+
+// Every clip played on the ground keeps the model out of the ground; the somersault turns about
+// the middle of the body, so it neither swings the body under the hooves nor sinks it.
+TEST_F(Models, GroundClipsStayAboveTheGroundAndTheSomersaultTurnsAboutTheBody) {
+    engine::GameObject* runner = game.runtime().findWithTag("Player");
+    ASSERT_NE(runner, nullptr);
+    auto* player = runner->getComponent<engine::Animation>();
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(runner->transform().find("Model/Body"), nullptr);
+    for (const char* name : {"run", "left", "right", "slide1", "slide2", "crash", "roll"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(player->play(name));
+        engine::AnimationState* state = player->state(name);
+        engine::vec3 start{0};
+        for (int step = 0; step <= 12; ++step) {
+            state->time = state->length() * float(step) / 12;
+            player->sample();
+            const ModelPose pose = poseOf(*runner);
+            if (step == 0) start = pose.bodyMiddle;
+            if (std::string(name) == "roll")
+                EXPECT_LT(glm::length(pose.bodyMiddle - start), 0.1f) << "at " << state->time << " s";
+            else
+                EXPECT_GT(pose.lowest, -0.05f) << "at " << state->time << " s";
+        }
+    }
+}
+
 TEST_F(Models, TheTwelveLooksDifferInCoatManeOrHorn) {
     std::vector<ActivePickedUnicorn*> dressers;
     game.runtime().findObjectsOfType(dressers, true);
