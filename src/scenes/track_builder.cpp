@@ -83,7 +83,7 @@ struct TrackBuilder::Look {
 
 TrackBuilder::TrackBuilder(SceneKit& kit, const AssetNode& content, const AssetNode& tuning)
     : kit_(kit), content_(content), laneWidth_(tuning["laneWidth"].asFloat(0.1f, 100)),
-      slideSpeed_(tuning["trackSlideFactor"].asFloat(0.001f, 100)) {}
+      slideSpeed_(tuning["trackSlideFactor"].asFloat(0.001f, 100)), water_(makeWaterDetail(laneWidth_)) {}
 
 BuiltTrack TrackBuilder::build() {
     BuiltTrack built;
@@ -264,8 +264,9 @@ void TrackBuilder::buildGround(engine::GameObject& patch, const AssetNode& rows,
             if (gap.kind == 'W') {
                 // Its top lies above the road's underside and its ends reach under the road on
                 // either side: no line of sight slips under the edge of the road past the water.
-                kit_.shape("WaterSurface", &ground.transform(), PrimitiveShape::Box, kWater,
-                           vec3(x, -kGroundDepth - 0.05f, mid), vec3(laneWidth_, 0.2f, span + 1));
+                lay(kit_.shape("WaterSurface", &ground.transform(), PrimitiveShape::Box, kWater,
+                               vec3(x, -kGroundDepth - 0.05f, mid), vec3(laneWidth_, 0.2f, span + 1)),
+                    water_);
                 // The water reaches up past the road's level: a runner that does not jump the gap is
                 // in it however fast it crosses, and one on the ground at either edge is not.
                 engine::GameObject& water = kit_.object("Water", deadly, vec3(x, kPitTop - kPitDepth / 2, mid));
@@ -277,7 +278,7 @@ void TrackBuilder::buildGround(engine::GameObject& patch, const AssetNode& rows,
                 engine::GameObject& section =
                     kit_.shape("CollapsingRoad", &ground.transform(), PrimitiveShape::Box, {0.6f, 0.45f, 0.3f, 1},
                                vec3(x, -kGroundDepth / 2, mid), vec3(laneWidth_ * 0.96f, kGroundDepth, span));
-                models_.dress(section, models_.collapsingRoad, {0.78f, 0.62f, 0.45f, 1});
+                models_.dress(section, models_.collapsingRoad, {0.8f, 0.74f, 0.66f, 1});
                 SceneKit::solid(section);
                 auto& gift = section.addComponent<RoadGifts>();
                 gift.parentTran = &section;

@@ -65,4 +65,5 @@ private:
     engine::MaterialHandle tramLamps_;
     float laneWidth_;
     float slideSpeed_;
+    GroundDetail water_;  // after the lane width it is made for
 };

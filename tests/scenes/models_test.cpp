@@ -97,6 +97,26 @@ TEST_F(Models, GroundClipsStayAboveTheGroundAndTheSomersaultTurnsAboutTheBody) {
     }
 }
 
+// Water in a gap of the road reads as water, not as a flat blue box: its surface is rippled.
+TEST_F(Models, WaterInTheGapsIsRippled) {
+    std::vector<engine::MeshRenderer*> renderers;
+    game.runtime().findObjectsOfType(renderers, true);
+    int surfaces = 0;
+    for (engine::MeshRenderer* r : renderers) {
+        if (r->gameObject().name() != "WaterSurface") continue;
+        ++surfaces;
+        const engine::TextureHandle& detail = r->material->detailTexture();
+        ASSERT_NE(detail, nullptr);
+        float low = 1, high = 0;
+        for (const engine::Color& c : detail->getPixels()) {
+            low = std::min(low, c.g);
+            high = std::max(high, c.g);
+        }
+        EXPECT_GT(high - low, 0.25f) << "the water's ripples are too faint to see";
+    }
+    EXPECT_GT(surfaces, 3);
+}
+
 TEST_F(Models, TheTwelveLooksDifferInCoatManeOrHorn) {
     std::vector<ActivePickedUnicorn*> dressers;
     game.runtime().findObjectsOfType(dressers, true);

@@ -115,3 +115,13 @@ GroundTextures makeGroundTextures(std::string_view scenery, float laneWidth) {
     });
     return {{dirt, {laneWidth, laneWidth}}, {grass, {3, 3}}};
 }
+
+GroundDetail makeWaterDetail(float laneWidth) {
+    auto water = paint("Water", [](float u, float v) {
+        const float ripple = std::sin(6.2831853f * (3 * v + 0.35f * std::sin(6.2831853f * u)));
+        const float value =
+            0.5f + 0.09f * ripple + 0.04f * grain(u, v, 4, 51) + 0.25f * specks(u, v, 6, 0.015f, 52);
+        return vec3(value * 0.95f, value, value * 1.05f);
+    });
+    return {water, {laneWidth, 2}};
+}

@@ -1,7 +1,7 @@
 #pragma once
 // The ground's detail of each look of the track, made in code: asphalt with dashed lane lines and
 // paving slabs for the city, a needle-strewn earth path and mossy floor for the forest, a dirt
-// path and grass for the meadow. Each texture shades its surface's colour (mid grey leaves it as
+// path and grass for the meadow, and rippled water for the gaps. Each texture shades its surface's colour (mid grey leaves it as
 // it is) and repeats seamlessly every `tile` units along the surface's x and z.
 
 #include <string_view>
@@ -20,3 +20,6 @@ struct GroundTextures {
 
 // "city", "forest" or "meadow"; `laneWidth` spans one lane's texture across.
 GroundTextures makeGroundTextures(std::string_view scenery, float laneWidth);
+
+// The water in a gap of the road: ripples across the lane and a few glints.
+GroundDetail makeWaterDetail(float laneWidth);

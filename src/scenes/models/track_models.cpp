@@ -144,13 +144,23 @@ engine::MeshHandle cartMesh() {
     return b.build();
 }
 
-// A road section about to give way: the slab with dark cracks across its top.
+// A road section about to give way: the slab broken by cracks spreading from its middle, with
+// yellow and black warning bands across both ends.
 engine::MeshHandle collapsingRoadMesh() {
     MeshBuilder b("CollapsingRoad");
     b.uv(cell(Concrete)).box({0, 0, 0}, {1, 1, 1});
-    b.uv(cell(DarkGrey));
-    const float cracks[][3] = {{-0.2f, -0.3f, 30}, {0.15f, 0.05f, -40}, {-0.05f, 0.32f, 15}, {0.3f, -0.12f, 70}};
-    for (const auto& c : cracks) b.at({c[0], 0.5f, c[1]}, turn({0, c[2], 0})).box({0, 0, 0}, {0.5f, 0.02f, 0.025f});
+    b.uv(cell(Black));
+    const float spokes[] = {10, 75, 140, 200, 255, 320};
+    for (const float a : spokes) {
+        const float r = glm::radians(a);
+        b.at({0.2f * std::cos(r), 0.5f, 0.2f * std::sin(r)}, turn({0, -a, 0})).box({0, 0, 0}, {0.4f, 0.02f, 0.03f});
+    }
+    const float cracks[][3] = {{-0.3f, -0.25f, 30}, {0.28f, 0.22f, -40}, {-0.25f, 0.28f, 15}, {0.3f, -0.2f, 70}};
+    for (const auto& c : cracks) b.at({c[0], 0.5f, c[1]}, turn({0, c[2], 0})).box({0, 0, 0}, {0.25f, 0.02f, 0.025f});
+    b.at(vec3(0));
+    for (const float z : {-0.45f, 0.45f})
+        for (int i = 0; i < 6; ++i)
+            b.uv(cell(i % 2 ? Black : Yellow)).box({-0.5f + (float(i) + 0.5f) / 6, 0.5f, z}, {1.0f / 6, 0.03f, 0.08f});
     return b.build();
 }
 
