@@ -331,12 +331,18 @@ void TrackBuilder::buildScenery(engine::GameObject& patch, float length, const L
                                          vec3(2, h, 2)),
                               models_.pine, {0.8f + 0.1f * float(n % 3), 1, 0.85f, 1});
             } else {
-                models_.dress(kit_.shape("Bush", t, PrimitiveShape::Sphere, engine::Color::white(), vec3(x, 0.4f, z),
-                                         vec3(1.4f, 1, 1.4f)),
-                              models_.bush);
-                if (n % 2 == 0)
-                    kit_.shape("Flower", t, PrimitiveShape::Sphere, {0.95f, 0.5f, 0.8f, 1}, vec3(x - side, 0.2f, z + 2),
-                               vec3(0.4f));
+                // Bushes, now and then a round tree a little further out, and clumps of flowers.
+                if ((n + int(side + 1)) % 4 == 1)
+                    models_.dress(kit_.shape("Tree", t, PrimitiveShape::Sphere, engine::Color::white(),
+                                             vec3(x + 2 * side, 1.6f, z), vec3(2.4f, 3.2f, 2.4f)),
+                                  models_.meadowTree);
+                else
+                    models_.dress(kit_.shape("Bush", t, PrimitiveShape::Sphere, engine::Color::white(), vec3(x, 0.4f, z),
+                                             vec3(1.4f, 1, 1.4f)),
+                                  models_.bush);
+                models_.dress(kit_.shape("Flower", t, PrimitiveShape::Sphere, engine::Color::white(),
+                                         vec3(x - side * float(1 + n % 2), 0.4f, z + 2 + float(n % 3)), vec3(1.3f, 0.8f, 1.3f)),
+                              models_.flowers);
             }
         }
     }

@@ -15,7 +15,7 @@ namespace {
 
 enum Cell {
     Gold, GoldDark, Red, White, DarkGrey, Yellow, Black, Bark, Leaf, LeafDark, Orange, Silver, Purple, Glass,
-    Concrete, Lamp, WoodLight, kCells
+    Concrete, Lamp, WoodLight, Pink, Lilac, kCells
 };
 
 const engine::Color kPalette[kCells] = {
@@ -23,7 +23,7 @@ const engine::Color kPalette[kCells] = {
     {0.25f, 0.26f, 0.3f, 1},  {1.0f, 0.84f, 0.1f, 1},  {0.1f, 0.1f, 0.12f, 1},  {0.45f, 0.3f, 0.17f, 1},
     {0.22f, 0.62f, 0.25f, 1}, {0.12f, 0.45f, 0.2f, 1}, {1.0f, 0.5f, 0.08f, 1},  {0.85f, 0.87f, 0.9f, 1},
     {0.62f, 0.25f, 0.95f, 1}, {0.55f, 0.8f, 0.95f, 1}, {0.82f, 0.8f, 0.76f, 1}, {1.0f, 0.97f, 0.7f, 1},
-    {0.85f, 0.68f, 0.45f, 1}};
+    {0.85f, 0.68f, 0.45f, 1}, {0.98f, 0.55f, 0.78f, 1}, {0.72f, 0.55f, 0.98f, 1}};
 
 vec2 cell(Cell c) { return {(float(c) + 0.5f) / float(kCells), 0.5f}; }
 
@@ -196,12 +196,44 @@ engine::MeshHandle bushMesh() {
     return b.build();
 }
 
+// A meadow tree: a short trunk under a round, leafy crown.
+engine::MeshHandle meadowTreeMesh() {
+    MeshBuilder b("MeadowTree");
+    b.uv(cell(Bark)).cylinder({0, -0.5f, 0}, 0.07f, 0.5f, 6);
+    b.uv(cell(Leaf)).ellipsoid({0, 0.15f, 0}, {0.38f, 0.3f, 0.38f}, 5, 8);
+    b.uv(cell(LeafDark)).ellipsoid({0.18f, 0.25f, 0.12f}, vec3(0.22f), 4, 7).ellipsoid({-0.17f, 0.28f, -0.1f}, vec3(0.2f), 4, 7);
+    return b.build();
+}
+
+// A clump of three flowers, pink, white and lilac, each a five-petalled head on its stem.
+engine::MeshHandle flowersMesh() {
+    MeshBuilder b("Flowers");
+    std::vector<vec2> petals;
+    for (int i = 0; i < 20; ++i) {
+        const float a = 2 * 3.14159265f * float(i) / 20;
+        const float r = 0.1f + 0.2f * std::abs(std::cos(2.5f * a));  // five rounded lobes
+        petals.emplace_back(r * std::cos(a), r * std::sin(a));
+    }
+    const struct {
+        vec3 at;
+        Cell petal;
+    } heads[] = {{{0, 0.3f, 0}, Pink}, {{0.35f, 0.1f, 0.2f}, White}, {{-0.3f, 0.2f, -0.25f}, Lilac}};
+    for (const auto& h : heads) {
+        b.at(vec3(0)).uv(cell(Leaf)).cylinder({h.at.x, -0.5f, h.at.z}, 0.025f, h.at.y + 0.5f, 4);
+        // Turned up and a little back, toward the runner coming along the track.
+        b.at(h.at, turn({-130, 0, 0})).uv(cell(h.petal)).prism({0, 0, 0}, petals, 0.05f);
+        b.at(h.at).uv(cell(Yellow)).ellipsoid({0, 0.03f, -0.03f}, {0.08f, 0.06f, 0.08f}, 3, 6);
+    }
+    return b.build();
+}
+
 }  // namespace
 
 TrackModels::TrackModels()
     : coin(coinMesh()), apple(appleMesh()), carrot(carrotMesh()), magnet(magnetMesh()), booster(boosterMesh()), block(blockMesh()),
       lowBar(lowBarMesh()), highBar(highBarMesh()), log(logMesh()), crown(crownMesh()), cart(cartMesh()),
-      collapsingRoad(collapsingRoadMesh()), building(buildingMesh()), pine(pineMesh()), bush(bushMesh()) {
+      collapsingRoad(collapsingRoadMesh()), building(buildingMesh()), pine(pineMesh()), bush(bushMesh()),
+      meadowTree(meadowTreeMesh()), flowers(flowersMesh()) {
     palette = engine::Texture2D::create(kCells, 1, engine::TextureFormat::RGBA32, false);
     palette->setName("TrackPalette");
     palette->setFilterMode(engine::FilterMode::Point);  // every part samples its cell's centre

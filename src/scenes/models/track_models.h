@@ -19,8 +19,8 @@ struct TrackModels {
     engine::MeshHandle magnet, booster;
     // Hurdles and ground, within a unit box (a log along x).
     engine::MeshHandle block, lowBar, highBar, log, crown, cart, collapsingRoad;
-    // Scenery: a building, a pine's tiers, a bush.
-    engine::MeshHandle building, pine, bush;
+    // Scenery: a building, a pine's tiers, a bush, a round tree of the meadow, a clump of flowers.
+    engine::MeshHandle building, pine, bush, meadowTree, flowers;
 
     // Gives `o` the mesh, coloured from the palette and tinted.
     void dress(engine::GameObject& o, const engine::MeshHandle& mesh, engine::Color tint = engine::Color::white()) const;
