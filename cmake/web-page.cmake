@@ -16,7 +16,8 @@ set_target_properties(unicorn-run PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${UNICORN
 set(fonts /usr/share/fonts/truetype/dejavu)
 target_link_options(unicorn-run PRIVATE
   -Os -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
-  "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']" "-sEXPORTED_FUNCTIONS=['_main','_ntohs','_htons']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall']"
+  "-sEXPORTED_FUNCTIONS=['_main','_ntohs','_htons','_unicorn_query']"
   # SDL2's browser audio resumes its audio context on the first touch or key through this.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${page}/library_functions.json"
   --use-preload-plugins "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"

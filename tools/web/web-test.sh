@@ -23,7 +23,7 @@ log=$out/server.log
 WEB_SERVE_QUIET=1 "$here/serve.py" "$web" 0 >"$log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
+for _ in $(seq 300); do
   grep -q "^Serving" "$log" && break
   sleep 0.1
 done

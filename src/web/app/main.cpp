@@ -21,6 +21,7 @@
 #include "desktop/desktop_app.h"
 #include "frame_kind.h"
 #include "game_host.h"
+#include "page_query.h"
 #include "platform/engine/log.h"
 #include "program_boot.h"
 #include "run_stats.h"
@@ -41,7 +42,11 @@ EM_JS(void, reportToPage, (const char* what, const char* text), {
 
 struct BrowserSession {
     BrowserSession(const CommandLine& o, uint64_t s)
-        : options(o), seed(s), host({o.dataDir.empty() ? kDataFolder : o.dataDir, o.fps, s}, boot(o)), storage(host) {}
+        : options(o),
+          seed(s),
+          host({o.dataDir.empty() ? kDataFolder : o.dataDir, o.fps, s}, boot(o)),
+          storage(host),
+          query(host) {}
 
     // The program's boot, on a runtime that says it runs in a browser.
     static GameHost::Boot boot(const CommandLine& o) {
@@ -55,12 +60,14 @@ struct BrowserSession {
     uint64_t seed;
     GameHost host;
     StorageSync storage;
+    PageQuery query;
     RunStats stats;
     std::optional<Autoplay> bot;
     std::unique_ptr<desktop::WindowSession> window;
     desktop::FrameReport report;
     std::chrono::steady_clock::time_point wallStart;
     bool firstFrame = true;
+    bool stopped = false;
     std::optional<desktop::FrameKind> shownKind;  // what the page was last told the game shows
 };
 
@@ -74,6 +81,7 @@ void finish(BrowserSession& s) {
     const std::string runs = s.stats.json();
     s.host.setAfterFrame(nullptr);
     s.host.stop();
+    s.stopped = true;
     printSummaryLine(s.host, s.seed, wall, runs);
     s.storage.flush();
     reportToPage("stopped", s.host.progressUnsaved() ? "unsaved" : "saved");
@@ -133,6 +141,16 @@ int start(const CommandLine& options) {
 }
 
 }  // namespace
+
+// The page's window into the running game (page_query.h); the answer lasts until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* unicorn_query(const char* expr) {
+    static std::string answer;
+    if (!session || session->stopped)
+        answer = R"({"error": "the game is not running"})";
+    else
+        answer = session->query.answer(expr ? expr : "");
+    return answer.c_str();
+}
 
 int main(int argc, char** argv) {
     setenv("UNICORN_ASSETS", kAssetsFolder, 1);

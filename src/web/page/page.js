@@ -50,7 +50,16 @@
     });
   }
 
-  // Each icons/NAME.svg of the content is drawn by the browser into NAME.svg.rgba beside it.
+  // Each icons/NAME.svg of the content is drawn by the browser into NAME.svg.rgba beside it, on
+  // one canvas kept in memory (read back from a GPU canvas, each icon would wait for the GPU).
+  let iconCanvas = null;
+  function iconContext() {
+    if (!iconCanvas) {
+      iconCanvas = document.createElement('canvas');
+      iconCanvas.width = iconCanvas.height = iconSize;
+    }
+    return iconCanvas.getContext('2d', {willReadFrequently: true});
+  }
   const svgIcons = {
     canHandle: (name) => /\/icons\/[^/]+\.svg$/.test(name),
     handle: (bytes, name, onload) => {
@@ -58,9 +67,8 @@
       const image = new Image();
       const done = () => { URL.revokeObjectURL(url); onload(bytes); };
       image.onload = () => {
-        const canvas = document.createElement('canvas');
-        canvas.width = canvas.height = iconSize;
-        const context = canvas.getContext('2d');
+        const context = iconContext();
+        context.clearRect(0, 0, iconSize, iconSize);
         context.drawImage(image, 0, 0, iconSize, iconSize);
         FS.writeFile(name + '.rgba', context.getImageData(0, 0, iconSize, iconSize).data);
         done();
@@ -106,7 +114,36 @@
     },
   };
 
-  document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') syncStorage(); });
+  // Reads the running game as a scenario's checks do (page_query.h): unicornQuery('state.IsGameStarted').
+  window.unicornQuery = (expr) => {
+    const answer = JSON.parse(Module.ccall('unicorn_query', 'string', ['string'], [expr]));
+    if ('error' in answer) throw new Error(answer.error);
+    return answer.value;
+  };
+
+  // Sound: browsers start SDL's audio context (made once the first screen is up) only from a
+  // touch's end, a click or a key (a touch's start does not count, and the module listens for that
+  // one only), and the page holds it while hidden, as a phone's app goes quiet in the background.
+  const audioContext = () => Module.SDL2 && Module.SDL2.audioContext;
+  let soundWhenShown = false;
+  function startSound() {
+    const context = audioContext();
+    if (context && context.state === 'suspended' && !document.hidden) context.resume();
+  }
+  for (const type of ['touchend', 'pointerup', 'mousedown', 'keydown'])
+    document.addEventListener(type, startSound, {capture: true});
+
+  document.addEventListener('visibilitychange', () => {
+    const context = audioContext();
+    if (document.visibilityState === 'hidden') {
+      syncStorage();
+      soundWhenShown = !!context && context.state === 'running';
+      if (soundWhenShown) context.suspend();
+    } else if (soundWhenShown) {
+      soundWhenShown = false;
+      context.resume();
+    }
+  });
   window.addEventListener('pagehide', syncStorage);
   // The game's own fingers: no page scrolling, zooming or long-press menus over it.
   for (const type of ['touchstart', 'touchmove', 'gesturestart'])

@@ -1,6 +1,8 @@
 // The browser build in headless Chromium, checked against the native program (make web-test):
 // the bot's seeded game gives the same summary, a run shows the track, the stored game survives
-// reloads, the page starts offline after its first visit, and a broken content file is caught.
+// reloads, a player's first touch starts the sound and a hidden page pauses the run, the page
+// starts offline after its first visit, a broken content file is caught, and the download keeps
+// to its sizes.
 //   NATIVE=path/to/unicorn-run OUT=folder node web-test.mjs http://127.0.0.1:PORT/
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
@@ -26,12 +28,14 @@ function check(name, ok, detail = '') {
 const withoutWall = (summary) => summary && summary.replace(/"wall_seconds":[0-9.]+,/, '');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// `page`: a page, or a function that evaluates in one (gestureFree).
 async function waitFor(page, test, timeoutMs, what) {
+  const evaluate = typeof page === 'function' ? page : (f) => page.evaluate(f);
   const end = Date.now() + timeoutMs;
   for (;;) {
-    const value = await page.evaluate(test);
+    const value = await evaluate(test);
     if (value) return value;
-    const error = await page.evaluate(() => window.unicornError);
+    const error = await evaluate(() => window.unicornError);
     if (error) throw new Error(`${what}: the page reported "${error}"`);
     if (Date.now() > end) throw new Error(`${what}: not within ${timeoutMs / 1000} s`);
     await sleep(250);
@@ -103,6 +107,13 @@ const storeFiles = (page, files) => page.evaluate((files) => new Promise((resolv
   };
 }), files);
 
+// Puts files in the browser's storage from a page of the site that runs no game, so that no game's
+// own sync (as its page is hidden) writes over them.
+async function replaceStoredFiles(page, files) {
+  await page.goto(base + 'manifest.webmanifest');
+  await storeFiles(page, files);
+}
+
 // Reads or changes the stored settings with Python's sqlite3, on a copy of the stored files.
 function settingsSql(files, sql) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'unicorn-web-test-'));
@@ -121,19 +132,107 @@ print(rows[0][0] if rows else "")`, path.join(folder, 'settings.sqlite'), sql]).
   return { result, db };
 }
 
-async function open(context, query, size) {
+// Playwright's own evaluate counts as a gesture of the user, which would let the page start its
+// sound at once: the player's page is read through the DevTools protocol without one.
+async function gestureFree(context, page) {
+  const session = await context.newCDPSession(page);
+  return async (f, arg) => {
+    const { result, exceptionDetails } = await session.send('Runtime.evaluate',
+      { expression: `(${f})(${JSON.stringify(arg)})`, returnByValue: true, awaitPromise: true });
+    if (exceptionDetails) throw new Error(exceptionDetails.exception?.description || exceptionDetails.text);
+    return result.value;
+  };
+}
+
+// What the game says of itself through the page (page_query.h): a scenario's expression, or
+// centre.PATH for where a tap reaches a button. `read` evaluates in the page (gestureFree).
+const query = (read, expr) => read((expr) => {
+  try { return window.unicornQuery(expr); } catch (e) { return 'error: ' + e.message; }
+}, expr);
+async function waitForQuery(read, expr, value, ms) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const got = await query(read, expr);
+    if (got === value) return got;
+    if (Date.now() > end) throw new Error(`${expr} is ${got}, not ${value}, after ${ms / 1000} s`);
+    await sleep(100);
+  }
+}
+
+// A finger's tap on a button of the game, where the canvas shows it.
+async function tapButton(page, read, path) {
+  const centre = await query(read, 'centre.' + path);
+  if (centre.startsWith('error')) throw new Error(`no tap on ${path}: ${centre}`);
+  const [x, y] = centre.split(',').map(Number);
+  const at = await read(([x, y]) => {
+    const canvas = document.getElementById('canvas'), box = canvas.getBoundingClientRect();
+    return [box.left + x * box.width / canvas.width, box.top + y * box.height / canvas.height];
+  }, [x, y]);
+  await page.touchscreen.tap(at[0], at[1]);
+}
+
+// A finger's swipe across the canvas, `dx` CSS pixels (a third of the phone's width) over a tenth
+// of a second.
+async function swipe(context, page, dx) {
+  const session = await context.newCDPSession(page);
+  const x = phone.width / 2, y = phone.height / 2;
+  const touch = (type, x) => session.send('Input.dispatchTouchEvent',
+    { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+  await touch('touchStart', x);
+  for (let step = 1; step <= 5; step++) {
+    await sleep(20);
+    await touch('touchMove', x + dx * step / 5);
+  }
+  await touch('touchEnd', x + dx);
+  await session.detach();
+}
+
+// The page's sound as the browser plays it: SDL's audio context, and what its script node
+// hands the browser (blocks of samples, and the loudest of them since the last look).
+const listenToSound = () => {
+  window.unicornHeard = { blocks: 0, peak: 0 };
+  const create = AudioContext.prototype.createScriptProcessor;
+  AudioContext.prototype.createScriptProcessor = function (...args) {
+    const node = create.apply(this, args);
+    let handler = null;
+    Object.defineProperty(node, 'onaudioprocess', { get: () => handler, set: (h) => { handler = h; } });
+    node.addEventListener('audioprocess', (e) => {
+      if (handler) handler(e);
+      window.unicornHeard.blocks++;
+      for (let c = 0; c < e.outputBuffer.numberOfChannels; c++)
+        for (const v of e.outputBuffer.getChannelData(c)) window.unicornHeard.peak = Math.max(window.unicornHeard.peak, Math.abs(v));
+    });
+    return node;
+  };
+};
+const sound = (read) => read(() => {
+  const context = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+  const heard = { ...window.unicornHeard };
+  window.unicornHeard.peak = 0;
+  return { state: context ? context.state : 'none', time: context ? context.currentTime : 0, ...heard };
+});
+
+// The page hidden and shown again as a phone does when the player leaves for another app.
+const setHidden = (read, hidden) => read((hidden) => {
+  Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+
+async function open(context, search, size) {
   const page = await context.newPage();
   await page.setViewportSize(size);
   const log = [];
   page.on('console', (m) => log.push(m.text()));
   page.on('pageerror', (e) => log.push('page error: ' + e.message));
-  await page.goto(base + query);
+  await page.goto(base + search);
   return { page, log };
 }
 
 const browser = await chromium.launch({
   executablePath: chromiumPath,
-  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
+  // Sound waits for the player's first touch or key, as on a phone.
+  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--autoplay-policy=document-user-activation-required'],
 });
 const report = {};
 try {
@@ -148,6 +247,7 @@ try {
   const { page, log } = await open(context, `?autoplay&seed=${seed}&seconds=${seconds}`, phone);
   const firstFrame = await waitFor(page, () => window.unicornFirstFrameMs, 30000, 'first frame');
   report.firstFrameSeconds = +(firstFrame / 1000).toFixed(2);
+  check('the first frame comes within 3 s of the page load', report.firstFrameSeconds <= 3, `${report.firstFrameSeconds} s`);
   await waitFor(page, () => window.unicornShowing === 'in-run', 240000, 'a run');
   await sleep(4000);
   const shot = await page.screenshot({ path: path.join(out, 'run-540x960.png') });
@@ -169,16 +269,75 @@ try {
   // Stored as an int, as the consent is.
   const changed = settingsSql(files, `INSERT OR REPLACE INTO settings (key, kind, value)
     SELECT 'TotalCoins', kind, ${balance} FROM settings WHERE key = 'PrivacyAccept'`);
-  await storeFiles(page, { '/data/settings.sqlite': changed.db, '/data/settings.sqlite-wal': null, '/data/settings.sqlite-shm': null });
+  await replaceStoredFiles(page, { '/data/settings.sqlite': changed.db, '/data/settings.sqlite-wal': null, '/data/settings.sqlite-shm': null });
   for (const round of [1, 2]) {
     await page.goto(base + '?seconds=2');
     const after = await waitFor(page, () => window.unicornSummary, 60000, 'the summary after a reload');
     const coins = JSON.parse(after).balance_coins;
     check(`reload ${round} keeps the stored balance`, coins === balance, `balance_coins ${coins}`);
   }
+  // What the next section starts from: consent given and the tutorial done.
+  const tutorialDone = settingsSql(await storedFiles(page), `INSERT OR REPLACE INTO settings (key, kind, value)
+    SELECT 'Tutorial', kind, 1 FROM settings WHERE key = 'PrivacyAccept'`).db;
   await page.close();
 
-  // 3. After the first visit the page starts with no network at all.
+  // 3. A player on a phone: the sound starts with the first touch, and a run pauses when the page
+  // is hidden and waits for Resume when it is shown again.
+  const phoneContext = await browser.newContext({ hasTouch: true, isMobile: true, viewport: phone });
+  await phoneContext.addInitScript(listenToSound);
+  const setup = await phoneContext.newPage();
+  await setup.goto(base + '?seconds=1');
+  await waitFor(setup, () => window.unicornStopped && window.unicornLastSync, 60000, 'a first visit');
+  await replaceStoredFiles(setup, { '/data/settings.sqlite': tutorialDone, '/data/settings.sqlite-wal': null, '/data/settings.sqlite-shm': null });
+  await setup.close();
+  const { page: player, log: playerLog } = await open(phoneContext, '?ads=off&seed=' + seed, phone);
+  const read = await gestureFree(phoneContext, player);
+  try {
+    await waitFor(read, () => window.Module && Module.SDL2 && Module.SDL2.audioContext, 30000, 'the sound');
+    await waitForQuery(read, 'interactable.Canvas/MainMenu/Menu/TapToPlay', '1', 60000);
+    const before = await sound(read);
+    check('no sound before the first touch', before.state === 'suspended' && before.blocks === 0,
+      `audio context ${before.state}, ${before.blocks} blocks played`);
+    await tapButton(player, read, 'Canvas/MainMenu/Menu/TapToPlay');
+    await waitForQuery(read, 'state.IsGameStarted', '1', 5000);
+    await sleep(2000);
+    const after = await sound(read);
+    check('the first touch starts the run and its sound', after.state === 'running' && after.blocks > 10 && after.peak > 0.01,
+      `audio context ${after.state} at ${after.time.toFixed(2)} s, ${after.blocks} blocks played, peak ${after.peak.toFixed(3)}`);
+
+    await setHidden(read, true);
+    await sleep(1000);
+    const hidden = { started: await query(read, 'state.IsGameStarted'), dialogue: await query(read, 'active.Canvas/PauseDialogue'),
+                     sound: (await sound(read)).state };
+    check('hiding the page pauses the run and its sound', hidden.started === '0' && hidden.dialogue === '1' &&
+      hidden.sound === 'suspended', JSON.stringify(hidden));
+    const score = await query(read, 'state.CurrentScore');
+    await setHidden(read, false);
+    await sleep(2000);
+    const shown = { started: await query(read, 'state.IsGameStarted'), dialogue: await query(read, 'active.Canvas/PauseDialogue'),
+                    score: await query(read, 'state.CurrentScore'), sound: (await sound(read)).state };
+    check('shown again, the run waits for Resume', shown.started === '0' && shown.dialogue === '1' &&
+      shown.score === score && shown.sound === 'running', JSON.stringify(shown));
+    await tapButton(player, read, 'Canvas/PauseDialogue/Resume');
+    await waitForQuery(read, 'active.Canvas/PauseDialogue', '0', 2000);
+    const counting = await query(read, 'state.IsGameStarted');
+    await waitForQuery(read, 'state.IsGameStarted', '1', 6000);
+    check('Resume counts down, then the run goes on', counting === '0', `running during the count-down: ${counting}`);
+    const lane = Number(await query(read, 'runner.targetLane'));
+    const toward = lane > 0 ? -1 : 1;
+    await swipe(phoneContext, player, toward * phone.width / 3);
+    await sleep(500);
+    const swiped = Number(await query(read, 'runner.targetLane'));
+    check('a finger\'s swipe changes lane', swiped === lane + toward, `lane ${lane}, then ${swiped}`);
+    await player.screenshot({ path: path.join(out, 'resumed-540x960.png') });
+  } catch (e) {
+    check('a player\'s run in the phone-sized page', false, e.message);
+    await player.screenshot({ path: path.join(out, 'player-540x960.png') }).catch(() => {});
+    fs.writeFileSync(path.join(out, 'player.log'), playerLog.join('\n') + '\n');
+  }
+  await phoneContext.close();
+
+  // 4. After the first visit the page starts with no network at all.
   const offline = await context.newPage();
   await offline.goto(base + '?seconds=1');
   await offline.evaluate(() => navigator.serviceWorker.ready);
@@ -193,7 +352,7 @@ try {
   await context.setOffline(false);
   await context.close();
 
-  // 4. A broken content file is caught and said, in the browser as on the desktop: the packed
+  // 5. A broken content file is caught and said, in the browser as on the desktop: the packed
   // first_scene.json gets a stray first byte on its way to the page.
   const script = await (await fetch(base + 'unicorn-run.js')).text();
   const entry = script.match(/"filename":\s*"\/assets\/first_scene\.json",\s*"start":\s*(\d+)/);
@@ -225,8 +384,12 @@ try {
     compressed += gz;
   }
   report.downloadGzipBytes = compressed;
+  const module = report.files['unicorn-run.wasm'], mb = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
+  check('the module is at most 5 MB, 2 MB compressed', module.bytes <= 5e6 && module.gzip <= 2e6,
+    `${mb(module.bytes)}, ${mb(module.gzip)} gzip`);
+  check('the whole download is at most 4 MB compressed', compressed <= 4e6, `${mb(compressed)} gzip`);
 
-  // 5. The desktop-sized page.
+  // 6. The desktop-sized page.
   const wide = await browser.newContext();
   const { page: widePage } = await open(wide, `?autoplay&seed=${seed}`, desktop);
   await waitFor(widePage, () => window.unicornShowing === 'in-run', 240000, 'a run at desktop size');
