@@ -4,17 +4,11 @@
 // difference of the two medians is what the cards' model pass costs a frame.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <string>
 #include <vector>
 
-#include "game_host.h"
 #include "platform/engine/ui/model_view.h"
 #include "platform/engine/ui/press_button.h"
-#include "platform/settings/settings.h"
-#include "scenes/game_scenes.h"
 #include "window_frames.h"
 
 namespace {
@@ -24,15 +18,10 @@ constexpr size_t kFrames = 600;
 void CarouselFrame(benchmark::State& state) {
     const bool models = state.range(0) != 0;
     for (auto _ : state) {
-        const auto folder = std::filesystem::temp_directory_path() / ("unicorn-carousel-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
-        GameHost host({folder.string(), 60, 1}, [](engine::Runtime& rt) { bootGame(rt, defaultAssetsFolder()); });
-        host.start();
-        for (const char* key : {"Tutorial", "Policy", "PrivacyAccept"}) platform::Settings::current().setInt(key, 1);
-        host.seconds(14);
-        engine::Runtime& rt = host.runtime();
+        BenchGame game("unicorn-carousel", {"Tutorial", "Policy", "PrivacyAccept"});
+        engine::Runtime& rt = game.runtime();
         engine::pressButton(rt, "Canvas/MainMenu/Menu/UnicornsButton");
-        host.seconds(1);
+        game.host().seconds(1);
         std::vector<engine::ModelView*> views;
         rt.findObjectsOfType(views);
         for (engine::ModelView* view : views) view->setEnabled(models);
@@ -42,10 +31,7 @@ void CarouselFrame(benchmark::State& state) {
         w.height = 720;
         w.kind = desktop::FrameKind::Menu;
         w.frames = kFrames;
-        const bool drawn = drawFrames(state, rt, w, report);
-        host.stop();
-        std::filesystem::remove_all(folder);
-        if (!drawn) return;
+        if (!drawFrames(state, rt, w, report)) return;
         countFrames(state, report.stats(desktop::FrameKind::Menu));
     }
 }

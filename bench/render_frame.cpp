@@ -6,15 +6,8 @@
 // process's CPU seconds per second of play.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <string>
 
 #include "autoplay.h"
-#include "game_host.h"
-#include "platform/settings/settings.h"
-#include "scenes/game_scenes.h"
 #include "window_frames.h"
 
 namespace {
@@ -23,23 +16,15 @@ constexpr size_t kRunFrames = 1200;
 
 void RenderedRun(benchmark::State& state) {
     for (auto _ : state) {
-        const auto folder = std::filesystem::temp_directory_path() / ("unicorn-render-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
-        GameHost host({folder.string(), 60, 1}, [](engine::Runtime& rt) { bootGame(rt, defaultAssetsFolder()); });
-        host.start();
-        platform::Settings::current().setInt("Tutorial", 1);
-        host.seconds(14);
-        engine::Runtime& rt = host.runtime();
-        Autoplay bot(host);
+        BenchGame game("unicorn-render", {"Tutorial"});
+        engine::Runtime& rt = game.runtime();
+        Autoplay bot(game.host());
         desktop::FrameReport report;
         WindowFrames w;
         w.maxFps = double(state.range(0));
         w.frames = kRunFrames;
         w.beforeStep = [&] { bot.decide(); };
-        const bool drawn = drawFrames(state, rt, w, report);
-        host.stop();
-        std::filesystem::remove_all(folder);
-        if (!drawn) return;
+        if (!drawFrames(state, rt, w, report)) return;
         countFrames(state, report.stats(desktop::FrameKind::Run));
     }
 }

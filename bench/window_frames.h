@@ -1,14 +1,53 @@
 #pragma once
-// For the benchmarks of drawing: a runtime played in a window, vsync off, until a number of frames
-// of one kind (the run, the menus) are drawn, and their costs as the benchmark's counters.
+// For the benchmarks of drawing: the real game past its loading screen, played in a window with
+// vsync off until a number of frames of one kind (the run, the menus) are drawn, and their costs
+// as the benchmark's counters.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
 
 #include "desktop/desktop_app.h"
 #include "frame_kind.h"
+#include "game_host.h"
+#include "platform/settings/settings.h"
+#include "scenes/game_scenes.h"
+
+// The real game booted headless as the program boots it, on a data folder of its own, with the
+// stored keys given set to 1 (what an earlier play left: the tutorial done, the consent given) and
+// its loading screen passed; the folder is removed again at the end.
+class BenchGame {
+public:
+    BenchGame(const std::string& name, std::initializer_list<const char*> keysDone)
+        : folder_(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(folder_);
+        host_ = std::make_unique<GameHost>(HostOptions{folder_.string(), 60, 1},
+                                           [](engine::Runtime& rt) { bootGame(rt, defaultAssetsFolder()); });
+        host_->start();
+        for (const char* key : keysDone) platform::Settings::current().setInt(key, 1);
+        host_->seconds(14);
+    }
+    ~BenchGame() {
+        host_->stop();
+        host_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+    BenchGame(const BenchGame&) = delete;
+    BenchGame& operator=(const BenchGame&) = delete;
+
+    GameHost& host() { return *host_; }
+    engine::Runtime& runtime() { return host_->runtime(); }
+
+private:
+    std::filesystem::path folder_;
+    std::unique_ptr<GameHost> host_;
+};
 
 struct WindowFrames {
     int width = 1920, height = 1080;

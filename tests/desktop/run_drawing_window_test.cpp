@@ -4,33 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
 #include <string>
 
-#include "autoplay.h"
 #include "desktop/desktop_app.h"
 #include "desktop/screen_capture.h"
 #include "frame_kind.h"
-#include "game_host.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/transform.h"
-#include "platform/settings/settings.h"
-#include "scenes/game_scenes.h"
+#include "support/bot_run.h"
 
 namespace {
 
 TEST(RunDrawingWindow, TheRunIsDrawnInFewCallsWithTheGroundUnderTheRunnerAllAlong) {
-    const auto folder = std::filesystem::temp_directory_path() / ("unicorn-run-drawing-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    GameHost host({folder.string(), 60, 1}, [](engine::Runtime& rt) { bootGame(rt, defaultAssetsFolder()); });
-    ASSERT_TRUE(host.start());
-    platform::Settings::current().setInt("Tutorial", 1);  // straight onto the patches
-    host.seconds(14);                                      // through the loading screen, headless
-    engine::Runtime& rt = host.runtime();
-    Autoplay bot(host);
+    testing_support::BotRun game;
+    ASSERT_TRUE(game.started());
+    engine::Runtime& rt = game.runtime();
 
     // Probes a little behind the runner, on its lane and a lane and a half to each side: each
     // must have something drawn at its pixel (the sky leaves the depth buffer clear). Frames in
@@ -46,7 +35,7 @@ TEST(RunDrawingWindow, TheRunIsDrawnInFewCallsWithTheGroundUnderTheRunnerAllAlon
     options.seconds = rt.time().time + 40;  // a bound; the travel ends the run sooner
     options.frameKind = [&] { return frameKindOf(rt); };
     options.report = &report;
-    options.beforeStep = [&] { bot.decide(); };
+    options.beforeStep = [&] { game.bot().decide(); };
     options.afterStep = [&] {
         engine::GameObject* track = rt.find("Track");
         engine::GameObject* runner = rt.find("Unicorn");
@@ -68,8 +57,6 @@ TEST(RunDrawingWindow, TheRunIsDrawnInFewCallsWithTheGroundUnderTheRunnerAllAlon
         if (travelled >= kTravel) rt.quit();
     };
     ASSERT_NE(desktop::runInWindow(rt, options), desktop::kNoWindow) << "no display: run this test under xvfb-run";
-    host.stop();
-    std::filesystem::remove_all(folder);
 
     EXPECT_GE(travelled, kTravel) << "the run ended before crossing two patches";
     EXPECT_GT(probedFrames, int(kTravel) / 2) << "fewer frames than one per two units of track";

@@ -5,59 +5,46 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "autoplay.h"
 #include "desktop/desktop_app.h"
 #include "desktop/screen_capture.h"
 #include "frame_kind.h"
-#include "game_host.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/curved_world_controller.h"
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/engine/transform.h"
-#include "platform/settings/settings.h"
 #include "run/game_constant_values.h"
 #include "run/main_character_controller.h"
-#include "scenes/game_scenes.h"
+#include "support/bot_run.h"
 
 namespace {
 
 // Plays the bot's run in a window of the given size at a steady 60 frames per second, calling
 // `probe` after each drawn frame of the run until it returns false or `seconds` of run have passed.
 void playInWindow(int width, int height, float seconds, const std::function<bool(engine::Runtime&)>& probe) {
-    const auto folder = std::filesystem::temp_directory_path() / ("unicorn-run-look-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    GameHost host({folder.string(), 60, 1}, [](engine::Runtime& rt) { bootGame(rt, defaultAssetsFolder()); });
-    ASSERT_TRUE(host.start());
-    platform::Settings::current().setInt("Tutorial", 1);  // straight onto the patches
-    host.seconds(14);                                      // through the loading screen, headless
-    engine::Runtime& rt = host.runtime();
-    Autoplay bot(host);
+    testing_support::BotRun game;
+    ASSERT_TRUE(game.started());
+    engine::Runtime& rt = game.runtime();
     desktop::DesktopOptions options;
     options.window.width = width;
     options.window.height = height;
     options.frameTime = [] { return 1.0f / 60; };
     options.maxFps = 0;  // the frames' times are set: no need to wait for them
     float runFrom = -1;
-    options.beforeStep = [&] { bot.decide(); };
+    options.beforeStep = [&] { game.bot().decide(); };
     options.afterStep = [&] {
         if (frameKindOf(rt) != desktop::FrameKind::Run) return;
         if (runFrom < 0) runFrom = rt.time().time;
         if (!probe(rt) || rt.time().time - runFrom >= seconds) rt.quit();
     };
     ASSERT_NE(desktop::runInWindow(rt, options), desktop::kNoWindow) << "no display: run this test under xvfb-run";
-    host.stop();
-    std::filesystem::remove_all(folder);
 }
 
 // How far the drawn pixel at (x, y) lies from the camera, from the depth buffer.

@@ -30,6 +30,13 @@ struct BalanceFeedback : ::testing::Test {
 
     int shown(const std::string& path) { return std::stoi(game.text(path)); }
 
+    // Opens the daily reward and lets its panel settle, on the balance as it is.
+    void openTheDailyReward() {
+        ASSERT_TRUE(game.press("Canvas/MainMenu/Menu/RewardButton"));
+        ASSERT_TRUE(game.waitFor("Canvas/MainMenu/DailyReward/CollectReward", 1));
+        game.seconds(0.5);
+    }
+
     // Steps frame by frame for `seconds`, checking the number never moves against `towards`, and
     // returns how long it took to reach `towards` (or -1).
     double countFor(const std::string& path, int towards, double seconds) {
@@ -49,9 +56,7 @@ struct BalanceFeedback : ::testing::Test {
 
 TEST_F(BalanceFeedback, ADailyRewardCountsUpToTheStoredBalanceWithItsAmountAndFlyingCoins) {
     const std::string coins = "Canvas/MainMenu/DailyReward/Balances/Coins";
-    ASSERT_TRUE(game.press("Canvas/MainMenu/Menu/RewardButton"));
-    ASSERT_TRUE(game.waitFor("Canvas/MainMenu/DailyReward/CollectReward", 1));
-    game.seconds(0.5);
+    ASSERT_NO_FATAL_FAILURE(openTheDailyReward());
     ASSERT_EQ(shown(coins), 1000) << "the panel opens on the balance as it is";
     ASSERT_TRUE(game.press("Canvas/MainMenu/DailyReward/CollectReward"));
     EXPECT_EQ(game.settings().getInt("TotalCoins"), 1050) << "stored at once";
@@ -67,9 +72,7 @@ TEST_F(BalanceFeedback, ADailyRewardCountsUpToTheStoredBalanceWithItsAmountAndFl
 // Back at once after collecting: the panel goes with its count, and nothing of it is left flying
 // over the menu, whose balance shows the new total.
 TEST_F(BalanceFeedback, LeavingDuringTheCountLeavesNothingBehind) {
-    ASSERT_TRUE(game.press("Canvas/MainMenu/Menu/RewardButton"));
-    ASSERT_TRUE(game.waitFor("Canvas/MainMenu/DailyReward/CollectReward", 1));
-    game.seconds(0.5);
+    ASSERT_NO_FATAL_FAILURE(openTheDailyReward());
     ASSERT_TRUE(game.press("Canvas/MainMenu/DailyReward/CollectReward"));
     ASSERT_TRUE(game.press("Canvas/MainMenu/DailyReward/Back"));
     ASSERT_TRUE(game.waitFor("Canvas/MainMenu/Menu/TapToPlay", 2));
@@ -123,10 +126,6 @@ TEST_F(BalanceFeedback, TheGameOverCountsTheBankedApplesIn) {
     EXPECT_GT(countFor(apples, 34, 1.2), 0);
     EXPECT_EQ(shown("Canvas/GameOver/Results/Totals/TotalCarrots"), game.settings().getInt("TotalCarrots"));
 }
-
-}  // namespace
-
-namespace {
 
 // A new best score sets off the fireworks over its view, one burst after another.
 TEST(BestScoreCelebration, FireworksBurstOverTheView) {
