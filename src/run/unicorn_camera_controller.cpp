@@ -1,5 +1,7 @@
 #include "run/unicorn_camera_controller.h"
 
+#include <cmath>
+
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
@@ -35,9 +37,13 @@ void UnicornCameraController::Update() {
     const engine::Transform& followed = objectFollow->transform();
     const float dt = runtime().time().deltaTime;
     self.setPosition(engine::smoothDamp(self.position(), followed.position() + deltaPoint, velocityPoint, timeFollow, dt));
-    // Angles are eased as plain numbers, with no wrap-around.
-    self.setEulerAngles(engine::smoothDamp(self.eulerAngles(), followed.eulerAngles() + deltaAngle, velocityRotate,
-                                           timeFollow, dt));
+    // Each angle eases toward the turn of its target nearest to where it is, so a yaw passing from
+    // 359° to 1° (or the menu's -6°, held as 354°, back to the run's 0°) turns the few degrees
+    // between them instead of the whole circle.
+    const engine::vec3 angles = self.eulerAngles();
+    engine::vec3 aim = followed.eulerAngles() + deltaAngle;
+    for (int i = 0; i < 3; ++i) aim[i] = angles[i] + std::remainder(aim[i] - angles[i], 360.f);
+    self.setEulerAngles(engine::smoothDamp(angles, aim, velocityRotate, timeFollow, dt));
 }
 
 void UnicornCameraController::ResetTimeFollow() { timeFollow = originTimeFollow; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/stepping.h"
@@ -97,21 +98,21 @@ TEST_F(CameraTest, TurningOffBeforeTheWaitEndsCancelsTheStart) {
     EXPECT_FALSE(follow->following());
 }
 
-TEST_F(CameraTest, AYawPassingFrom359To1SwingsTheCameraBackThroughTheCircle) {
+// The camera turns the short way round: from 359° to 1° through 0°, never back through the circle.
+TEST_F(CameraTest, AYawPassingFrom359To1TurnsTheCameraTheShortWay) {
     follow->originAngle = vec3(0);
     runner->transform().setEulerAngles(vec3(0, 359, 0));
     camera->transform().setEulerAngles(vec3(0, 359, 0));
     engine::seconds(rt, 1);
     EXPECT_NEAR(camera->transform().eulerAngles().y, 359, 0.5f);
     runner->transform().setEulerAngles(vec3(0, 1, 0));
-    bool passedHalfway = false;
+    float furthest = 0;  // from the straight ahead, either way
     for (int i = 0; i < 150; ++i) {
         engine::frames(rt, 1);
-        const float yaw = camera->transform().eulerAngles().y;
-        if (yaw > 170 && yaw < 190) passedHalfway = true;
+        furthest = std::max(furthest, std::abs(std::remainder(camera->transform().eulerAngles().y, 360.f)));
     }
-    EXPECT_TRUE(passedHalfway);
-    EXPECT_NEAR(camera->transform().eulerAngles().y, 1, 0.5f);
+    EXPECT_LE(furthest, 1.01f);
+    EXPECT_NEAR(std::remainder(camera->transform().eulerAngles().y, 360.f), 1, 0.5f);
 }
 
 TEST_F(CameraTest, AFixedShotHoldsThenFollowingIsAllowedAgain) {
