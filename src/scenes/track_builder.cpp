@@ -325,11 +325,16 @@ void TrackBuilder::buildScenery(engine::GameObject& patch, float length, const L
                 models_.dress(kit_.shape("Building", t, PrimitiveShape::Box, c, vec3(x + side, h * 1.5f, z), vec3(3, h * 3, 4)),
                               models_.building, c);
             } else if (look.scenery == "forest") {
-                kit_.shape("Trunk", t, PrimitiveShape::Cylinder, {0.45f, 0.3f, 0.15f, 1}, vec3(x, 1, z),
-                           vec3(0.4f, 1, 0.4f));
-                models_.dress(kit_.shape("Crown", t, PrimitiveShape::Cone, engine::Color::white(), vec3(x, 2 + h * 0.5f, z),
-                                         vec3(2, h, 2)),
-                              models_.pine, {0.8f + 0.1f * float(n % 3), 1, 0.85f, 1});
+                // Two rows of pines, the outer one taller and between the inner one's, so the
+                // forest stands close on both sides.
+                for (int row = 0; row < 2; ++row) {
+                    const float px = x + side * 4.5f * float(row), pz = z + 4.5f * float(row), ph = h + 1.5f * float(row);
+                    kit_.shape("Trunk", t, PrimitiveShape::Cylinder, {0.45f, 0.3f, 0.15f, 1}, vec3(px, 1, pz),
+                               vec3(0.4f, 1, 0.4f));
+                    models_.dress(kit_.shape("Crown", t, PrimitiveShape::Cone, engine::Color::white(),
+                                             vec3(px, 2 + ph * 0.5f, pz), vec3(2, ph, 2)),
+                                  models_.pine, {0.8f + 0.1f * float((n + row) % 3), 1, 0.85f, 1});
+                }
             } else {
                 // Bushes, now and then a round tree a little further out, and clumps of flowers.
                 if ((n + int(side + 1)) % 4 == 1)
