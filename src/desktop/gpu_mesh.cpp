@@ -11,7 +11,7 @@ constexpr GLuint kModelAt = 3, kColorAt = 7, kSurfaceAt = 8;
 
 GpuMesh::GpuMesh(GpuMesh&& other) noexcept
     : vao_(std::exchange(other.vao_, 0)), vbo_(std::exchange(other.vbo_, 0)), ebo_(std::exchange(other.ebo_, 0)),
-      count_(std::exchange(other.count_, 0)), boundsMin_(other.boundsMin_), boundsMax_(other.boundsMax_) {}
+      count_(std::exchange(other.count_, 0)), flatUv_(other.flatUv_), boundsMin_(other.boundsMin_), boundsMax_(other.boundsMax_) {}
 
 GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
     if (this != &other) {
@@ -20,6 +20,7 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
         vbo_ = std::exchange(other.vbo_, 0);
         ebo_ = std::exchange(other.ebo_, 0);
         count_ = std::exchange(other.count_, 0);
+        flatUv_ = other.flatUv_;
         boundsMin_ = other.boundsMin_;
         boundsMax_ = other.boundsMax_;
     }
@@ -34,6 +35,7 @@ void GpuMesh::release() {
     if (ebo_) glDeleteBuffers(1, &ebo_);
     vao_ = vbo_ = ebo_ = 0;
     count_ = 0;
+    flatUv_ = false;
     boundsMin_ = boundsMax_ = engine::vec3(0);
 }
 
@@ -71,6 +73,12 @@ void GpuMesh::upload(const engine::Mesh& mesh) {
     }
     glBindVertexArray(0);
     count_ = GLsizei(mesh.triangles.size());
+    flatUv_ = true;
+    const auto uvAt = [&](uint32_t i) { return mesh.uv.empty() ? engine::vec2(0) : mesh.uv[i]; };
+    for (size_t t = 0; t + 2 < mesh.triangles.size() && flatUv_; t += 3) {
+        const engine::vec2 a = uvAt(mesh.triangles[t]);
+        flatUv_ = a == uvAt(mesh.triangles[t + 1]) && a == uvAt(mesh.triangles[t + 2]);
+    }
 }
 
 void GpuMesh::drawInstances(GLuint instanceBuffer, size_t first, GLsizei count) const {

@@ -34,6 +34,9 @@ public:
 
     void upload(const engine::Mesh& mesh);
     bool empty() const { return count_ == 0; }
+    // Whether each triangle has one texture coordinate at all its corners (a model coloured from
+    // a palette): its texture then reads the same texel all over the triangle.
+    bool flatUv() const { return flatUv_; }
     // The mesh's bounds in its own space (zero for an empty mesh).
     engine::vec3 boundsMin() const { return boundsMin_; }
     engine::vec3 boundsMax() const { return boundsMax_; }
@@ -48,6 +51,7 @@ private:
     void release();
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
     GLsizei count_ = 0;
+    bool flatUv_ = false;
     engine::vec3 boundsMin_{0}, boundsMax_{0};
 };
 

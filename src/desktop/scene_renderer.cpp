@@ -118,7 +118,7 @@ bool SightLine::blockedBy(engine::vec3 centre, engine::vec3 half) const {
 SceneRenderer::SceneRenderer(TextureCache& textures) : textures_(textures) {
     ready_ = sky_.build("sky", kSkyVertexShader, kSkyFragmentShader);
     skyAt_ = {sky_.uniform("uInverseViewProjection"), sky_.uniform("uCameraPos"), sky_.uniform("uSkyTop"),
-              sky_.uniform("uSkyHorizon"), sky_.uniform("uRotation")};
+              sky_.uniform("uSkyHorizon"),           sky_.uniform("uRotation"),  sky_.uniform("uCells")};
     glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &instanceBuffer_);
     found_.reserve(4096);
@@ -130,15 +130,31 @@ SceneRenderer::SceneRenderer(TextureCache& textures) : textures_(textures) {
     sorted_.reserve(4096);
 }
 
+bool SceneRenderer::LitProgram::build(const char* name, const char* vertexSource, const char* fragmentSource) {
+    if (!shader.build(name, vertexSource, fragmentSource)) return false;
+    viewProjection = shader.uniform("uViewProjection");
+    cameraPos = shader.uniform("uCameraPos");
+    cameraForward = shader.uniform("uCameraForward");
+    bend = shader.uniform("uBend");
+    bendScale = shader.uniform("uBendScale");
+    lightDir = shader.uniform("uLightDir");
+    sunColor = shader.uniform("uSunColor");
+    skyLight = shader.uniform("uSkyLight");
+    groundLight = shader.uniform("uGroundLight");
+    skyTop = shader.uniform("uSkyTop");
+    skyHorizon = shader.uniform("uSkyHorizon");
+    fogRange = shader.uniform("uFogRange");
+    texture = shader.uniform("uTexture");
+    detail = shader.uniform("uDetail");
+    return true;
+}
+
 bool SceneRenderer::prepareMeshes() {
     if (meshesTried_) return !primitives_.empty();
     meshesTried_ = true;
-    if (!lit_.build("lit", kLitVertexShader, kLitFragmentShader)) return false;
-    at_ = {lit_.uniform("uViewProjection"), lit_.uniform("uCameraPos"),  lit_.uniform("uCameraForward"),
-           lit_.uniform("uBend"),           lit_.uniform("uBendScale"),  lit_.uniform("uLightDir"),
-           lit_.uniform("uSunColor"),       lit_.uniform("uSkyLight"),   lit_.uniform("uGroundLight"),
-           lit_.uniform("uSkyTop"),         lit_.uniform("uSkyHorizon"), lit_.uniform("uFogRange"),
-           lit_.uniform("uTexture"),        lit_.uniform("uDetail")};
+    static const char* const names[4] = {"lit", "lit with detail", "lit, textured", "lit, textured with detail"};
+    for (int v = 0; v < 4; ++v)
+        if (!lit_[v].build(names[v], kLitSources[v].vertex, kLitSources[v].fragment)) return false;
     for (int s = 0; s <= int(engine::PrimitiveShape::Quad); ++s)
         primitives_.emplace_back(makePrimitive(engine::PrimitiveShape(s)));
     softDisc_ = makeSoftDisc();
@@ -170,8 +186,9 @@ void SceneRenderer::drawSky(const engine::Camera& camera, const glm::mat4& viewP
     glUniform3f(skyAt_.top, colors.top.r, colors.top.g, colors.top.b);
     glUniform3f(skyAt_.horizon, colors.horizon.r, colors.horizon.g, colors.horizon.b);
     glUniform1f(skyAt_.rotation, rotation);
+    glUniform2f(skyAt_.cells, float(kSkyColumns), float(kSkyRows));
     glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDrawArrays(GL_TRIANGLES, 0, 6 * kSkyColumns * kSkyRows);
     glDepthMask(GL_TRUE);
     counts_.drawCalls += 1;
     counts_.stateChanges += 4;  // depth writes off and on, the program, the vertex array
@@ -194,7 +211,8 @@ void SceneRenderer::addInstance(const GpuMesh& mesh, GLuint texture, const glm::
     if (!placeInView(mesh, model, view, centre, half)) return;
     const auto index = uint32_t(instances_.size());
     instances_.push_back({model, color, surface});
-    into.push_back({&mesh, texture, view.ahead(centre), index, frontFace(view_, model)});
+    into.push_back({&mesh, texture, view.ahead(centre), index, frontFace(view_, model),
+                    variantFor(mesh, texture, surface.w >= 0)});
 }
 
 SightLine SceneRenderer::sightLineFor(const engine::Camera& camera, const ViewVolume& view) {
@@ -247,9 +265,10 @@ void SceneRenderer::collect(engine::Runtime& runtime, const ViewVolume& view, co
         }
         const auto index = uint32_t(instances_.size());
         instances_.push_back({model, c, surface});
+        const GLuint texture = textures_.get(r->material->mainTexture());
         (c.a < 0.999f ? transparent_ : opaque_)
-            .push_back({&mesh, textures_.get(r->material->mainTexture()), view.ahead(centre), index,
-                        frontFace(view_, model)});
+            .push_back({&mesh, texture, view.ahead(centre), index, frontFace(view_, model),
+                        variantFor(mesh, texture, surface.w >= 0)});
     }
     // Each live particle as a small cube of its colour.
     particles_.clear();
@@ -296,16 +315,21 @@ void SceneRenderer::collectShadowsAndGlows(engine::Runtime& runtime, const ViewV
     }
 }
 
+int SceneRenderer::variantFor(const GpuMesh& mesh, GLuint texture, bool detail) const {
+    const bool perPixel = texture != textures_.white() && !mesh.flatUv();
+    return (perPixel ? 2 : 0) + (detail ? 1 : 0);
+}
+
 void SceneRenderer::batch(std::vector<Item>& items, std::vector<Batch>& out) {
     out.clear();
     for (const Item& item : items) {
         const auto at = uint32_t(sorted_.size());
         sorted_.push_back(instances_[item.instance]);
         if (!out.empty() && out.back().mesh == item.mesh && out.back().texture == item.texture &&
-            out.back().frontFace == item.frontFace)
+            out.back().frontFace == item.frontFace && out.back().variant == item.variant)
             ++out.back().count;
         else
-            out.push_back({item.mesh, item.texture, at, 1, item.distance, item.frontFace});
+            out.push_back({item.mesh, item.texture, at, 1, item.distance, item.frontFace, item.variant});
     }
 }
 
@@ -320,6 +344,11 @@ void SceneRenderer::uploadInstances() {
 
 void SceneRenderer::drawBatches(const std::vector<Batch>& batches) {
     for (const Batch& b : batches) {
+        if (b.variant != variantInUse_) {
+            lit_[b.variant].shader.use();
+            variantInUse_ = b.variant;
+            ++counts_.stateChanges;
+        }
         if (b.frontFace != frontFace_) {
             glFrontFace(b.frontFace);
             frontFace_ = b.frontFace;
@@ -342,26 +371,30 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches) {
 
 void SceneRenderer::useLit(const glm::mat4& viewProjection, engine::vec3 eye, engine::vec3 forward, engine::vec4 bend,
                            engine::vec2 fogRange, const SkyColors& sky) {
-    lit_.use();
-    glUniformMatrix4fv(at_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(at_.cameraPos, 1, glm::value_ptr(eye));
-    glUniform3fv(at_.cameraForward, 1, glm::value_ptr(forward));
-    glUniform4fv(at_.bend, 1, glm::value_ptr(bend));
-    glUniform1f(at_.bendScale, kBendScale);
-    glUniform3fv(at_.lightDir, 1, glm::value_ptr(kLightDir));
-    glUniform3fv(at_.sunColor, 1, glm::value_ptr(kSunColor));
     // The ambient from above takes the sky's tint.
     const engine::vec3 skyLight = 0.25f * engine::vec3(1) + 0.3f * engine::vec3(sky.top.r, sky.top.g, sky.top.b);
-    glUniform3fv(at_.skyLight, 1, glm::value_ptr(skyLight));
-    glUniform3fv(at_.groundLight, 1, glm::value_ptr(kGroundLight));
-    glUniform3f(at_.skyTop, sky.top.r, sky.top.g, sky.top.b);
-    glUniform3f(at_.skyHorizon, sky.horizon.r, sky.horizon.g, sky.horizon.b);
-    glUniform2fv(at_.fogRange, 1, glm::value_ptr(fogRange));
-    glUniform1i(at_.texture, 0);
-    glUniform1i(at_.detail, 1);
+    for (int v = 3; v >= 0; --v) {
+        const LitProgram& p = lit_[v];
+        p.shader.use();
+        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3fv(p.cameraPos, 1, glm::value_ptr(eye));
+        glUniform3fv(p.cameraForward, 1, glm::value_ptr(forward));
+        glUniform4fv(p.bend, 1, glm::value_ptr(bend));
+        glUniform1f(p.bendScale, kBendScale);
+        glUniform3fv(p.lightDir, 1, glm::value_ptr(kLightDir));
+        glUniform3fv(p.sunColor, 1, glm::value_ptr(kSunColor));
+        glUniform3fv(p.skyLight, 1, glm::value_ptr(skyLight));
+        glUniform3fv(p.groundLight, 1, glm::value_ptr(kGroundLight));
+        glUniform3f(p.skyTop, sky.top.r, sky.top.g, sky.top.b);
+        glUniform3f(p.skyHorizon, sky.horizon.r, sky.horizon.g, sky.horizon.b);
+        glUniform2fv(p.fogRange, 1, glm::value_ptr(fogRange));
+        glUniform1i(p.texture, 0);
+        glUniform1i(p.detail, 1);
+    }
+    variantInUse_ = 0;
     details_.bind(GL_TEXTURE1);
     glActiveTexture(GL_TEXTURE0);
-    ++counts_.stateChanges;  // the program
+    counts_.stateChanges += 4;  // each variant's program, to give it the uniforms
 }
 
 bool SceneRenderer::meshBounds(const engine::MeshRenderer& renderer, engine::vec3& min, engine::vec3& max) {
@@ -392,8 +425,14 @@ void SceneRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::ma
         const engine::MeshRenderer& r = *draws[i].renderer;
         const GpuMesh& mesh = meshFor(r);
         if (mesh.empty()) continue;
+        const GLuint texture = textures_.get(r.material ? r.material->mainTexture() : nullptr);
+        if (const int variant = variantFor(mesh, texture, false); variant != variantInUse_) {
+            lit_[variant].shader.use();
+            variantInUse_ = variant;
+            ++counts_.stateChanges;
+        }
         mesh.bind();
-        glBindTexture(GL_TEXTURE_2D, textures_.get(r.material ? r.material->mainTexture() : nullptr));
+        glBindTexture(GL_TEXTURE_2D, texture);
         mesh.drawInstances(instanceBuffer_, uint32_t(i), 1);
         ++counts_.drawCalls;
         counts_.stateChanges += 2;
@@ -448,6 +487,7 @@ void SceneRenderer::draw(engine::Runtime& runtime, int width, int height) {
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.texture != b.texture) return a.texture < b.texture;
         if (a.frontFace != b.frontFace) return a.frontFace < b.frontFace;
+        if (a.variant != b.variant) return a.variant < b.variant;
         return a.distance < b.distance;
     });
     std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
@@ -472,7 +512,7 @@ void SceneRenderer::draw(engine::Runtime& runtime, int width, int height) {
     // The sky after the opaque meshes: only the pixels they left uncovered are shaded.
     if (skybox) {
         drawSky(*camera, viewProjection, cameraPos);
-        lit_.use();
+        lit_[variantInUse_].shader.use();
         boundMesh_ = nullptr;
         ++counts_.stateChanges;
     }

@@ -98,6 +98,7 @@ private:
         float distance;     // of its centre ahead of the camera
         uint32_t instance;  // in instances_
         GLenum frontFace;   // the winding of its faces turned toward the camera
+        int variant;        // of the lit program (kLitSources)
     };
     struct Batch {
         const GpuMesh* mesh;
@@ -105,14 +106,20 @@ private:
         uint32_t first, count;  // in sorted_
         float nearest;          // distance of its first copy
         GLenum frontFace;
+        int variant;
     };
-    struct Uniforms {
+    // A variant of the lit program with its uniforms' locations.
+    struct LitProgram {
+        GlShader shader;
         GLint viewProjection, cameraPos, cameraForward, bend, bendScale, lightDir, sunColor, skyLight, groundLight,
             skyTop, skyHorizon, fogRange, texture, detail;
+        bool build(const char* name, const char* vertexSource, const char* fragmentSource);
     };
     struct SkyUniforms {
-        GLint inverseViewProjection, cameraPos, top, horizon, rotation;
+        GLint inverseViewProjection, cameraPos, top, horizon, rotation, cells;
     };
+    // The lit program's variant for a mesh drawn with a texture, with ground detail or without.
+    int variantFor(const GpuMesh& mesh, GLuint texture, bool detail) const;
     // Builds the lit program and the primitive shapes on first use; false when they cannot be.
     bool prepareMeshes();
     const GpuMesh& meshFor(const engine::MeshRenderer& r);
@@ -128,19 +135,21 @@ private:
     bool placeInView(const GpuMesh& mesh, const glm::mat4& model, const ViewVolume& view, engine::vec3& centre,
                      engine::vec3& half) const;
     void addInstance(const GpuMesh& mesh, GLuint texture, const glm::mat4& model, engine::Color color,
-                     std::vector<Item>& into, const ViewVolume& view, glm::vec4 surface = {1, 1, 0, 0});
+                     std::vector<Item>& into, const ViewVolume& view, glm::vec4 surface = {1, 1, 0, -1});
     // Orders the items' instances into sorted_ and cuts them into batches.
     void batch(std::vector<Item>& items, std::vector<Batch>& out);
     void drawBatches(const std::vector<Batch>& batches);
     void uploadInstances();
-    // The lit program in use with the camera's uniforms; fog from `fogRange.x` to `.y` ahead.
+    // The lit programs given the camera's uniforms, the first in use; fog from `fogRange.x` to
+    // `.y` ahead.
     void useLit(const glm::mat4& viewProjection, engine::vec3 eye, engine::vec3 forward, engine::vec4 bend,
                 engine::vec2 fogRange, const SkyColors& sky);
 
     TextureCache& textures_;
-    GlShader lit_, sky_;
-    Uniforms at_{};
-    SkyUniforms skyAt_{-1, -1, -1, -1, -1};
+    LitProgram lit_[4]{};
+    GlShader sky_;
+    int variantInUse_ = 0;
+    SkyUniforms skyAt_{-1, -1, -1, -1, -1, -1};
     std::vector<GpuMesh> primitives_;
     std::unordered_map<const engine::Mesh*, std::pair<std::weak_ptr<engine::Mesh>, GpuMesh>> meshes_;
     std::vector<engine::MeshRenderer*> found_;

@@ -11,7 +11,16 @@ namespace desktop {
     "    return mix(uSkyHorizon, uSkyTop, smoothstep(0.0, 0.5, dir.y));\n"          \
     "}\n"
 
-const char* const kLitVertexShader = "#version 330 core\n" SKY_COLOR R"(
+// The lit program comes in four variants, by two choices made for each batch:
+// - TEXEL_PER_PIXEL: the mesh's texture is looked up for every fragment. Without it, the texel is
+//   looked up once a vertex, which gives the same picture when every triangle samples one spot of
+//   it (a model coloured from a palette, or no texture at all) and leaves the fragments only
+//   their colour to write.
+// - DETAIL: the ground's detail texture brightens and darkens the surface about its own colour
+//   (a texel of 0.5 leaves it as it is).
+// The light and the haze are worked out once a vertex either way. Colours go out premultiplied
+// by their alpha.
+#define LIT_VERTEX SKY_COLOR R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -24,11 +33,23 @@ uniform vec3 uCameraForward;
 uniform vec4 uBend;  // XBend, YBend, XBias, YBias
 uniform float uBendScale;
 uniform vec2 uFogRange;
-out vec3 vNormal;
+uniform vec3 uLightDir;      // the way the sunlight travels
+uniform vec3 uSunColor;
+uniform vec3 uSkyLight;      // ambient from above
+uniform vec3 uGroundLight;   // ambient from below
+uniform sampler2D uTexture;
+#ifdef TEXEL_PER_PIXEL
 out vec2 vUv;
+#endif
+#if defined(TEXEL_PER_PIXEL) || defined(DETAIL)
+out vec4 vTint;  // what the texels multiply
+out vec4 vHaze;  // what is added after them
+#else
 out vec4 vColor;
-out vec4 vFog;  // the sky behind this vertex, and how much of it shows
-out vec2 vShading;  // 0 lit, 1 unlit, 2 unlit and added to what lies behind; the detail layer
+#endif
+#ifdef DETAIL
+out vec3 vDetail;  // where in which layer
+#endif
 void main() {
     vec4 world = aModel * vec4(aPos, 1.0);
     float ahead = max(0.0, dot(world.xyz - uCameraPos, uCameraForward));
@@ -36,76 +57,134 @@ void main() {
     float by = max(0.0, ahead - uBend.w);
     world.x += uBend.x * bx * bx * uBendScale;
     world.y -= uBend.y * by * by * uBendScale;
-    // The cofactor matrix turns normals as the inverse transpose does, up to its determinant's sign.
-    mat3 m = mat3(aModel);
-    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-    vec3 n = cofactor * aNormal * sign(dot(m[0], cofactor[0]));
-    vNormal = dot(n, n) > 1e-20 ? normalize(n) : vec3(0.0, 1.0, 0.0);
-    vUv = aUv * aSurface.xy;
-    vColor = aColor;
-    vShading = aSurface.zw;
     vec3 toVertex = world.xyz - uCameraPos;
     float distance = length(toVertex);
-    vFog = vec4(skyColor(toVertex / max(distance, 1e-4)), smoothstep(uFogRange.x, uFogRange.y, distance));
+    float fog = smoothstep(uFogRange.x, uFogRange.y, distance);
+    vec2 uv = aUv * aSurface.xy;
+    // The colour before the texels: rgb times the texel's, then the haze's rgb added, all times
+    // the alpha (tint.a times the texel's); the alpha written is haze.a times the texel's.
+    vec4 tint, haze;
+    float shading = aSurface.z;  // 0 lit, 1 unlit, 2 unlit and added to what lies behind
+    if (shading > 0.5) {
+        // Unlit: fades out with distance instead of into the sky.
+        tint = vec4(aColor.rgb * (1.0 - fog), aColor.a);
+        haze = vec4(0.0, 0.0, 0.0, shading > 1.5 ? 0.0 : aColor.a * (1.0 - fog));
+    } else {
+        // The cofactor matrix turns normals as the inverse transpose does, up to its determinant's sign.
+        mat3 m = mat3(aModel);
+        mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+        vec3 n = cofactor * aNormal * sign(dot(m[0], cofactor[0]));
+        n = dot(n, n) > 1e-20 ? normalize(n) : vec3(0.0, 1.0, 0.0);
+        float wrap = dot(n, -uLightDir) * 0.5 + 0.5;
+        vec3 light = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5) + uSunColor * (wrap * wrap);
+        tint = vec4(aColor.rgb * light * (1.0 - fog), aColor.a);
+        haze = vec4(skyColor(toVertex / max(distance, 1e-4)) * fog, aColor.a);
+    }
+#ifdef TEXEL_PER_PIXEL
+    vUv = uv;
+    vTint = tint;
+    vHaze = haze;
+#else
+    vec4 texel = textureLod(uTexture, uv, 0.0);
+    float alpha = tint.a * texel.a;
+  #ifdef DETAIL
+    vTint = vec4(tint.rgb * texel.rgb * alpha, haze.a * texel.a);
+    vHaze = vec4(haze.rgb * alpha, 0.0);
+  #else
+    vColor = vec4((tint.rgb * texel.rgb + haze.rgb) * alpha, haze.a * texel.a);
+  #endif
+#endif
+#ifdef DETAIL
+    vDetail = vec3(uv, aSurface.w);
+#endif
     gl_Position = uViewProjection * world;
 }
-)";
+)"
 
-const char* const kLitFragmentShader = R"(#version 330 core
-in vec3 vNormal;
+#define LIT_FRAGMENT R"(
+#ifdef TEXEL_PER_PIXEL
 in vec2 vUv;
+#endif
+#if defined(TEXEL_PER_PIXEL) || defined(DETAIL)
+in vec4 vTint;
+in vec4 vHaze;
+#else
 in vec4 vColor;
-in vec4 vFog;
-in vec2 vShading;
+#endif
+#ifdef DETAIL
+in vec3 vDetail;
+#endif
 uniform sampler2D uTexture;
 uniform sampler2DArray uDetail;
-uniform vec3 uLightDir;      // the way the sunlight travels
-uniform vec3 uSunColor;
-uniform vec3 uSkyLight;      // ambient from above
-uniform vec3 uGroundLight;   // ambient from below
 out vec4 fragColor;
 void main() {
-    vec4 base = vColor * texture(uTexture, vUv);
-    if (vShading.y >= 0.0) base.rgb *= 2.0 * texture(uDetail, vec3(vUv, vShading.y)).rgb;
-    // Colours go out premultiplied by their alpha.
-    if (vShading.x > 0.5) {
-        float a = base.a * (1.0 - vFog.a);
-        fragColor = vec4(base.rgb * a, vShading.x > 1.5 ? 0.0 : a);
-        return;
-    }
-    vec3 n = normalize(vNormal);
-    float wrap = dot(n, -uLightDir) * 0.5 + 0.5;
-    vec3 light = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5) + uSunColor * (wrap * wrap);
-    fragColor = vec4(mix(base.rgb * light, vFog.rgb, vFog.a) * base.a, base.a);
+#if defined(TEXEL_PER_PIXEL)
+    vec4 texel = texture(uTexture, vUv);
+    float alpha = vTint.a * texel.a;
+    vec4 tint = vec4(vTint.rgb * texel.rgb * alpha, vHaze.a * texel.a);
+    vec3 haze = vHaze.rgb * alpha;
+#elif defined(DETAIL)
+    vec4 tint = vTint;
+    vec3 haze = vHaze.rgb;
+#else
+    fragColor = vColor;
+    return;
+#endif
+#ifdef DETAIL
+    tint.rgb *= 2.0 * texture(uDetail, vDetail).rgb;
+#endif
+#if defined(TEXEL_PER_PIXEL) || defined(DETAIL)
+    fragColor = vec4(tint.rgb + haze, tint.a);
+#endif
 }
-)";
+)"
 
-const char* const kSkyVertexShader = R"(#version 330 core
+#define VERSION "#version 330 core\n"
+#define PER_PIXEL "#define TEXEL_PER_PIXEL\n"
+#define DETAIL "#define DETAIL\n"
+const LitSources kLitSources[4] = {
+    {VERSION LIT_VERTEX, VERSION LIT_FRAGMENT},
+    {VERSION DETAIL LIT_VERTEX, VERSION DETAIL LIT_FRAGMENT},
+    {VERSION PER_PIXEL LIT_VERTEX, VERSION PER_PIXEL LIT_FRAGMENT},
+    {VERSION PER_PIXEL DETAIL LIT_VERTEX, VERSION PER_PIXEL DETAIL LIT_FRAGMENT},
+};
+#undef VERSION
+#undef PER_PIXEL
+#undef DETAIL
+#undef LIT_VERTEX
+#undef LIT_FRAGMENT
+
+// The sky on a grid of kSkyColumns x kSkyRows cells over the screen, its colour worked out at
+// the grid's corners: it changes slowly enough across a cell that the pixels between only blend.
+const char* const kSkyVertexShader = "#version 330 core\n" SKY_COLOR R"(
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPos;
-out vec3 vDir;
-void main() {
-    vec2 corners[4] = vec2[](vec2(-1, -1), vec2(1, -1), vec2(-1, 1), vec2(1, 1));
-    vec2 corner = corners[gl_VertexID];
-    vec4 far = uInverseViewProjection * vec4(corner, 1.0, 1.0);
-    vDir = far.xyz / far.w - uCameraPos;
-    gl_Position = vec4(corner, 0.9999, 1.0);
-}
-)";
-
-const char* const kSkyFragmentShader = "#version 330 core\n" SKY_COLOR R"(
-in vec3 vDir;
 uniform float uRotation;  // degrees
-out vec4 fragColor;
+uniform vec2 uCells;      // columns, rows
+out vec3 vColor;
 void main() {
-    vec3 dir = normalize(vDir);
+    // Two triangles a cell, six vertices, cells row by row.
+    int cell = gl_VertexID / 6;
+    int corner = gl_VertexID - cell * 6;
+    vec2 offsets[6] = vec2[](vec2(0, 0), vec2(1, 0), vec2(0, 1), vec2(0, 1), vec2(1, 0), vec2(1, 1));
+    float columns = uCells.x;
+    vec2 at = vec2(mod(float(cell), columns), floor(float(cell) / columns)) + offsets[corner];
+    vec2 ndc = at / uCells * 2.0 - 1.0;
+    vec4 far = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
     vec3 sky = skyColor(dir);
     // Soft cloud bands above the horizon, drifting with the sky's rotation.
     float u = dir.x / (abs(dir.z) + 0.35) + radians(uRotation);
     float clouds = 0.5 + 0.5 * sin(u * 3.0 + sin(dir.y * 9.0 + u) * 1.5);
-    sky = mix(sky, vec3(1.0), 0.18 * clouds * smoothstep(0.04, 0.25, dir.y) * (1.0 - smoothstep(0.45, 0.8, dir.y)));
-    fragColor = vec4(sky, 1.0);
+    vColor = mix(sky, vec3(1.0), 0.18 * clouds * smoothstep(0.04, 0.25, dir.y) * (1.0 - smoothstep(0.45, 0.8, dir.y)));
+    gl_Position = vec4(ndc, 0.9999, 1.0);
 }
+)";
+
+const char* const kSkyFragmentShader = R"(#version 330 core
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 #undef SKY_COLOR

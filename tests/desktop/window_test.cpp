@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "desktop/desktop_app.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/curved_world_controller.h"
+#include "platform/engine/render/mesh_builder.h"
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/canvas.h"
@@ -75,6 +78,46 @@ struct DrawnScene {
     }
 };
 
+// Three panels side by side facing the camera: a box whose faces span both texels of a red-and-blue
+// texture, a palette model whose every triangle samples the blue texel, and a grey box with a
+// ground detail of dark and light squares.
+struct TexturedPanels {
+    Runtime runtime;
+    TexturedPanels() {
+        GameObject& cam = runtime.createObject("Main Camera");
+        cam.setTag("MainCamera");
+        cam.transform().setPosition({0, 0, -6});
+        cam.addComponent<Camera>();
+
+        auto halves = Texture2D::create(2, 1, TextureFormat::RGB24, false);
+        halves->setPixel(0, 0, Color(0.9f, 0.1f, 0.1f));
+        halves->setPixel(1, 0, Color(0.1f, 0.1f, 0.9f));
+        halves->setFilterMode(FilterMode::Point);
+        halves->apply();
+        auto textured = Material::create("Halves");
+        textured->setMainTexture(halves);
+        auto panel = [&](const char* name, float x) -> GameObject& {
+            GameObject& o = runtime.createObject(name);
+            o.transform().setPosition({x, 0, 0});
+            o.transform().setLocalScale({2, 2, 0.2f});
+            return o;
+        };
+        panel("Spanning", -2.5f).addComponent<MeshRenderer>(PrimitiveShape::Box, textured);
+        MeshBuilder palette("Palette");
+        palette.uv({0.75f, 0.5f}).box({0, 0, 0}, {1, 1, 1});
+        panel("Palette", 0).addComponent<MeshRenderer>(palette.build(), textured);
+
+        auto squares = Texture2D::create(8, 8, TextureFormat::RGB24, true);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) squares->setPixel(x, y, (x / 4 + y / 4) % 2 ? Color(0.75f, 0.75f, 0.75f) : Color(0.25f, 0.25f, 0.25f));
+        squares->apply();
+        auto ground = Material::create("Ground");
+        ground->setColor(Color(0.5f, 0.5f, 0.5f));
+        ground->setDetailTexture(squares, {2, 2});
+        panel("Detailed", 2.5f).addComponent<MeshRenderer>(PrimitiveShape::Box, ground);
+    }
+};
+
 struct Png {
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;
@@ -132,6 +175,52 @@ TEST(DesktopWindow, DrawsTheSceneAndTheCanvasIntoTheScreenshot) {
     EXPECT_GT(blue, 10000) << "the top bar of the canvas";
     EXPECT_GT(white, 50) << "the score label on the bar";
     EXPECT_GT(yellow, 3000) << "the raw image in the lower left corner";
+}
+
+TEST(DesktopWindow, TexturesAreReadPerPixelWhereATriangleSpansTheirTexelsAndDetailShadesTheGround) {
+    TexturedPanels scene;
+    const std::string path = (std::filesystem::temp_directory_path() / ("unicorn-panels-" + std::to_string(::getpid()) + ".png")).string();
+    std::filesystem::remove(path);
+    desktop::DesktopOptions options;
+    options.window.width = 640;
+    options.window.height = 360;
+    options.seconds = 0.2f;
+    options.screenshot = path;
+    ASSERT_NE(desktop::runInWindow(scene.runtime, options), desktop::kNoWindow) << "no display: run this test under xvfb-run";
+    const Png png = readPng(path);
+    ASSERT_EQ(png.width, 640);
+    std::filesystem::remove(path);
+
+    // Colours counted over the middle of each panel.
+    struct Counts {
+        int red = 0, blue = 0, mixed = 0, dark = 0, light = 0;
+    };
+    auto count = [&](float panelX) {
+        // The camera's 60 degree view at the panels' front, 5.9 units away.
+        const float halfWidth = 5.9f * std::tan(glm::radians(30.f)) * float(png.width) / float(png.height);
+        const int centre = int(float(png.width) * 0.5f * (1 + panelX / halfWidth));
+        Counts c;
+        for (int y = png.height / 2 - 40; y < png.height / 2 + 40; ++y)
+            for (int x = centre - 40; x < centre + 40; ++x) {
+                const size_t i = (size_t(y) * size_t(png.width) + size_t(x)) * 3;
+                const int r = png.rgb[i], g = png.rgb[i + 1], b = png.rgb[i + 2];
+                if (r > b + 60 && r > g + 40) ++c.red;
+                if (b > r + 60 && b > g + 40) ++c.blue;
+                if (r > g + 30 && b > g + 30 && std::abs(r - b) < 60) ++c.mixed;
+                const bool grey = std::abs(r - g) < 12 && std::abs(g - b) < 12;
+                if (grey && r < 80) ++c.dark;
+                if (grey && r > 110) ++c.light;
+            }
+        return c;
+    };
+    const Counts spanning = count(-2.5f), palette = count(0), detailed = count(2.5f);
+    EXPECT_GT(spanning.red, 2000) << "the spanning box's red half";
+    EXPECT_GT(spanning.blue, 2000) << "the spanning box's blue half";
+    EXPECT_LT(spanning.mixed, 100) << "texels blended across the face";
+    EXPECT_GT(palette.blue, 6000) << "the palette model in its blue texel";
+    EXPECT_EQ(palette.red + palette.mixed, 0);
+    EXPECT_GT(detailed.dark, 1500) << "the detail's dark squares";
+    EXPECT_GT(detailed.light, 1500) << "the detail's light squares";
 }
 
 }  // namespace
