@@ -417,6 +417,7 @@ void SceneRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::ma
     useLit(viewProjection, eye, forward, engine::vec4(0), engine::vec2(1e9f, 2e9f), SkyColors{});
     uploadInstances();
     glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
     if (alpha < 1) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // the lit program gives premultiplied colours
@@ -425,6 +426,12 @@ void SceneRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::ma
         const engine::MeshRenderer& r = *draws[i].renderer;
         const GpuMesh& mesh = meshFor(r);
         if (mesh.empty()) continue;
+        // The view here is a plain look-at, which mirrors nothing.
+        if (const GLenum front = frontFace(glm::mat4(1), draws[i].model); front != frontFace_) {
+            glFrontFace(front);
+            frontFace_ = front;
+            ++counts_.stateChanges;
+        }
         const GLuint texture = textures_.get(r.material ? r.material->mainTexture() : nullptr);
         if (const int variant = variantFor(mesh, texture, false); variant != variantInUse_) {
             lit_[variant].shader.use();
@@ -436,6 +443,12 @@ void SceneRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::ma
         mesh.drawInstances(instanceBuffer_, uint32_t(i), 1);
         ++counts_.drawCalls;
         counts_.stateChanges += 2;
+    }
+    glDisable(GL_CULL_FACE);
+    if (frontFace_ != GL_CCW) {
+        glFrontFace(GL_CCW);
+        frontFace_ = GL_CCW;
+        ++counts_.stateChanges;
     }
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
