@@ -2,6 +2,8 @@
 // than its clip, each identifier recognisably its own, the music loops without a click.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -148,7 +150,8 @@ TEST(SoundRecipe, ValuesOutOfRangeNameTheirField) {
         {R"({"music": {"bpm": 120, "chords": [[]], "parts": []}})", "synth.music.chords[0]: expected at least one"},
     };
     for (const Case& c : cases) {
-        const std::string path = folder + "/synth.json";
+        // A name of its own: test runs of other checkouts share the folder.
+        const std::string path = folder + "/synth-" + std::to_string(::getpid()) + ".json";
         FILE* f = std::fopen(path.c_str(), "w");
         std::fprintf(f, R"({"synth": %s})", c.synth);
         std::fclose(f);
@@ -158,6 +161,7 @@ TEST(SoundRecipe, ValuesOutOfRangeNameTheirField) {
         } catch (const AssetError& e) {
             error = e.what();
         }
+        std::remove(path.c_str());
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
 }
