@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "desktop/mipmaps.h"
 #include "platform/engine/log.h"
 
 namespace desktop {
@@ -45,8 +46,16 @@ void DetailLayers::bind(GLenum unit) {
         dirty_ = false;
         const auto first = layers_.front().source.lock();
         const int width = first ? first->width() : 1, height = first ? first->height() : 1;
-        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, width, height, GLsizei(layers_.size()), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, nullptr);
+        // Each level's storage for all the layers, halving down to 1x1 as mipmapsBelow does, then
+        // each layer's texels level by level.
+        const auto layers = GLsizei(layers_.size());
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, width, height, layers, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        for (GLint level = 1, w = width, h = height; w > 1 || h > 1; ++level) {
+            w = std::max(1, w / 2);
+            h = std::max(1, h / 2);
+            glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, w, h, layers, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        }
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
         for (size_t i = 0; i < layers_.size(); ++i) {
             const auto texture = layers_[i].source.lock();
@@ -56,11 +65,13 @@ void DetailLayers::bind(GLenum unit) {
             const int channels = texture->channels();
             for (size_t p = 0; p < rgba.size() / 4; ++p)
                 for (int c = 0; c < 4; ++c) rgba[p * 4 + size_t(c)] = c < channels ? bytes[p * size_t(channels) + size_t(c)] : 255;
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, GLint(i), width, height, 1, GL_RGBA, GL_UNSIGNED_BYTE,
                             rgba.data());
+            GLint level = 1;
+            for (const MipLevel& m : mipmapsBelow(rgba.data(), width, height, 4))
+                glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level++, 0, 0, GLint(i), m.width, m.height, 1, GL_RGBA,
+                                GL_UNSIGNED_BYTE, m.pixels.data());
         }
-        glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);

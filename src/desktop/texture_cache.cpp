@@ -1,5 +1,7 @@
 #include "desktop/texture_cache.h"
 
+#include "desktop/mipmaps.h"
+
 namespace desktop {
 
 TextureCache::TextureCache() {
@@ -29,18 +31,26 @@ GLuint TextureCache::get(const engine::TextureHandle& texture) {
         glBindTexture(GL_TEXTURE_2D, e.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const bool rgba = texture->format() == engine::TextureFormat::RGBA32;
-        const auto* pixels = texture->rawTextureData().data();
+        const GLenum format = rgba ? GL_RGBA : GL_RGB;
         // A texture that keeps its size and format (a playing video) is refilled in place.
-        if (e.width == texture->width() && e.height == texture->height() && e.format == texture->format()) {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, e.width, e.height, rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, pixels);
-        } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_RGB8, texture->width(), texture->height(), 0,
-                         rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, pixels);
-            e.width = texture->width();
-            e.height = texture->height();
-            e.format = texture->format();
+        const bool refill = e.width == texture->width() && e.height == texture->height() && e.format == texture->format();
+        auto upload = [&](GLint level, int width, int height, const uint8_t* pixels) {
+            if (refill)
+                glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, width, height, format, GL_UNSIGNED_BYTE, pixels);
+            else
+                glTexImage2D(GL_TEXTURE_2D, level, rgba ? GL_RGBA8 : GL_RGB8, width, height, 0, format, GL_UNSIGNED_BYTE,
+                             pixels);
+        };
+        const auto* pixels = texture->rawTextureData().data();
+        upload(0, texture->width(), texture->height(), pixels);
+        if (texture->mipmaps()) {
+            GLint level = 1;
+            for (const MipLevel& m : mipmapsBelow(pixels, texture->width(), texture->height(), texture->channels()))
+                upload(level++, m.width, m.height, m.pixels.data());
         }
-        if (texture->mipmaps()) glGenerateMipmap(GL_TEXTURE_2D);
+        e.width = texture->width();
+        e.height = texture->height();
+        e.format = texture->format();
         const bool point = texture->filterMode() == engine::FilterMode::Point;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                         point ? (texture->mipmaps() ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST)
