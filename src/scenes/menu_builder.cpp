@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/animation/animation.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/animation/animator_controller.h"
 #include "platform/engine/render/material.h"
@@ -410,6 +411,19 @@ private:
         // The star over the number, both centred under the title, however many digits it counts through.
         kit.icon("BestScoreIcon", best, "score", {0, 135}, 52);
         celebrate.BestScoreText = &kit.label("BestScore", best, "0", {0, 75}, {300, 64}, 48);
+        // Under the number the ridden unicorn gallops, in its own look, seen from the side.
+        engine::GameObject& stage = kit.panel("RunningUnicorn", best, {0, -22}, {240, 110}, {0, 0, 0, 0});
+        stage.getComponent<engine::Image>()->raycastTarget = false;
+        engine::GameObject& runningModel = kit.object("Unicorn", stage);
+        runningModel.setActive(false);
+        buildUnicornModel(kit, runningModel, runner.unicornMaterial, runner.unicornMeshes);
+        auto& gallop = runningModel.addComponent<engine::Animation>();
+        gallop.addClip(unicornRunClip());
+        auto& side = stage.addComponent<engine::ModelView>();
+        side.model = &runningModel;
+        side.yaw = -90;
+        side.swing = 0;
+        celebrate.anim = &gallop;
         engine::Button& tap = kit.button("TapToContinue", best, "Tap to continue", {0, -200}, {300, 70},
                                          call<&BestScoreManagement::TapHere>(celebrate), kGreen);
         celebrate.tapToPlay = &tap.gameObject();

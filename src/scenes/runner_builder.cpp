@@ -51,13 +51,7 @@ constexpr float kFlank = 0.3f;
 // for the lane changes, a tuck for the jump, a crouch with the legs stretched out for the slide and a
 // tumble for the crash. `middle` is the middle of the body in the model's space.
 void addRunnerClips(engine::Animation& player, vec3 middle) {
-    auto run = std::make_shared<engine::AnimationClip>("run", 0.4f, engine::WrapMode::Loop);
-    run->position({{0, vec3(0)}, {0.2f, vec3(0, 0.08f, 0)}, {0.4f, vec3(0)}}, "Model");
-    // Running is upright and full size, whatever clip was cut off before it (a crash, a slide).
-    run->rotation({{0, vec3(0)}, {0.4f, vec3(0)}}, "Model");
-    run->scale({{0, vec3(1)}, {0.4f, vec3(1)}}, "Model");
-    addGait(*run, Gait::Gallop);
-    player.addClip(run);
+    player.addClip(unicornRunClip());
     for (const char* side : {"left", "right"}) {
         const float lean = std::string(side) == "left" ? 15.f : -15.f;
         auto c = std::make_shared<engine::AnimationClip>(side, 0.25f);

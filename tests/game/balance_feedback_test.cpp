@@ -1,13 +1,16 @@
 // What just happened, over the real screens. A balance: the stored value changes at once, the
 // number shown counts to it over its time without going back, a change during a count ends on the
-// right total, and the amount and the flying icons show. A new best score: fireworks.
+// right total, and the amount and the flying icons show. A new best score: fireworks and the
+// ridden unicorn galloping.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/particles/particle_system.h"
+#include "platform/engine/render/mesh_renderer.h"
 #include "progression/achievement_manager.h"
 #include "run/game_constant_values.h"
 #include "support/real_game.h"
@@ -146,6 +149,27 @@ TEST(BestScoreCelebration, FireworksBurstOverTheView) {
     EXPECT_GT(sparks(), 20);
     game.seconds(1.5);
     EXPECT_GT(sparks(), 20) << "the bursts follow one another";
+}
+
+// Under the new best score the ridden unicorn gallops, wearing the runner's look.
+TEST(BestScoreCelebration, TheRiddenUnicornGallopsUnderTheScore) {
+    RealGame game{{.stored = RealGame::returningPlayer}};
+    game.toMenu();
+    ASSERT_TRUE(game.press("Canvas/MainMenu/Menu/TapToPlay"));
+    ASSERT_TRUE(game.waitFor("Canvas/GameOver/BestScorePanel", 20));
+    const std::string model = "Canvas/GameOver/BestScorePanel/RunningUnicorn/Unicorn/Model";
+    engine::GameObject* leg = game.find(model + "/LegFrontLeft");
+    ASSERT_NE(leg, nullptr);
+    EXPECT_EQ(game.find(model + "/Body")->getComponent<engine::MeshRenderer>()->material,
+              game.find("Unicorn/Model/Body")->getComponent<engine::MeshRenderer>()->material);
+    float least = 1, most = -1;
+    for (int f = 0; f < 30; ++f, game.frames(1)) {
+        const float x = leg->transform().localRotation().x;
+        least = std::min(least, x);
+        most = std::max(most, x);
+    }
+    EXPECT_GT(most - least, 0.2f) << "the legs do not swing";
+    EXPECT_EQ(game.logCount("Best score view has no running unicorn"), 0);
 }
 
 }  // namespace

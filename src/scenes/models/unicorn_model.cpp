@@ -185,3 +185,13 @@ void addGait(engine::AnimationClip& clip, Gait gait) {
     clip.rotation({{0, vec3(0)}, {length * 0.5f, vec3(8 * lift + (gait == Gait::Tuck ? 15.0f : 0.0f), 0, 0)}, {length, vec3(0)}},
                   "Model/Mane");
 }
+
+engine::ClipHandle unicornRunClip() {
+    auto run = std::make_shared<engine::AnimationClip>("run", 0.4f, engine::WrapMode::Loop);
+    run->position({{0, vec3(0)}, {0.2f, vec3(0, 0.08f, 0)}, {0.4f, vec3(0)}}, "Model");
+    // Running is upright and full size, whatever clip was cut off before it (a crash, a slide).
+    run->rotation({{0, vec3(0)}, {0.4f, vec3(0)}}, "Model");
+    run->scale({{0, vec3(1)}, {0.4f, vec3(1)}}, "Model");
+    addGait(*run, Gait::Gallop);
+    return run;
+}

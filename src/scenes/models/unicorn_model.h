@@ -35,3 +35,6 @@ void buildUnicornModel(SceneKit& kit, engine::GameObject& parent, const engine::
 // How the legs, the mane and the tail move in a clip of the runner (paths under "Model").
 enum class Gait { Gallop, Tuck, Stretch, Sprawl };
 void addGait(engine::AnimationClip& clip, Gait gait);
+
+// The run, "run": a bob and a gallop, upright and full size (for an Animation over "Model").
+engine::ClipHandle unicornRunClip();

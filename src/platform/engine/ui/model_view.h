@@ -3,7 +3,9 @@
 // inactive object (so no camera draws it in the world) whose mesh renderers the window draws in
 // the element's screen area, framed to fit, lit as the world is, in front of everything drawn
 // before it and under what is drawn after. It turns to and fro round its up axis by `swing`
-// degrees either side of `yaw`, once every `swingSeconds`. The canvas groups above fade it.
+// degrees either side of `yaw`, once every `swingSeconds`. The canvas groups above fade it. An
+// Animation on the model's root plays while the view is active: the model being inactive, nothing
+// else moves it.
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
