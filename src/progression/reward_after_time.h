@@ -1,7 +1,7 @@
 #pragma once
 // A countdown-reward panel: a timer runs down (120 s first), then the reward can be taken, which
-// restarts the countdown and doubles the announced coins. It only announces amounts; nothing is
-// credited or stored.
+// restarts the countdown and doubles the announced coins. It only announces amounts (a
+// TimedRewardPayout beside it pays them) and stores nothing.
 
 #include <string>
 

@@ -73,20 +73,6 @@ const engine::Color kStage{0.42f, 0.36f, 0.68f, 1};
 // Prices, rewards and targets of the content files go up to this.
 constexpr int kMaxAmount = 1000000;
 
-// What a rewarded video on a button pays, in the mediation's reward kinds.
-enum class VideoReward { Coins200 = 0, RefreshGoals = 1, DoubleGoalReward = 2, SaveMe = 3, DoubleCoins = 4,
-                         Apples20 = 5, ProgressBar = 6, ClaimUnicorn = 7 };
-
-// Makes `button` ask for a rewarded video that pays `reward` when watched to the end.
-// A video may not come (no network, a skip): asking for one leaves the panel answering.
-RewardVideoAdCaller_ZOR& askForVideo(engine::Button& button, VideoReward reward) {
-    button.spendsAnswer = false;
-    auto& caller = button.gameObject().addComponent<RewardVideoAdCaller_ZOR>();
-    caller.RewardInteger = int(reward);
-    button.onClick.addListener(call<&RewardVideoAdCaller_ZOR::CallRewardedVideo>(caller));
-    return caller;
-}
-
 // An offer of the game-over progress panel: its video switches the offer's canvas group off once
 // paid, until the panel re-arms it.
 void offerVideo(engine::Button& button, VideoReward reward) {

@@ -13,6 +13,7 @@
 #include "progression/menu_operaions.h"
 #include "progression/rate_us_anim_controller.h"
 #include "progression/reward_after_time.h"
+#include "progression/timed_reward_payout.h"
 #include "run/game_manger.h"
 #include "scenes/screen_parts.h"
 #include "services/ads_caller_zor.h"
@@ -63,6 +64,7 @@ engine::GameObject& buildExitPanel(SceneKit& kit, engine::GameObject& mainMenu, 
 
 // A countdown that announces a growing coin amount; its panel is the first child.
 engine::GameObject& buildTimedReward(SceneKit& kit, engine::GameObject& mainMenu, engine::GameObject& front,
+                                     const engine::Ref<engine::Text>& coinsLabel,
                                      std::vector<engine::Ref<engine::GameObject>>& menuButtons) {
     engine::GameObject& holder = kit.object("TimedReward", mainMenu);
     // The screen's size, so that the panel's dimming covers the whole menu.
@@ -70,6 +72,9 @@ engine::GameObject& buildTimedReward(SceneKit& kit, engine::GameObject& mainMenu
     engine::GameObject& panel = popUp(kit, "Panel", holder, {0, 0}, {420, 420});
     addClosingAnimator(panel);
     auto& reward = holder.addComponent<RewardAfterTime>();
+    auto& payout = holder.addComponent<TimedRewardPayout>();
+    payout.reward = &reward;
+    payout.coinsLabel = coinsLabel;
     kit.label("Title", panel, "Coins on the way", {0, 160}, {400, 50}, 28);
     // What the countdown counts down to, and the coins it brings, each beside its number.
     kit.label("TimerCaption", panel, "Ready in", {-70, 100}, {180, 50}, 22).alignment = engine::TextAnchor::MiddleRight;
@@ -78,11 +83,15 @@ engine::GameObject& buildTimedReward(SceneKit& kit, engine::GameObject& mainMenu
     reward.Amount = &kit.counter("Amount", panel, "coin", "50", {10, 45}, {110, 40}, 26);
     reward.confirmText = &kit.label("Confirm", panel, "", {0, 0}, {380, 36}, 20);
     reward.rewardVideoCoins = &kit.label("VideoCoins", panel, "", {0, -35}, {380, 36}, 18);
-    engine::Button& take = kit.button("Take", panel, "Take", {-100, -100}, {180, 60}, call<&RewardAfterTime::GetReward>(reward), kGreen);
+    // Take pays what the panel announces before the panel confirms it and doubles the next amount.
+    engine::Button& take = kit.button("Take", panel, "Take", {-100, -100}, {180, 60}, call<&TimedRewardPayout::Pay>(payout), kGreen);
+    take.onClick.addListener(call<&RewardAfterTime::GetReward>(reward));
     take.onClick.addListener(call<&RewardAfterTime::Confirm>(reward));
     reward.TakeReward = &take;
-    reward.RewardedVideo = &kit.button("Video", panel, "x2 (video)", {100, -100}, {180, 60},
-                                       call<&RewardAfterTime::VideoToDouble>(reward), kBlue);
+    // A video watched to the end adds its bonus (VideoToDouble) to the coins the next Take pays.
+    engine::Button& video = kit.button("Video", panel, "x2 (video)", {100, -100}, {180, 60}, nullptr, kBlue);
+    askForVideo(video, VideoReward::TimedRewardBonus);
+    reward.RewardedVideo = &video;
     kit.button("Close", panel, "Close", {0, -170}, {180, 50}, call<&RewardAfterTime::ClosePnl>(reward), kGrey);
     engine::Button& opener = kit.button("TimedRewardButton", front, "", {160, 97}, {150, 56},
                                         call<&RewardAfterTime::ShowRewardPanel>(reward));
@@ -121,7 +130,7 @@ void buildMenuServices(SceneKit& kit, const MenuServicesParts& parts,
     buttons.GDPRPanel = parts.privacy;
     engine::GameObject& exit = buildExitPanel(kit, *parts.mainMenu, buttons);
     buttons.ExistPanel = &exit;
-    engine::GameObject& timed = buildTimedReward(kit, *parts.mainMenu, *parts.front, menuButtons);
+    engine::GameObject& timed = buildTimedReward(kit, *parts.mainMenu, *parts.front, parts.menu->CoinsText, menuButtons);
 
     auto& back = parts.manager->gameObject().addComponent<BackKey>();
     for (engine::GameObject* p : parts.popUps) back.popUps.emplace_back(p);

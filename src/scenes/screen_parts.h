@@ -11,8 +11,10 @@
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/animation/animator_controller.h"
 #include "platform/engine/object.h"
+#include "platform/engine/ui/button.h"
 #include "platform/engine/ui/ui_event.h"
 #include "scenes/scene_kit.h"
+#include "services/reward_video_ad_caller_zor.h"
 
 namespace screen_parts {
 
@@ -42,6 +44,20 @@ engine::UiAction call(T& component) {
     return {{engine::Ref<engine::Component>(&component), std::string(engine::memberName<Fn>())}, [target] {
                 if (T* t = target.get()) (t->*Fn)();
             }};
+}
+
+// What a rewarded video on a button pays, in the mediation's reward kinds.
+enum class VideoReward { Coins200 = 0, RefreshGoals = 1, DoubleGoalReward = 2, SaveMe = 3, DoubleCoins = 4,
+                         Apples20 = 5, ProgressBar = 6, ClaimUnicorn = 7, TimedRewardBonus = 8 };
+
+// Makes `button` ask for a rewarded video that pays `reward` when watched to the end.
+// A video may not come (no network, a skip): asking for one leaves the panel answering.
+inline RewardVideoAdCaller_ZOR& askForVideo(engine::Button& button, VideoReward reward) {
+    button.spendsAnswer = false;
+    auto& caller = button.gameObject().addComponent<RewardVideoAdCaller_ZOR>();
+    caller.RewardInteger = int(reward);
+    button.onClick.addListener(call<&RewardVideoAdCaller_ZOR::CallRewardedVideo>(caller));
+    return caller;
 }
 
 // A button action that hides `panel`.

@@ -76,6 +76,10 @@ void RewardVideoAdCaller_ZOR::VideoWatches() {
             engine::log("claim here ");
             OnClaimUnicorn.raise();
             break;
+        case 8:
+            engine::log("Timed reward video bonus");
+            OnTimedRewardVideo.raise();
+            break;
         default: engine::log("RewardVideoAdCaller_ZOR: unknown reward kind ", RewardInteger, "; nothing paid"); break;
     }
     if (showPopup)

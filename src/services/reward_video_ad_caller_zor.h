@@ -15,6 +15,7 @@ public:
     using ClaimUnicorn = engine::Event<>;
     using SaveMe = engine::Event<>;
     using SaveMeAdFailed = engine::Event<>;
+    using TimedRewardVideo = engine::Event<>;
 
     static inline RefreshTime OnRefreshNow;
     static inline DoubleAchReward OnDoubleReward;
@@ -23,11 +24,12 @@ public:
     static inline ClaimUnicorn OnClaimUnicorn;
     static inline SaveMe OnSaveMe;
     static inline SaveMeAdFailed OnSaveMeAdFailed;
+    static inline TimedRewardVideo OnTimedRewardVideo;
 
     bool showPopup = false;
     engine::Ref<engine::GameObject> confirmationPopup;
     // 0 200 coins, 1 refresh achievement, 2 double achievement reward, 3 Save Me, 4 double coins,
-    // 5 20 apples, 6 progress bar +20 %, 7 claim unicorn.
+    // 5 20 apples, 6 progress bar +20 %, 7 claim unicorn, 8 the timed reward's video bonus.
     int RewardInteger = 0;
 
     RewardVideoAdCaller_ZOR();
