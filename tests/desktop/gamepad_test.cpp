@@ -9,30 +9,15 @@
 #include "desktop/input_mapper.h"
 #include "platform/ads/simulated_ads.h"
 #include "platform/engine/log.h"
-#include "platform/engine/runtime.h"
-#include "platform/engine/stepping.h"
-#include "platform/engine/ui/press_button.h"
-#include "platform/settings/settings.h"
-#include "run/game_constant_values.h"
-#include "run/main_character_controller.h"
-#include "support/promoted_game.h"
+#include "support/still_run.h"
 
 namespace {
 
-TEST(Gamepad, APluggedInControllerSteersJumpsPausesAndGoesBack) {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-    engine::Runtime rt;
-    rt.random().setSeed(1);  // a track whose first rows leave the moves room
-    testing_support::PromotedGame game(rt, false);
-    platform::Settings::current().setInt("Tutorial", 1);
-    game.boot();
-    game.toMenu();
-    ASSERT_TRUE(engine::pressButton(rt, "Canvas/MainMenu/Menu/TapToPlay"));
-    engine::seconds(rt, 0.7f, 1.0f / 60);
-    ASSERT_TRUE(GameConstantValues::IsGameStarted);
-    GameConstantValues::GameSpeed = 0;  // the track stands still: only the controller moves the runner
-    auto& runner = *rt.find("Unicorn")->getComponent<MainCharacterController>();
+class Gamepad : public testing_support::StillRun {};
 
+TEST_F(Gamepad, APluggedInControllerSteersJumpsPausesAndGoesBack) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    auto& runner = *this->runner;
     engine::LogCapture log;
     desktop::InputMapper input(rt);
     auto play = [&](float seconds) {

@@ -6,13 +6,7 @@
 #include <SDL.h>
 
 #include "desktop/input_mapper.h"
-#include "platform/engine/runtime.h"
-#include "platform/engine/stepping.h"
-#include "platform/engine/ui/press_button.h"
-#include "platform/settings/settings.h"
-#include "run/game_constant_values.h"
-#include "run/main_character_controller.h"
-#include "support/promoted_game.h"
+#include "support/still_run.h"
 
 namespace {
 
@@ -20,21 +14,10 @@ struct Shape {
     int width, height;
 };
 
-TEST(KeyMoves, EachKeyIsOneMoveAtEveryWindowShape) {
-    engine::Runtime rt;
-    rt.random().setSeed(1);  // a track whose first rows leave the moves room
-    testing_support::PromotedGame game(rt, false);
-    platform::Settings::current().setInt("Tutorial", 1);
-    game.boot();
-    game.toMenu();
-    ASSERT_TRUE(engine::pressButton(rt, "Canvas/MainMenu/Menu/TapToPlay"));
-    engine::seconds(rt, 0.7f, 1.0f / 60);
-    ASSERT_TRUE(GameConstantValues::IsGameStarted);
-    GameConstantValues::GameSpeed = 0;  // the track stands still: only the keys move the runner
-    engine::GameObject* unicorn = rt.find("Unicorn");
-    ASSERT_NE(unicorn, nullptr);
-    auto& runner = *unicorn->getComponent<MainCharacterController>();
+class KeyMoves : public testing_support::StillRun {};
 
+TEST_F(KeyMoves, EachKeyIsOneMoveAtEveryWindowShape) {
+    auto& runner = *this->runner;
     desktop::InputMapper input(rt);
     Shape shape{};
     auto press = [&](SDL_Keycode key, float seconds) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -259,6 +261,23 @@ TEST_F(ScenarioWindow, TheTutorialAnnouncesEachMoveWithItsHandAndItsKeyPassesIt)
     announced("Change lane: swipe right (or press Right)", "\u2192");
     run("wait 1.433\nkey Right\nwait 2.433\nkey Right\nwait 2.433\nkey Left\nwait 2.5");
     run("expect setting.int.Tutorial == 1\nexpect active." + move + " == 0\nexpect runner.dead == 0");
+}
+
+// A live run stops when the window loses the focus or is minimised, as a phone's game stops when
+// it goes to the back, and waits for Resume.
+TEST_F(ScenarioWindow, ARunPausesWhenTheWindowLosesTheFocusOrIsMinimised) {
+    open({{"Policy", 1}, {"PrivacyAccept", 1}, {"Tutorial", 1}});
+    run("tap Canvas/MainMenu/Menu/TapToPlay\nuntil state.IsGameStarted == 1 within 2\nwait 1");
+    for (const Uint8 event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+        SCOPED_TRACE(event == SDL_WINDOWEVENT_MINIMIZED ? "minimised" : "focus lost");
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        run("wait 0.2\nexpect active.Canvas/PauseDialogue == 1\nexpect state.IsGameStarted == 0");
+        // The pause's ad, if one came, goes before Resume can be tapped.
+        run("until ad.showing == none within 8\nwait 0.5\ntap Canvas/PauseDialogue/Resume\nwait 3\nexpect state.IsGameStarted == 1");
+    }
 }
 
 }  // namespace
