@@ -25,8 +25,9 @@ web_library(nlohmann_json::nlohmann_json)
 web_library(PkgConfig::STB LIBS stb INCLUDES stb)
 # The stored settings live on the browser's IndexedDB through emscripten's file system.
 web_library(SQLite::SQLite3 LIBS sqlite3 OPTIONS "-lidbfs.js")
-# HTTP goes through the browser's fetch, and the icons are drawn by the browser's SVG renderer.
-web_library(CURL::libcurl OPTIONS "-sFETCH=1")
+# HTTP goes through the browser's fetch (without emscripten's IndexedDB cache of downloads), and
+# the icons are drawn by the browser's SVG renderer.
+web_library(CURL::libcurl OPTIONS "-sFETCH=1;-sFETCH_SUPPORT_INDEXEDDB=0")
 web_library(PkgConfig::RSVG)
 web_library(PkgConfig::BULLET LIBS BulletDynamics BulletCollision LinearMath INCLUDES bullet)
 web_library(PkgConfig::FFMPEG LIBS avformat avcodec swscale avutil)
@@ -41,7 +42,7 @@ set(WEB_REPLACES_platform
   src/platform/device/system_opener.cpp src/platform/device/system_vibration.cpp
   src/platform/video/ffmpeg_library.cpp)
 set(WEB_REPLACES_game src/scenes/icon_drawing.cpp)
-set(WEB_REPLACES_desktop src/desktop/background_work.cpp)
+set(WEB_REPLACES_desktop src/desktop/background_work.cpp src/desktop/process_clock.cpp)
 
 # Swaps the replaced files of `layer` in the source list `var` for the browser's.
 function(unicorn_web_sources var layer)

@@ -1,6 +1,6 @@
 // The network as a browser sees it. A page cannot send ICMP, so the echo is timed with fetch: a
-// request to http://ADDRESS/ that any answer (even one the page may not read) ends, its round trip
-// taken as the ping time. Reachability is the browser's own online flag, for a configured target.
+// request to ADDRESS/ over the page's own protocol (an https page may not fetch http addresses)
+// that any answer (even one the page may not read) ends, its round trip taken as the ping time. Reachability is the browser's own online flag, for a configured target.
 #include <arpa/inet.h>
 #include <emscripten.h>
 
@@ -20,7 +20,8 @@ EM_JS(int, startFetchPing, (const char* ip, int giveUpMs), {
     pings[id] = -2;  // running
     var controller = typeof AbortController !== 'undefined' ? new AbortController() : null;
     var timer = setTimeout(function() { if (controller) controller.abort(); if (pings[id] === -2) pings[id] = -1; }, giveUpMs);
-    fetch('http://' + UTF8ToString(ip) + '/', {mode: 'no-cors', cache: 'no-store', signal: controller ? controller.signal : undefined})
+    var scheme = typeof location !== 'undefined' && location.protocol === 'https:' ? 'https://' : 'http://';
+    fetch(scheme + UTF8ToString(ip) + '/', {mode: 'no-cors', cache: 'no-store', signal: controller ? controller.signal : undefined})
         .then(function() { if (pings[id] === -2) pings[id] = Math.max(0, Math.round(performance.now() - started)); },
               function() { if (pings[id] === -2) pings[id] = -1; })
         .finally(function() { clearTimeout(timer); });

@@ -41,7 +41,9 @@ HttpClient::~HttpClient() {
 bool HttpClient::begin(HttpRequest& request, const std::string* postBody, std::string_view contentType) {
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
-    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    // Straight to the network: without REPLACE emscripten first looks in a cache of its own and,
+    // on a miss, marks the transfer done with status 404 before it starts the real request.
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_REPLACE;
     const char* headers[] = {"Content-Type", nullptr, nullptr};
     std::string type(contentType);
     if (postBody) {

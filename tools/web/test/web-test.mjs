@@ -282,13 +282,20 @@ try {
   await page.close();
 
   // 3. A player on a phone: the sound starts with the first touch, and a run pauses when the page
-  // is hidden and waits for Resume when it is shown again.
-  const phoneContext = await browser.newContext({ hasTouch: true, isMobile: true, viewport: phone });
+  // is hidden and waits for Resume when it is shown again. The game's remote configuration comes
+  // through the browser's fetch from another origin that allows the page's (answered by the
+  // driver, which sees no request that a service worker handles: nothing leaves the browser).
+  const phoneContext = await browser.newContext({ hasTouch: true, isMobile: true, viewport: phone, serviceWorkers: 'block' });
   await phoneContext.addInitScript(listenToSound);
+  const remoteConfig = '{"webTest": "fetched through the browser"}';
+  const remoteAddress = base.replace('127.0.0.1', 'localhost') + 'remote-config.json';
+  await phoneContext.route(remoteAddress, (route) => route.fulfill({
+    status: 200, contentType: 'application/json', headers: { 'Access-Control-Allow-Origin': '*' }, body: remoteConfig }));
   const setup = await phoneContext.newPage();
   await setup.goto(base + '?seconds=1');
   await waitFor(setup, () => window.unicornStopped && window.unicornLastSync, 60000, 'a first visit');
-  await replaceStoredFiles(setup, { '/data/settings.sqlite': tutorialDone, '/data/settings.sqlite-wal': null, '/data/settings.sqlite-shm': null });
+  await replaceStoredFiles(setup, { '/data/settings.sqlite': tutorialDone, '/data/settings.sqlite-wal': null, '/data/settings.sqlite-shm': null,
+    '/data/addresses.json': Array.from(Buffer.from(JSON.stringify({ remote_config: remoteAddress }))) });
   await setup.close();
   const { page: player, log: playerLog } = await open(phoneContext, '?ads=off&seed=' + seed, phone);
   const read = await gestureFree(phoneContext, player);
@@ -335,6 +342,9 @@ try {
     await player.screenshot({ path: path.join(out, 'player-540x960.png') }).catch(() => {});
     fs.writeFileSync(path.join(out, 'player.log'), playerLog.join('\n') + '\n');
   }
+  const kept = (await storedFiles(player))['/data/remote_config.json'];
+  const keptText = kept ? Buffer.from(kept).toString() : 'nothing';
+  check('the remote configuration comes through the browser\'s fetch', keptText === remoteConfig, `kept ${keptText}`);
   await phoneContext.close();
 
   // 4. After the first visit the page starts with no network at all.
