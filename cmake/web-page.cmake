@@ -15,7 +15,7 @@ set_target_properties(unicorn-run PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${UNICORN
 # The fonts the text renderer opens, at the same paths as on the desktop.
 set(fonts /usr/share/fonts/truetype/dejavu)
 target_link_options(unicorn-run PRIVATE
-  -Os -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
+  -Oz -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall']"
   "-sEXPORTED_FUNCTIONS=['_main','_ntohs','_htons','_unicorn_query']"
   # SDL2's browser audio resumes its audio context on the first touch or key through this.

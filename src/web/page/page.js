@@ -27,16 +27,52 @@
   // The data folder lives in IndexedDB: read in before the program starts, written back after
   // the program's commits (storage_sync.cpp) and whenever the page is hidden or closed.
   let syncing = false, again = false;
+  let syncedUpTo = 0;  // files changed before this time (ms) are in the browser storage
   function syncStorage() {
     if (typeof FS === 'undefined' || !window.unicornStorageReady) return;
     if (syncing) { again = true; return; }
     syncing = true;
+    const started = Date.now();
     FS.syncfs(false, (error) => {
       syncing = false;
       if (error) console.warn('The stored game could not be written to the browser storage:', error);
+      else syncedUpTo = started;
       window.unicornLastSync = performance.now();
       if (again) { again = false; syncStorage(); }
     });
+  }
+
+  // A hidden page may be closed or dropped before a sync has read the storage's list of files,
+  // so what changed since the last sync goes in one transaction started at once, which the
+  // browser finishes even as the page goes.
+  function storeChangesNow() {
+    const db = typeof IDBFS !== 'undefined' && IDBFS.dbs['/data'];
+    if (!db) return;
+    const changed = [];
+    const walk = (folder) => {
+      for (const name of FS.readdir(folder)) {
+        if (name === '.' || name === '..') continue;
+        const path = folder + '/' + name, stat = FS.stat(path);
+        if (FS.isDir(stat.mode)) walk(path);
+        else if (FS.isFile(stat.mode) && stat.mtime.getTime() >= syncedUpTo) changed.push(path);
+      }
+    };
+    try {
+      walk('/data');
+      if (!changed.length) return;
+      const transaction = db.transaction(['FILE_DATA'], 'readwrite');
+      const store = transaction.objectStore('FILE_DATA');
+      for (const path of changed) IDBFS.loadLocalEntry(path, (error, entry) => { if (!error) store.put(entry, path); });
+      if (transaction.commit) transaction.commit();
+    } catch (error) {
+      console.warn('The stored game could not be written to the browser storage:', error);
+    }
+  }
+
+  function storeOnLeaving() {
+    if (typeof FS === 'undefined' || !window.unicornStorageReady) return;
+    storeChangesNow();
+    syncStorage();
   }
 
   function mountStorage() {
@@ -136,7 +172,7 @@
   document.addEventListener('visibilitychange', () => {
     const context = audioContext();
     if (document.visibilityState === 'hidden') {
-      syncStorage();
+      storeOnLeaving();
       soundWhenShown = !!context && context.state === 'running';
       if (soundWhenShown) context.suspend();
     } else if (soundWhenShown) {
@@ -144,7 +180,7 @@
       context.resume();
     }
   });
-  window.addEventListener('pagehide', syncStorage);
+  window.addEventListener('pagehide', storeOnLeaving);
   // The game's own fingers: no page scrolling, zooming or long-press menus over it.
   for (const type of ['touchstart', 'touchmove', 'gesturestart'])
     document.addEventListener(type, (e) => { if (e.target === Module.canvas) e.preventDefault(); }, {passive: false});

@@ -347,6 +347,21 @@ try {
   check('the remote configuration comes through the browser\'s fetch', keptText === remoteConfig, `kept ${keptText}`);
   await phoneContext.close();
 
+  // A commit made just before the tab is closed is kept: the consent, closed at once.
+  const closing = await browser.newContext({ hasTouch: true, viewport: phone, serviceWorkers: 'block' });
+  const consenting = await closing.newPage();
+  await consenting.goto(base + '?ads=off');
+  const consentRead = (f, arg) => consenting.evaluate(f, arg);
+  await waitForQuery(consentRead, 'interactable.Canvas/LoadingScreen/PrivacyPanel/Accept', '1', 60000);
+  await tapButton(consenting, consentRead, 'Canvas/LoadingScreen/PrivacyPanel/Accept');
+  await waitForQuery(consentRead, 'setting.int.PrivacyAccept', '1', 2000);
+  await consenting.close({ runBeforeUnload: true });
+  const reopened = await closing.newPage();
+  await reopened.goto(base + 'manifest.webmanifest');
+  const consent = settingsSql(await storedFiles(reopened), "SELECT value FROM settings WHERE key = 'PrivacyAccept'").result;
+  check('a commit just before the tab is closed is kept', consent === '1', `PrivacyAccept = ${consent || 'not stored'}`);
+  await closing.close();
+
   // 4. After the first visit the page starts with no network at all.
   const offline = await context.newPage();
   await offline.goto(base + '?seconds=1');
