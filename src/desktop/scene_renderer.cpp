@@ -325,11 +325,15 @@ void SceneRenderer::batch(std::vector<Item>& items, std::vector<Batch>& out) {
     for (const Item& item : items) {
         const auto at = uint32_t(sorted_.size());
         sorted_.push_back(instances_[item.instance]);
+        // Copies with detail and without go in one batch, drawn with detail (a copy without keeps
+        // its colour): a draw call saved.
         if (!out.empty() && out.back().mesh == item.mesh && out.back().texture == item.texture &&
-            out.back().frontFace == item.frontFace && out.back().variant == item.variant)
+            out.back().frontFace == item.frontFace && (out.back().variant | 1) == (item.variant | 1)) {
             ++out.back().count;
-        else
+            out.back().variant |= item.variant;
+        } else {
             out.push_back({item.mesh, item.texture, at, 1, item.distance, item.frontFace, item.variant});
+        }
     }
 }
 

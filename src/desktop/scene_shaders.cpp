@@ -17,7 +17,8 @@ namespace desktop {
 //   it (a model coloured from a palette, or no texture at all) and leaves the fragments only
 //   their colour to write.
 // - DETAIL: the ground's detail texture brightens and darkens the surface about its own colour
-//   (a texel of 0.5 leaves it as it is).
+//   (a texel of 0.5 leaves it as it is). Copies without detail of a mesh drawn with detail share
+//   its batch, and keep their colour.
 // The light and the haze are worked out once a vertex either way. Colours go out premultiplied
 // by their alpha.
 #define LIT_VERTEX SKY_COLOR R"(
@@ -48,7 +49,7 @@ out vec4 vHaze;  // what is added after them
 out vec4 vColor;
 #endif
 #ifdef DETAIL
-out vec3 vDetail;  // where in which layer
+out vec4 vDetail;  // where in which layer, and 1 (0 for a copy without detail drawn with the others)
 #endif
 void main() {
     vec4 world = aModel * vec4(aPos, 1.0);
@@ -95,7 +96,7 @@ void main() {
   #endif
 #endif
 #ifdef DETAIL
-    vDetail = vec3(uv, aSurface.w);
+    vDetail = vec4(uv, max(aSurface.w, 0.0), aSurface.w >= 0.0 ? 1.0 : 0.0);
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -112,7 +113,7 @@ in vec4 vHaze;
 in vec4 vColor;
 #endif
 #ifdef DETAIL
-in vec3 vDetail;
+in vec4 vDetail;
 #endif
 uniform sampler2D uTexture;
 uniform sampler2DArray uDetail;
@@ -131,7 +132,7 @@ void main() {
     return;
 #endif
 #ifdef DETAIL
-    tint.rgb *= 2.0 * texture(uDetail, vDetail).rgb;
+    tint.rgb *= mix(vec3(1.0), 2.0 * texture(uDetail, vDetail.xyz).rgb, vDetail.w);
 #endif
 #if defined(TEXEL_PER_PIXEL) || defined(DETAIL)
     fragColor = vec4(tint.rgb + haze, tint.a);

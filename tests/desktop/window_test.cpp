@@ -78,9 +78,9 @@ struct DrawnScene {
     }
 };
 
-// Three panels side by side facing the camera: a box whose faces span both texels of a red-and-blue
-// texture, a palette model whose every triangle samples the blue texel, and a grey box with a
-// ground detail of dark and light squares.
+// Four panels side by side facing the camera: a box whose faces span both texels of a red-and-blue
+// texture, a palette model whose every triangle samples the blue texel, a grey box with a ground
+// detail of dark and light squares and a grey box without.
 struct TexturedPanels {
     Runtime runtime;
     TexturedPanels() {
@@ -99,13 +99,13 @@ struct TexturedPanels {
         auto panel = [&](const char* name, float x) -> GameObject& {
             GameObject& o = runtime.createObject(name);
             o.transform().setPosition({x, 0, 0});
-            o.transform().setLocalScale({2, 2, 0.2f});
+            o.transform().setLocalScale({1.8f, 1.8f, 0.2f});
             return o;
         };
-        panel("Spanning", -2.5f).addComponent<MeshRenderer>(PrimitiveShape::Box, textured);
+        panel("Spanning", -3.3f).addComponent<MeshRenderer>(PrimitiveShape::Box, textured);
         MeshBuilder palette("Palette");
         palette.uv({0.75f, 0.5f}).box({0, 0, 0}, {1, 1, 1});
-        panel("Palette", 0).addComponent<MeshRenderer>(palette.build(), textured);
+        panel("Palette", -1.1f).addComponent<MeshRenderer>(palette.build(), textured);
 
         auto squares = Texture2D::create(8, 8, TextureFormat::RGB24, true);
         for (int y = 0; y < 8; ++y)
@@ -114,7 +114,10 @@ struct TexturedPanels {
         auto ground = Material::create("Ground");
         ground->setColor(Color(0.5f, 0.5f, 0.5f));
         ground->setDetailTexture(squares, {2, 2});
-        panel("Detailed", 2.5f).addComponent<MeshRenderer>(PrimitiveShape::Box, ground);
+        panel("Detailed", 1.1f).addComponent<MeshRenderer>(PrimitiveShape::Box, ground);
+        auto plain = Material::create("Plain");
+        plain->setColor(Color(0.5f, 0.5f, 0.5f));
+        panel("Plain", 3.3f).addComponent<MeshRenderer>(PrimitiveShape::Box, plain);
     }
 };
 
@@ -177,7 +180,7 @@ TEST(DesktopWindow, DrawsTheSceneAndTheCanvasIntoTheScreenshot) {
     EXPECT_GT(yellow, 3000) << "the raw image in the lower left corner";
 }
 
-TEST(DesktopWindow, TexturesAreReadPerPixelWhereATriangleSpansTheirTexelsAndDetailShadesTheGround) {
+TEST(DesktopWindow, TexturesAreReadPerPixelWhereATriangleSpansTheirTexelsAndDetailShadesOnlyTheGround) {
     TexturedPanels scene;
     const std::string path = (std::filesystem::temp_directory_path() / ("unicorn-panels-" + std::to_string(::getpid()) + ".png")).string();
     std::filesystem::remove(path);
@@ -200,8 +203,8 @@ TEST(DesktopWindow, TexturesAreReadPerPixelWhereATriangleSpansTheirTexelsAndDeta
         const float halfWidth = 5.9f * std::tan(glm::radians(30.f)) * float(png.width) / float(png.height);
         const int centre = int(float(png.width) * 0.5f * (1 + panelX / halfWidth));
         Counts c;
-        for (int y = png.height / 2 - 40; y < png.height / 2 + 40; ++y)
-            for (int x = centre - 40; x < centre + 40; ++x) {
+        for (int y = png.height / 2 - 36; y < png.height / 2 + 36; ++y)
+            for (int x = centre - 36; x < centre + 36; ++x) {
                 const size_t i = (size_t(y) * size_t(png.width) + size_t(x)) * 3;
                 const int r = png.rgb[i], g = png.rgb[i + 1], b = png.rgb[i + 2];
                 if (r > b + 60 && r > g + 40) ++c.red;
@@ -213,14 +216,16 @@ TEST(DesktopWindow, TexturesAreReadPerPixelWhereATriangleSpansTheirTexelsAndDeta
             }
         return c;
     };
-    const Counts spanning = count(-2.5f), palette = count(0), detailed = count(2.5f);
+    const Counts spanning = count(-3.3f), palette = count(-1.1f), detailed = count(1.1f), plain = count(3.3f);
     EXPECT_GT(spanning.red, 2000) << "the spanning box's red half";
     EXPECT_GT(spanning.blue, 2000) << "the spanning box's blue half";
     EXPECT_LT(spanning.mixed, 100) << "texels blended across the face";
-    EXPECT_GT(palette.blue, 6000) << "the palette model in its blue texel";
+    EXPECT_GT(palette.blue, 5000) << "the palette model in its blue texel";
     EXPECT_EQ(palette.red + palette.mixed, 0);
-    EXPECT_GT(detailed.dark, 1500) << "the detail's dark squares";
-    EXPECT_GT(detailed.light, 1500) << "the detail's light squares";
+    EXPECT_GT(detailed.dark, 1000) << "the detail's dark squares";
+    EXPECT_GT(detailed.light, 1000) << "the detail's light squares";
+    // The plain box is drawn with the detailed one, in its own even grey.
+    EXPECT_EQ(plain.dark + plain.light, 0);
 }
 
 }  // namespace
