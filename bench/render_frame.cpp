@@ -2,8 +2,9 @@
 // tools/with-display.sh, as `make bench` does) while the bot plays, vsync off: the first 1,200
 // frames of the run (after the loading screen, passed headless, and the menu) with no frame
 // limit and then with the limiter at 60 per second. Reports the in-run frames' work time
-// (median, p90, p99, max, frames over 16.7 ms), draw calls and state changes per frame, and the
-// process's CPU seconds per second of play.
+// (median, p90, p99, max, frames over 16.7 ms), draw calls and state changes per frame, the
+// process's CPU seconds per second of play and per frame, and, held to 60, its CPU time against
+// the run without the limit.
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +26,14 @@ void RenderedRun(benchmark::State& state) {
         w.frames = kRunFrames;
         w.beforeStep = [&] { bot.decide(); };
         if (!drawFrames(state, rt, w, report)) return;
-        countFrames(state, report.stats(desktop::FrameKind::Run));
+        const desktop::FrameStats stats = report.stats(desktop::FrameKind::Run);
+        countFrames(state, stats);
+        // The CPU a frame costs the process (the driver's threads included), and with the limit
+        // the share of the CPU time the run without it took (the aim: under a half).
+        state.counters["cpu_ms_per_frame"] = stats.fps > 0 ? 1000 * stats.cpuPerSecond / stats.fps : 0;
+        static double unlimitedCpu = 0;
+        if (w.maxFps == 0) unlimitedCpu = stats.cpuPerSecond;
+        else if (unlimitedCpu > 0) state.counters["cpu_vs_no_limit"] = stats.cpuPerSecond / unlimitedCpu;
     }
 }
 // {frames per second at most: 0 for no limit}
