@@ -143,19 +143,26 @@ Png readPng(const std::string& path) {
     return png;
 }
 
-TEST(DesktopWindow, DrawsTheSceneAndTheCanvasIntoTheScreenshot) {
-    DrawnScene scene;
+// The runtime played in a 640×360 window for `seconds`, and its last frame; no pixels when no
+// window could be opened.
+Png lastFrameOf(Runtime& runtime, float seconds) {
     const std::string path = (std::filesystem::temp_directory_path() / ("unicorn-window-" + std::to_string(::getpid()) + ".png")).string();
     std::filesystem::remove(path);
     desktop::DesktopOptions options;
     options.window.width = 640;
     options.window.height = 360;
-    options.seconds = 0.3f;
+    options.seconds = seconds;
     options.screenshot = path;
-    const int rc = desktop::runInWindow(scene.runtime, options);
-    ASSERT_NE(rc, desktop::kNoWindow) << "no display: run this test under xvfb-run";
-    const Png png = readPng(path);
-    ASSERT_EQ(png.width, 640);
+    if (desktop::runInWindow(runtime, options) == desktop::kNoWindow) return {};
+    Png png = readPng(path);
+    std::filesystem::remove(path);
+    return png;
+}
+
+TEST(DesktopWindow, DrawsTheSceneAndTheCanvasIntoTheScreenshot) {
+    DrawnScene scene;
+    const Png png = lastFrameOf(scene.runtime, 0.3f);
+    ASSERT_EQ(png.width, 640) << "no display: run this test under xvfb-run";
     ASSERT_EQ(png.height, 360);
 
     auto pixel = [&](int x, int yFromBottom) {
@@ -182,17 +189,8 @@ TEST(DesktopWindow, DrawsTheSceneAndTheCanvasIntoTheScreenshot) {
 
 TEST(DesktopWindow, TexturesAreReadPerPixelWhereATriangleSpansTheirTexelsAndDetailShadesOnlyTheGround) {
     TexturedPanels scene;
-    const std::string path = (std::filesystem::temp_directory_path() / ("unicorn-panels-" + std::to_string(::getpid()) + ".png")).string();
-    std::filesystem::remove(path);
-    desktop::DesktopOptions options;
-    options.window.width = 640;
-    options.window.height = 360;
-    options.seconds = 0.2f;
-    options.screenshot = path;
-    ASSERT_NE(desktop::runInWindow(scene.runtime, options), desktop::kNoWindow) << "no display: run this test under xvfb-run";
-    const Png png = readPng(path);
-    ASSERT_EQ(png.width, 640);
-    std::filesystem::remove(path);
+    const Png png = lastFrameOf(scene.runtime, 0.2f);
+    ASSERT_EQ(png.width, 640) << "no display: run this test under xvfb-run";
 
     // Colours counted over the middle of each panel.
     struct Counts {
