@@ -48,6 +48,8 @@ vec2 lerp2(vec2 a, vec2 b, float t) { return a + (b - a) * t; }
 
 UiRenderer::UiRenderer(TextureCache& textures) : textures_(textures) {
     ready_ = shader_.build("ui", kVertex, kFragment);
+    projectionAt_ = shader_.uniform("uProjection");
+    textureAt_ = shader_.uniform("uTexture");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -292,8 +294,8 @@ void UiRenderer::beginQuads() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     shader_.use();
     const glm::mat4 projection = glm::ortho(0.0f, float(width_), 0.0f, float(height_));
-    glUniformMatrix4fv(shader_.uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
-    glUniform1i(shader_.uniform("uTexture"), 0);
+    glUniformMatrix4fv(projectionAt_, 1, GL_FALSE, glm::value_ptr(projection));
+    glUniform1i(textureAt_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     counts_.stateChanges += 4;  // the program, the vertex array, blending on and off

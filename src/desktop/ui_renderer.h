@@ -75,6 +75,7 @@ private:
     TextureCache& textures_;
     TextRenderer text_;
     GlShader shader_;
+    GLint projectionAt_ = -1, textureAt_ = -1;  // the uniforms' locations
     GLuint vao_ = 0, vbo_ = 0;
     GLsizeiptr bufferBytes_ = 0;  // the vertex buffer's storage
     GLuint texture_ = 0;          // of the queued quads
