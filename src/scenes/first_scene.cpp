@@ -5,6 +5,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "progression/loading_controller.h"
+#include "progression/progress_percent.h"
 #include "scenes/asset_reader.h"
 #include "scenes/icon_atlas.h"
 #include "scenes/promo_builder.h"
@@ -75,7 +76,9 @@ void buildFirstScene(engine::Runtime& runtime, const std::string& assetsFolder) 
     };
     engine::GameObject& preparing = caption("Loading", {0, 0, 0, 0});
     kit.label("Text", preparing, "Getting the track ready", {-30, 0}, {240, 56}, 18);
-    loader.sliderText = &kit.label("Percent", preparing, "0%", {115, 0}, {70, 56}, 18);
+    // The percentage is the bar's, the one progress the player sees: the background load is done
+    // within a few frames, long before the bar, and its own figure would read 100% beside it.
+    kit.label("Percent", preparing, "0%", {115, 0}, {70, 56}, 18).gameObject().addComponent<ProgressPercent>().bar = &bar;
     loader.loadingGameObject = &preparing;
     engine::GameObject& tap = caption("TapToContinue", {0.2f, 0.75f, 0.35f, 1});
     kit.label("Text", tap, "Tap to continue", {0, 0}, {300, 56}, 22);
