@@ -129,10 +129,12 @@ engine::Text& counted(engine::Text& balance, RewardFeedback& feedback) {
 
 Balances balanceRow(SceneKit& kit, engine::GameObject& parent, float y, RewardFeedback& feedback) {
     engine::GameObject& row = kit.panel("Balances", parent, {0, y}, {460, 44}, kShade);
-    return {&kit.counter("Score", row, "score", "0", {-171, 0}, {106, 40}, 18),
-            &counted(kit.counter("Apples", row, "apple", "0", {-57, 0}, {106, 40}, 18), feedback),
-            &counted(kit.counter("Carrots", row, "carrot", "0", {57, 0}, {106, 40}, 18), feedback),
-            &counted(kit.counter("Coins", row, "coin", "0", {171, 0}, {106, 40}, 18), feedback)};
+    // Small enough that a seven-digit balance still stands clear of the next one's icon.
+    constexpr int kSize = 16;
+    return {&kit.counter("Score", row, "score", "0", {-171, 0}, {106, 40}, kSize),
+            &counted(kit.counter("Apples", row, "apple", "0", {-57, 0}, {106, 40}, kSize), feedback),
+            &counted(kit.counter("Carrots", row, "carrot", "0", {57, 0}, {106, 40}, kSize), feedback),
+            &counted(kit.counter("Coins", row, "coin", "0", {171, 0}, {106, 40}, kSize), feedback)};
 }
 
 // The shop's row: only the balances it deals in.
@@ -288,12 +290,15 @@ private:
         kit.label("Title", panel, "Continue?", {0, 200}, {300, 60}, 34);
         engine::Image& cooldown = kit.bar("Cooldown", panel, {0, 120}, {300, 24}, kGreen);
         SaveMe& saveMe = panel.addComponent<SaveMe>();
-        engine::Button& pay = kit.button("PayCarrots", panel, "", {0, 20}, {260, 80}, call<&SaveMe::ButtonSaveMeClick>(saveMe),
+        // One way on shows, paying or, with too few carrots, a video: both stand in the same place,
+        // midway down the panel, so neither leaves a gap where the other hides.
+        const engine::vec2 offerAt{0, -30};
+        engine::Button& pay = kit.button("PayCarrots", panel, "", offerAt, {260, 80}, call<&SaveMe::ButtonSaveMeClick>(saveMe),
                                          {1, 0.55f, 0.1f, 1});
         saveMe.textKey = &kit.counter("Price", pay.gameObject(), "carrot", "1", {-45, 0}, {100, 70}, 30);
         kit.label("Caption", pay.gameObject(), "carrots", {70, 0}, {110, 70}, 20);
         // The countdown stops while the video is asked for; its outcome arrives by the video events.
-        engine::Button& video = kit.button("WatchVideo", panel, "", {0, -90}, {260, 80}, call<&SaveMe::WaitForVideo>(saveMe), kBlue);
+        engine::Button& video = kit.button("WatchVideo", panel, "", offerAt, {260, 80}, call<&SaveMe::WaitForVideo>(saveMe), kBlue);
         askForVideo(video, VideoReward::SaveMe);
         kit.icon("VideoIcon", video.gameObject(), "video", {-100, 0}, 40);
         kit.label("Caption", video.gameObject(), "Watch a video", {20, 14}, {200, 40}, 20);
@@ -357,7 +362,7 @@ private:
         unlock.gameManager = manager;
         // The offered unicorn's own model, in its look, on a stage of its own as on its carousel card;
         // the runner keeps the ridden one's coat.
-        engine::GameObject& preview = kit.panel("Preview", progress, {0, -17}, {130, 100}, kStage);
+        engine::GameObject& preview = kit.panel("Preview", progress, {0, -18}, {130, 96}, kStage);
         engine::GameObject& offered = kit.object("Unicorn", preview);
         offered.setActive(false);
         unlock.UnicornMat = engine::Material::create("OfferedUnicorn");

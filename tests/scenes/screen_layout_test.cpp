@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/device/toast_queue.h"
@@ -74,7 +76,8 @@ const std::vector<Screen>& screens() {
         {"save me", {"Canvas/MainGameData", "Canvas/MainGamePlay", "Canvas/SaveMe"}, {"Canvas/MainMenu"}, {}},
         {"game over", {"Canvas/GameOver"}, {"Canvas/MainMenu"}, {}},
         {"game over progress",
-         {"Canvas/GameOver", "Canvas/GameOver/ProgressPanel", "Canvas/GameOver/ProgressPanel/ClaimData",
+         {"Canvas/GameOver", "Canvas/GameOver/ProgressPanel", "Canvas/GameOver/ProgressPanel/Preview",
+          "Canvas/GameOver/ProgressPanel/ClaimData",
           "Canvas/GameOver/ProgressPanel/MainGameBTNs"},
          {"Canvas/MainMenu"}, {"Canvas/GameOver/Results"}},
         {"best score", {"Canvas/GameOver", "Canvas/GameOver/BestScorePanel"}, {"Canvas/MainMenu"}, {}},
@@ -119,10 +122,14 @@ size_t glyphCount(const std::string& s) {
 }
 
 // Where a text's letters fall in its box: DejaVu Sans averages a little over half an em per
-// letter; a text too long for one line fills the box.
+// letter and gives each digit 0.64 em; a text too long for one line fills the box, unless it has
+// no space to wrap at (a long number), which runs out of it.
 Rect inkOf(const engine::Text& text, const Rect& box, float scale) {
     const float px = float(text.fontSize) * scale;
-    const float width = std::min(box.width, 0.58f * px * float(glyphCount(text.text)));
+    const auto digits = float(std::count_if(text.text.begin(), text.text.end(), [](char c) { return c >= '0' && c <= '9'; }));
+    const float line = px * (0.64f * digits + 0.58f * (float(glyphCount(text.text)) - digits));
+    const bool wraps = text.text.find(' ') != std::string::npos;
+    const float width = wraps ? std::min(box.width, line) : line;
     const float height = std::min(box.height, 1.2f * px);
     const int a = int(text.alignment);
     const float ax = float(a % 3) * 0.5f, ay = float(a / 3) * 0.5f;  // 0 left/top .. 1 right/bottom
@@ -137,7 +144,7 @@ protected:
         platform::Settings::current().deleteAll();
         for (const char* key : {"Policy", "PrivacyAccept", "Tutorial"}) platform::Settings::current().setInt(key, 1);
         platform::Settings::current().setInt("TotalCoins", 123456);
-        platform::Settings::current().setInt("BestScore", 987654);
+        platform::Settings::current().setInt("BestScore", 1234567);
     }
     void TearDown() override {
         platform::Settings::current().deleteAll();
@@ -269,13 +276,21 @@ protected:
                     continue;
                 EXPECT_FALSE(overlap(a.rect, b.rect))
                     << where << ": " << a.path << " and " << b.path << " overlap";
-                // Two texts side by side on a row (a caption and its number) keep a space between
-                // them, or they read as one word.
-                if (a.kind == Seen::Text && b.kind == Seen::Text && !overlap(a.rect, b.rect)) {
-                    const float em = float(std::min(a.text->fontSize, b.text->fontSize)) * c->scaleFactor();
+                // A text beside another text on its row (a caption and its number), or a number
+                // beside an icon (a balance and the next one's icon, however many digits it grows
+                // to), keeps a space between them, or they read as one.
+                auto numberBy = [&](const Seen& t, const Seen& i) {
+                    return t.kind == Seen::Text && i.kind == Seen::Icon && std::regex_match(t.text->text, number);
+                };
+                const bool textBeside = (a.kind == Seen::Text && b.kind == Seen::Text) || numberBy(a, b) || numberBy(b, a);
+                if (textBeside && !overlap(a.rect, b.rect)) {
+                    const int size = a.text && b.text ? std::min(a.text->fontSize, b.text->fontSize) : (a.text ? a.text : b.text)->fontSize;
+                    const float em = float(size) * c->scaleFactor();
                     const float across = std::max(b.rect.x - (a.rect.x + a.rect.width), a.rect.x - (b.rect.x + b.rect.width));
                     const bool sameRow = a.rect.y < b.rect.y + b.rect.height && b.rect.y < a.rect.y + a.rect.height;
-                    EXPECT_FALSE(sameRow && across < 0.3f * em)
+                    // An icon reads apart from a text at a little less than a letter's space.
+                    const float space = a.kind == Seen::Icon || b.kind == Seen::Icon ? 0.2f : 0.3f;
+                    EXPECT_FALSE(sameRow && across < space * em)
                         << where << ": " << a.path << " and " << b.path << " stand " << across << " px apart";
                 }
             }
@@ -382,6 +397,40 @@ TEST_F(ScreenLayoutTest, TheBestScoreStandsCentredUnderItsTitle) {
             EXPECT_NEAR(centreOf("Canvas/GameOver/BestScorePanel/BestScore"), title, 1) << score << " at " << width;
             EXPECT_NEAR(centreOf("Canvas/GameOver/BestScorePanel/BestScoreIcon"), title, 1) << width;
         }
+    }
+}
+
+// Save Me offers one way on, paying carrots or, with too few, a video: whichever shows stands
+// midway between the count-down and the carrots the player has, with no gap where the other hides.
+TEST_F(ScreenLayoutTest, SaveMesOneOfferStandsMidwayWithEnoughCarrotsOrTooFew) {
+    load();
+    setActive("Canvas/MainMenu", false);
+    setActive("Canvas/MainGameData", true);
+    setActive("Canvas/MainGamePlay", true);
+    auto* c = canvas->getComponent<engine::Canvas>();
+    auto boxOf = [&](const char* path) {
+        GameObject* o = rt.findAnywhere(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o ? o->getComponent<engine::RectTransform>()->screenRect() : Rect{};
+    };
+    for (const auto& [carrots, shown, hidden] : {std::tuple{1000, "PayCarrots", "WatchVideo"}, std::tuple{0, "WatchVideo", "PayCarrots"}}) {
+        platform::Settings::current().setInt("TotalCarrots", carrots);
+        setActive("Canvas/SaveMe", true);
+        engine::frames(rt, 1, 1.f / 60);
+        const std::string offer = std::string("Canvas/SaveMe/") + shown;
+        EXPECT_TRUE(rt.findAnywhere(offer.c_str())->activeInHierarchy()) << offer;
+        EXPECT_FALSE(rt.findAnywhere((std::string("Canvas/SaveMe/") + hidden).c_str())->activeSelf()) << hidden;
+        for (int width : {540, 1280, 2560}) {
+            rt.screen().width = width;
+            rt.screen().height = 1080;
+            c->layout();
+            const Rect above = boxOf("Canvas/SaveMe/Cooldown"), button = boxOf(offer.c_str()), below = boxOf("Canvas/SaveMe/Balance");
+            const float gapAbove = above.y - (button.y + button.height), gapBelow = button.y - (below.y + below.height);
+            EXPECT_GT(gapAbove, 0) << offer << " at " << width;
+            EXPECT_GT(gapBelow, 0) << offer << " at " << width;
+            EXPECT_NEAR(gapAbove, gapBelow, 0.25f * (gapAbove + gapBelow)) << offer << " at " << width;
+        }
+        setActive("Canvas/SaveMe", false);
     }
 }
 
