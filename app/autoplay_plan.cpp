@@ -46,7 +46,8 @@ namespace {
 // The plan runs on slots of game time; a slot is one physics step.
 constexpr float kSlot = 0.02f;
 constexpr int kMaxSlots = 160;
-enum Flag : uint8_t { kDeadly = 1, kJump = 2, kSlide = 4 };
+// kHeld: a bar the present slide passes under, which a lane change (standing the runner up) meets.
+enum Flag : uint8_t { kDeadly = 1, kJump = 2, kSlide = 4, kHeld = 8 };
 constexpr float kMoveMargin = 0.04f;
 // What the plan weighs: a death far more than anything, then a jump or slide (a way round is
 // surer), a lane change, a coin and, a little, being out of the middle lane.
@@ -65,6 +66,7 @@ struct Grid {
     uint16_t count[2][kLanes][kMaxSlots + 1] = {};
     // The earliest moment a swipe for a jump or slide still ahead at slot k has to take effect.
     float firstAct[kLanes][kMaxSlots + 1] = {};
+    int heldUntil[kLanes] = {};  // the slot after the last one with a held bar
 
     bool any(Kind kind, int lane, int from, int to) const {
         from = std::clamp(from, 0, slots);
@@ -82,11 +84,13 @@ void fill(Grid& g, const Sight& sight, float margin) {
         const Sight::Lane& lane = sight.lanes[size_t(l)];
         for (int i = 0; i < lane.count; ++i) {
             const Meeting& m = lane.meetings[size_t(i)];
-            if (m.covered) continue;
-            const uint8_t flag = m.need == Need::Dodge ? kDeadly : m.need == Need::Jump ? kJump : kSlide;
-            if (const int k = slotOf(m.enter); flag != kDeadly && k < g.slots) g.moves[l][k] += m.tight ? kTightMove : kMove;
+            // What the present jump clears is no obstacle; a bar the present slide passes under is held.
+            if (m.covered && m.need != Need::Slide) continue;
+            const uint8_t flag = m.covered ? kHeld : m.need == Need::Dodge ? kDeadly : m.need == Need::Jump ? kJump : kSlide;
+            if (const int k = slotOf(m.enter); (flag & (kJump | kSlide)) && k < g.slots) g.moves[l][k] += m.tight ? kTightMove : kMove;
             const int from = std::max(0, slotOf(m.enter - margin)), to = std::min(g.slots, slotOf(m.leave + margin) + 1);
             for (int k = from; k < to; ++k) g.flags[l][k] |= flag;
+            if (flag == kHeld) g.heldUntil[l] = std::max(g.heldUntil[l], to);
         }
         for (int i = 0; i < lane.coinCount; ++i)
             if (const int k = slotOf(lane.coins[size_t(i)].at); k >= 0 && k < g.slots)
@@ -134,8 +138,8 @@ LanePlan planLanes(const Sight& sight, int lane, const RunnerMoves& moves, const
     auto change = [&](int k, int l, int to) {
         if (to < 0 || to >= kLanes) return 2 * kDeath;
         if (g.any(Grid::kAnything, l, k, k + leave)) return death(k);  // still in the old lane as something there passes
-        if (g.any(Grid::kAnything, to, k + reach, k + done))
-            return death(k + reach);  // coming into the new lane as something there passes
+        if (g.any(Grid::kAnything, to, k + reach, k + done) || k + reach < g.heldUntil[to])
+            return death(k + reach);  // coming into the new lane as something there passes, or standing under a bar
         if (g.firstAct[to][std::min(K, k + reach)] < float(k) * kSlot + options.swipeGap)
             return death(k + reach);  // no time left to swipe for a jump or slide in the new lane
         // Once settled, the next move is decided anew and takes `first` slots to arrive.
@@ -171,15 +175,15 @@ void planMoves(Sight& sight, const RunnerMoves& moves, const RunnerState& runner
         const int away = std::abs(l - runnerLane);
         const float from = away == 0 ? 0 : elsewhere + float(away - 1) * perLane;
         // The jump or slide the runner is in as the lane goes by, and when what the jump
-        // clears has passed.
-        float jumpAt = runner.jumpedAt, slideAt = runner.slidAt, cleared = 0;
+        // clears has passed. A lane change stands a sliding runner up, so its slide covers
+        // nothing in another lane; its jump goes on.
+        float jumpAt = runner.jumpedAt, slideAt = away == 0 ? runner.slidAt : RunnerState::kNone, cleared = 0;
         for (int i = 0; i < lane.count; ++i) {
             Meeting& m = lane.meetings[size_t(i)];
             if (m.need == Need::Dodge) continue;
-            // What passes before the runner can be in the lane, the present move alone clears.
+            // What passes before the runner can be in the lane, only the present jump clears.
             if (m.enter < from) {
-                m.covered = m.need == Need::Jump ? clears(moves, runner.jumpedAt, m)
-                                                 : runner.slidAt <= m.enter && runner.slidAt + moves.slide >= m.leave;
+                m.covered = m.need == Need::Jump && clears(moves, runner.jumpedAt, m);
                 continue;
             }
             const Meeting* next = nullptr;

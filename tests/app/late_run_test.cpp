@@ -259,15 +259,22 @@ TEST(LateRun, ASlideBegunOnTheRoadStaysOnItUnderEveryHighBar) {
 }
 
 // The bot plans its lane over the time it takes to change lanes, to jump and to land at the
-// present speed, with carts closing on it; it survives the run that far in.
+// present speed, with carts closing on it; it survives the run that far in. The seeds past the
+// first meet a row of high bars across every lane while sliding, where a lane change would stand
+// the runner up under the bar.
 TEST(LateRun, TheBotSurvivesALateRunAtEverySpeed) {
     const struct {
         float fps, speed;
-    } cases[] = {{60, 0.7f}, {60, 0.9f}, {60, 1.1f}, {60, 1.3f}, {30, 0.7f}, {30, 0.9f}, {30, 1.1f}, {30, 1.3f}};
+        uint64_t seed;
+        double seconds;
+    } cases[] = {{60, 0.7f, 3, 60}, {60, 0.9f, 3, 60},  {60, 1.1f, 3, 60},  {60, 1.3f, 3, 60},
+                 {30, 0.7f, 3, 60}, {30, 0.9f, 3, 60},  {30, 1.1f, 3, 60},  {30, 1.3f, 3, 60},
+                 {60, 0.9f, 4, 120}, {60, 0.9f, 5, 120}, {60, 0.9f, 6, 120}, {60, 0.9f, 8, 120}};
     for (const auto& c : cases) {
-        LateRun run(c.fps, c.speed);
-        const std::vector<std::string> killers = botKillers(run, 60, c.speed);
-        EXPECT_TRUE(killers.empty()) << c.fps << " fps, speed " << c.speed << ": " << names(killers);
+        LateRun run(c.fps, c.speed, c.seed);
+        const std::vector<std::string> killers = botKillers(run, c.seconds, c.speed);
+        EXPECT_TRUE(killers.empty()) << c.fps << " fps, speed " << c.speed << ", seed " << c.seed << ": "
+                                     << names(killers);
     }
 }
 
