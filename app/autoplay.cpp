@@ -227,7 +227,7 @@ void Autoplay::plan(engine::Runtime& rt) {
     options.swipeGap = swipeGap;
     options.rethink = kTick + std::max(frameSeconds(), 1 / 30.f);
     const autoplay::LanePlan lanes = autoplay::planLanes(sight_, hero.LaneNoNew + 1, moves, options);
-    if (lanes.move != 0) commit(lanes.move < 0 ? kLeft : kRight, options.arrival);
+    if (lanes.move != 0) commit(lanes.move < 0 ? kLeft : kRight, std::max(options.arrival, lanes.at));
 }
 
 void Autoplay::frame() {

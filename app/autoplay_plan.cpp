@@ -120,6 +120,8 @@ LanePlan planLanes(const Sight& sight, int lane, const RunnerMoves& moves, const
     // new one from `reach` slots on and is done after `done`.
     const int leave = slotsIn(moves.leavesOld + options.margin), reach = std::max(0, slotOf(moves.touchesNew - options.margin));
     const int done = slotsIn(moves.laneChange);
+    // Once settled, the next move waits for the next decision and then takes `first` slots to arrive.
+    const int settled = first + slotsIn(options.rethink);
     auto death = [&](int k) { return kDeath + float(K - k); };  // the later, the less bad
     std::array<std::array<float, kLanes>, kMaxSlots + 1> best{};  // from settled in a lane at slot k
     auto stay = [&](int k, int l) {
@@ -127,13 +129,16 @@ LanePlan planLanes(const Sight& sight, int lane, const RunnerMoves& moves, const
                                          : best[size_t(k + 1)][size_t(l)] - kCoin * float(g.coins[l][k]) +
                                                g.moves[l][k] + (l != 1 ? kSide : 0);
     };
+    // Keeping to lane l from slot k until slot `end`, then what costs `then`.
+    auto along = [&](int k, int l, int end, float then) {
+        for (int i = end - 1; i >= k; --i)
+            then = (g.flags[l][i] & kDeadly) ? death(i) : then - kCoin * float(g.coins[l][i]) + g.moves[l][i];
+        return then;
+    };
     // Keeping to lane l from slot k for n slots, then the best from there.
     auto keep = [&](int k, int l, int n) {
         const int end = std::min(K, k + n);
-        float c = best[size_t(end)][size_t(l)];
-        for (int i = end - 1; i >= k; --i)
-            c = (g.flags[l][i] & kDeadly) ? death(i) : c - kCoin * float(g.coins[l][i]) + g.moves[l][i];
-        return c;
+        return along(k, l, end, best[size_t(end)][size_t(l)]);
     };
     auto change = [&](int k, int l, int to) {
         if (to < 0 || to >= kLanes) return 2 * kDeath;
@@ -142,8 +147,7 @@ LanePlan planLanes(const Sight& sight, int lane, const RunnerMoves& moves, const
             return death(k + reach);  // coming into the new lane as something there passes, or standing under a bar
         if (g.firstAct[to][std::min(K, k + reach)] < float(k) * kSlot + options.swipeGap)
             return death(k + reach);  // no time left to swipe for a jump or slide in the new lane
-        // Once settled, the next move is decided anew and takes `first` slots to arrive.
-        return keep(k + done, to, first) + kChange;
+        return keep(k + done, to, settled) + kChange;
     };
     for (int k = K - 1; k >= 0; --k)
         for (int l = 0; l < kLanes; ++l) {
@@ -152,14 +156,18 @@ LanePlan planLanes(const Sight& sight, int lane, const RunnerMoves& moves, const
             best[size_t(k)][size_t(l)] = c;
         }
 
-    // Keeping to the lane now means keeping to it until the next decision.
+    // Keeping to the lane now means keeping to it until the next decision; a change that has to
+    // start before that decision's moves can arrive is timed now.
     LanePlan plan;
-    float chosen = keep(first, lane, slotsIn(options.rethink));
-    for (int to : {lane - 1, lane + 1})
-        if (const float c = first < K ? change(first, lane, to) : 2 * kDeath; c < chosen) {  // a tie keeps the lane
-            chosen = c;
-            plan.move = to - lane;
-        }
+    const int next = std::min(K, first + slotsIn(options.rethink));
+    float chosen = keep(first, lane, next - first);
+    for (int k = first; k < next; ++k)
+        for (int to : {lane - 1, lane + 1})
+            if (const float c = along(first, lane, k, change(k, lane, to)); c < chosen) {  // a tie keeps the lane
+                chosen = c;
+                plan.move = to - lane;
+                plan.at = k > first ? float(k) * kSlot : 0;
+            }
     plan.safe = chosen < kDeath && !g.any(Grid::kAnyDeadly, lane, 0, first);
     return plan;
 }
@@ -227,34 +235,40 @@ void planMoves(Sight& sight, const RunnerMoves& moves, const RunnerState& runner
     }
 }
 
-float takeOffTime(const Meeting& first, const Meeting* next, const RunnerMoves& moves, float earliest) {
-    // The span of take-off moments that clear the obstacle: not so early that it comes down on
-    // it, not so late that it meets it on the way up.
+namespace {
+
+// The span of moments at which a jump or slide for `m` can take effect and clear it: not so early
+// that it comes down (or stands up) on it, not so late that it meets it on the way up (or down),
+// kept off either end by the frame a swipe lands in and the frame the runner's move shows in.
+struct Window {
     float from, to;
-    if (first.need == Need::Slide) {
-        from = first.leave - moves.slide;
-        to = first.enter;
-    } else {
-        from = first.leave - moves.until(first.top);
-        to = first.enter - moves.above(first.top);
-    }
-    // Kept off either end by the frame a swipe lands in and the frame the runner's move shows in.
-    if (to - from > 2 * kMoveMargin) {
-        from += kMoveMargin;
-        to -= kMoveMargin;
-    } else {
-        from = to = 0.5f * (from + to);
-    }
-    float at = to - 0.4f * (to - from);
-    // Down again in time to take off for a jump that follows.
+};
+Window clearingWindow(const Meeting& m, const RunnerMoves& moves) {
+    Window w = m.need == Need::Slide ? Window{m.leave - moves.slide, m.enter}
+                                     : Window{m.leave - moves.until(m.top), m.enter - moves.above(m.top)};
+    if (w.to - w.from > 2 * kMoveMargin) return {w.from + kMoveMargin, w.to - kMoveMargin};
+    const float middle = 0.5f * (w.from + w.to);
+    return {middle, middle};
+}
+
+}  // namespace
+
+float takeOffTime(const Meeting& first, const Meeting* next, const RunnerMoves& moves, float earliest) {
+    const Window w = clearingWindow(first, moves);
+    float at = w.to - 0.4f * (w.to - w.from);
     if (next && first.need == Need::Jump && next->need == Need::Jump) {
+        // One jump over both where it can be (a gap and the bar just after it, late in a run),
+        // else down again in time to take off for the next.
+        const Window n = clearingWindow(*next, moves);
+        const float from = std::max({w.from, n.from, earliest}), to = std::min(w.to, n.to);
+        if (from <= to) return to - 0.4f * (to - from);
         const float nextLatest = next->enter - moves.above(next->top);
         at = std::min(at, nextLatest - moves.landing() - 0.03f);
     }
     // A slide that can cover a second bar too does.
-    if (next && first.need == Need::Slide && next->need == Need::Slide && next->leave - moves.slide <= to)
+    if (next && first.need == Need::Slide && next->need == Need::Slide && next->leave - moves.slide <= w.to)
         at = std::max(at, next->leave - moves.slide + 0.02f);
-    return std::max(std::clamp(at, from, to), earliest);
+    return std::max(std::clamp(at, w.from, w.to), earliest);
 }
 
 }  // namespace autoplay

@@ -70,9 +70,10 @@ struct RunnerMoves {
     float landing() const { return until(0); }
 };
 
-// The lane change to start at the first moment a move can arrive: -1 left, +1 right, 0 none.
+// The lane change to start before the next decision: -1 left, +1 right, 0 none.
 struct LanePlan {
     int move = 0;
+    float at = 0;  // seconds from now at which it is to take effect; 0: as soon as a move can
     bool safe = true;  // some way through everything it sees
 };
 

@@ -259,17 +259,21 @@ TEST(LateRun, ASlideBegunOnTheRoadStaysOnItUnderEveryHighBar) {
 }
 
 // The bot plans its lane over the time it takes to change lanes, to jump and to land at the
-// present speed, with carts closing on it; it survives the run that far in. The seeds past the
-// first meet a row of high bars across every lane while sliding, where a lane change would stand
-// the runner up under the bar.
+// present speed, with carts closing on it; it survives the run that far in (speed 1.4 is about
+// 45 minutes in). Seeds 4, 5, 6 and 8 meet a row of high bars across every lane while sliding,
+// where a lane change would stand the runner up under the bar. At 1.4 a water gap with low bars
+// 12 units after it takes one jump over both, seed 2 at 30 fps a lane change timed between two
+// decisions and seed 1 at 60 fps two lane changes one right after the other.
 TEST(LateRun, TheBotSurvivesALateRunAtEverySpeed) {
     const struct {
         float fps, speed;
         uint64_t seed;
         double seconds;
-    } cases[] = {{60, 0.7f, 3, 60}, {60, 0.9f, 3, 60},  {60, 1.1f, 3, 60},  {60, 1.3f, 3, 60},
-                 {30, 0.7f, 3, 60}, {30, 0.9f, 3, 60},  {30, 1.1f, 3, 60},  {30, 1.3f, 3, 60},
-                 {60, 0.9f, 4, 120}, {60, 0.9f, 5, 120}, {60, 0.9f, 6, 120}, {60, 0.9f, 8, 120}};
+    } cases[] = {{60, 0.7f, 3, 60},   {60, 0.9f, 3, 60},   {60, 1.1f, 3, 60},   {60, 1.3f, 3, 60},
+                 {30, 0.7f, 3, 60},   {30, 0.9f, 3, 60},   {30, 1.1f, 3, 60},   {30, 1.3f, 3, 60},
+                 {60, 0.9f, 4, 120},  {60, 0.9f, 5, 120},  {60, 0.9f, 6, 120},  {60, 0.9f, 8, 120},
+                 {120, 1.4f, 1, 120}, {240, 1.4f, 1, 120}, {120, 1.4f, 3, 120}, {240, 1.4f, 4, 120},
+                 {30, 1.4f, 2, 120},  {60, 1.4f, 1, 120}};
     for (const auto& c : cases) {
         LateRun run(c.fps, c.speed, c.seed);
         const std::vector<std::string> killers = botKillers(run, c.seconds, c.speed);
