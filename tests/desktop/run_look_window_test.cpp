@@ -47,7 +47,7 @@ void playInWindow(int width, int height, float seconds, const std::function<bool
     ASSERT_NE(desktop::runInWindow(rt, options), desktop::kNoWindow) << "no display: run this test under xvfb-run";
 }
 
-// How far the drawn pixel at (x, y) lies from the camera, from the depth buffer.
+// How far the drawn pixel at (x, y) lies ahead of the camera along its view, from the depth buffer.
 float distanceAt(const engine::Camera& camera, int x, int y) {
     const float n = camera.nearClipPlane, f = camera.farClipPlane;
     const float z = 2 * desktop::depthAt(x, y) - 1;
@@ -171,7 +171,9 @@ TEST(RunnerInSight, NothingCoversTheRunnerUnderAHighBarOrOverALowBar) {
             const engine::vec3 point = middle + engine::vec3(0, up, 0);
             const engine::vec3 s = camera->worldToScreenPoint(point, screen);
             if (s.x < 2 || s.y < 2 || s.x >= screen.x - 2 || s.y >= screen.y - 2) continue;
-            const float expected = glm::length(point - camera->transform().position());
+            // Along the view, as the depth buffer holds it: toward the screen's edges that is well
+            // short of the straight distance.
+            const float expected = glm::dot(point - camera->transform().position(), camera->transform().forward());
             // The nearest drawn surface round the point's pixel is the runner's (its rump and tail
             // reach up to a unit nearer than its middle), not anything nearer.
             float nearest = 1e9f;
