@@ -7,6 +7,7 @@
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/transform.h"
+#include "track/patch_detailing.h"
 #include "track/unicorn_moving_hurdle.h"
 
 namespace autoplay {
@@ -20,6 +21,8 @@ constexpr float kRunnerRadius = 0.3f;
 constexpr float kFallenTreeTop = 0.45f, kTreeHalfDepth = 0.2f;
 // A magnet or score booster is worth a line of coins to the bot.
 constexpr int kPowerUpWorth = 6;
+// How far beyond its ends a patch's content may reach (a coin line, a tree's fall).
+constexpr float kPatchSpill = 10;
 
 int laneOf(float x) { return int(std::lround(x / kLaneWidth)) + 1; }
 
@@ -59,10 +62,15 @@ bool TrackSight::index(engine::Runtime& rt) {
     if (indexed_ == &rt && track_) return true;
     things_.clear();
     indexed_ = nullptr;
+    groups_.clear();
     engine::GameObject* track = rt.findAnywhere("Track");
     if (!track) return false;
     track_ = &track->transform();
-    collect(*track_);
+    for (engine::Transform* child : track_->children()) {
+        const size_t begin = things_.size();
+        collect(*child);
+        groups_.push_back({&child->gameObject(), child->gameObject().getComponent<PatchDetailing>(), begin, things_.size()});
+    }
     indexed_ = &rt;
     return true;
 }
@@ -71,8 +79,26 @@ void TrackSight::look(float runnerZ, float speed, float moverScale, float horizo
     sight.clear(horizon);
     if (speed <= 0) return;
     const float reach = speed * horizon + 40;  // a mover covers ground of its own
-    for (const Thing& t : things_) {
+    for (const Group& group : groups_) {
+        // A patch waiting in the pool, or one whose content lies wholly out of reach (a mover
+        // only starts toward the runner once near), holds nothing in sight but a coin on its way
+        // to the magnet, which has left it.
+        bool loose = true;
+        if (const engine::GameObject* root = group.root.get(); root && root->activeInHierarchy()) {
+            const PatchDetailing* patch = group.patch.get();
+            const float from = patch ? root->transform().position().z - runnerZ : 0;
+            loose = patch && (from + patch->PatchLength + kPatchSpill < -6 || from - kPatchSpill > reach);
+        }
+        lookAt(group.begin, group.end, loose, runnerZ, speed, moverScale, horizon, reach, sight);
+    }
+}
+
+void TrackSight::lookAt(size_t begin, size_t end, bool looseOnly, float runnerZ, float speed, float moverScale,
+                        float horizon, float reach, Sight& sight) const {
+    for (size_t i = begin; i < end; ++i) {
+        const Thing& t = things_[i];
         const engine::Transform* tr = t.transform.get();
+        if (looseOnly && (t.kind != Kind::Coin || !tr || tr->parent())) continue;
         if (!tr || !tr->gameObject().activeInHierarchy()) continue;
         const engine::vec3 p = tr->position();
         if (p.z - runnerZ > reach || p.z - runnerZ < -6) continue;

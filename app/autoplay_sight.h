@@ -3,15 +3,18 @@
 // each time it looks as the times at which the runner would meet them lane by lane, with the
 // track sliding at its present speed and a mover driving toward the runner once it starts.
 
+#include <cstddef>
 #include <vector>
 
 #include "autoplay_plan.h"
 #include "platform/engine/object.h"
 
+class PatchDetailing;
 class UnicornMovingHurdle;
 
 namespace engine {
 class Collider;
+class GameObject;
 class Runtime;
 class Transform;
 }  // namespace engine
@@ -35,9 +38,20 @@ private:
         Need need;
         engine::Ref<UnicornMovingHurdle> mover;  // a mover's drive
     };
+    // The things under one child of the track (a patch, or the tutorial), which are shown and
+    // move with it: things_[begin, end).
+    struct Group {
+        engine::Ref<engine::GameObject> root;
+        engine::Ref<PatchDetailing> patch;  // none for the tutorial
+        std::size_t begin, end;
+    };
     void collect(engine::Transform& node);
+    // Adds what of things_[begin, end) is in sight; with `looseOnly`, only coins off their patch.
+    void lookAt(std::size_t begin, std::size_t end, bool looseOnly, float runnerZ, float speed, float moverScale,
+                float horizon, float reach, Sight& sight) const;
 
     std::vector<Thing> things_;
+    std::vector<Group> groups_;
     engine::Ref<engine::Transform> track_;  // gone with the scene it was found in
     const void* indexed_ = nullptr;
 };
