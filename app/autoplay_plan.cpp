@@ -1,6 +1,7 @@
 #include "autoplay_plan.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace autoplay {
@@ -67,11 +68,25 @@ struct Grid {
     // The earliest moment a swipe for a jump or slide still ahead at slot k has to take effect.
     float firstAct[kLanes][kMaxSlots + 1] = {};
     int heldUntil[kLanes] = {};  // the slot after the last one with a held bar
+    // The slots in which staying in a lane weighs anything (a death, a coin, a move), bit k%64 of
+    // word k/64: keeping to a lane skips the others.
+    static constexpr int kWords = (kMaxSlots + 63) / 64;
+    uint64_t weighs[kLanes][kWords] = {};
 
     bool any(Kind kind, int lane, int from, int to) const {
         from = std::clamp(from, 0, slots);
         to = std::clamp(to, 0, slots);
         return from < to && count[kind][lane][to] > count[kind][lane][from];
+    }
+    // The last slot in [from, to) that weighs anything in `lane`, or -1.
+    int lastWeighing(int lane, int from, int to) const {
+        for (int word = (to - 1) >> 6; to > from && word >= (from >> 6); --word) {
+            uint64_t bits = weighs[lane][word];
+            if (const int top = to - 1 - word * 64; top < 63) bits &= (uint64_t(2) << top) - 1;
+            if (const int bottom = from - word * 64; bottom > 0) bits &= ~((uint64_t(1) << bottom) - 1);
+            if (bits) return word * 64 + 63 - std::countl_zero(bits);
+        }
+        return -1;
     }
 };
 
@@ -96,6 +111,7 @@ void fill(Grid& g, const Sight& sight, float margin) {
             if (const int k = slotOf(lane.coins[size_t(i)].at); k >= 0 && k < g.slots)
                 g.coins[l][k] = uint8_t(std::min(255, g.coins[l][k] + lane.coins[size_t(i)].worth));
         for (int k = 0; k < g.slots; ++k) {
+            if ((g.flags[l][k] & kDeadly) || g.coins[l][k] || g.moves[l][k] != 0) g.weighs[l][k >> 6] |= uint64_t(1) << (k & 63);
             g.count[Grid::kAnyDeadly][l][k + 1] = uint16_t(g.count[Grid::kAnyDeadly][l][k] + ((g.flags[l][k] & kDeadly) != 0));
             g.count[Grid::kAnything][l][k + 1] = uint16_t(g.count[Grid::kAnything][l][k] + (g.flags[l][k] != 0));
         }
@@ -131,7 +147,7 @@ LanePlan planLanes(const Sight& sight, int lane, const RunnerMoves& moves, const
     };
     // Keeping to lane l from slot k until slot `end`, then what costs `then`.
     auto along = [&](int k, int l, int end, float then) {
-        for (int i = end - 1; i >= k; --i)
+        for (int i = g.lastWeighing(l, k, end); i >= 0; i = g.lastWeighing(l, k, i))
             then = (g.flags[l][i] & kDeadly) ? death(i) : then - kCoin * float(g.coins[l][i]) + g.moves[l][i];
         return then;
     };
