@@ -156,21 +156,31 @@ LanePlan planLanes(const Sight& sight, int lane, const RunnerMoves& moves, const
         const int end = std::min(K, k + n);
         return along(k, l, end, best[size_t(end)][size_t(l)]);
     };
-    auto change = [&](int k, int l, int to) {
-        if (to < 0 || to >= kLanes) return 2 * kDeath;
-        if (g.any(Grid::kAnything, l, k, k + leave)) return death(k);  // still in the old lane as something there passes
+    // A lane change into lane `to` begun at slot k, from either side: what it and the rest cost.
+    auto arrive = [&](int k, int to) {
         if (g.any(Grid::kAnything, to, k + reach, k + done) || k + reach < g.heldUntil[to])
             return death(k + reach);  // coming into the new lane as something there passes, or standing under a bar
         if (g.firstAct[to][std::min(K, k + reach)] < float(k) * kSlot + options.swipeGap)
             return death(k + reach);  // no time left to swipe for a jump or slide in the new lane
         return keep(k + done, to, settled) + kChange;
     };
-    for (int k = K - 1; k >= 0; --k)
+    // A lane change from lane l to `to` begun at slot k; `arriving`, when given, keeps what
+    // arriving in each lane costs, for both of its neighbours.
+    auto change = [&](int k, int l, int to, float* arriving) {
+        if (to < 0 || to >= kLanes) return 2 * kDeath;
+        if (g.any(Grid::kAnything, l, k, k + leave)) return death(k);  // still in the old lane as something there passes
+        if (!arriving) return arrive(k, to);
+        if (std::isnan(arriving[to])) arriving[to] = arrive(k, to);
+        return arriving[to];
+    };
+    for (int k = K - 1; k >= 0; --k) {
+        float arriving[kLanes] = {NAN, NAN, NAN};
         for (int l = 0; l < kLanes; ++l) {
             float c = stay(k, l);
-            if (k >= first) c = std::min({c, change(k, l, l - 1), change(k, l, l + 1)});
+            if (k >= first) c = std::min({c, change(k, l, l - 1, arriving), change(k, l, l + 1, arriving)});
             best[size_t(k)][size_t(l)] = c;
         }
+    }
 
     // Keeping to the lane now means keeping to it until the next decision; a change that has to
     // start before that decision's moves can arrive is timed now.
@@ -179,7 +189,7 @@ LanePlan planLanes(const Sight& sight, int lane, const RunnerMoves& moves, const
     float chosen = keep(first, lane, next - first);
     for (int k = first; k < next; ++k)
         for (int to : {lane - 1, lane + 1})
-            if (const float c = along(first, lane, k, change(k, lane, to)); c < chosen) {  // a tie keeps the lane
+            if (const float c = along(first, lane, k, change(k, lane, to, nullptr)); c < chosen) {  // a tie keeps the lane
                 chosen = c;
                 plan.move = to - lane;
                 plan.at = k > first ? float(k) * kSlot : 0;
