@@ -36,6 +36,7 @@ Runtime::Runtime() : scheduler_(clock_), scenes_(*this), previous_(g_current) {
     destroyQueue_.reserve(64);
     destroyWork_.reserve(64);
     delayedCalls_.reserve(64);
+    trackedMoves_.reserve(256);
 }
 
 Runtime::~Runtime() {
@@ -303,10 +304,7 @@ GameObject& Runtime::createObject(std::string name, Transform* parent) {
     go.registryIndex_ = objects_.size();
     objects_.push_back(std::move(owned));
     go.scene_ = parent ? parent->gameObject().scene_ : activeScene_;
-    if (parent) {
-        go.transform_.parent_ = parent;
-        parent->children_.push_back(&go.transform_);
-    }
+    if (parent) go.transform_.attachTo(parent);
     if (batchDepth_ > 0) {
         go.held_ = true;
         batchObjects_.emplace_back(go);
@@ -387,8 +385,7 @@ void Runtime::reparent(GameObject& go, Transform* parent, bool worldPositionStay
     const vec3 s = t.lossyScale();
     t.detachFromParent();
     if (parent) {
-        t.parent_ = parent;
-        parent->children_.push_back(&t);
+        t.attachTo(parent);
         setSceneRecursive(go, parent->gameObject().scene_);
     }
     if (worldPositionStays) {
@@ -400,6 +397,10 @@ void Runtime::reparent(GameObject& go, Transform* parent, bool worldPositionStay
     t.changed();
     refreshActive(go);
 }
+
+void Runtime::noteTrackedMove(Transform& t) { trackedMoves_.push_back(&t); }
+
+void Runtime::forgetTrackedMove(Transform& t) { std::erase(trackedMoves_, &t); }
 
 void Runtime::setSceneRecursive(GameObject& go, int scene) {
     go.scene_ = scene;

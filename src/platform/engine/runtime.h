@@ -167,6 +167,19 @@ public:
     // Whether a load or destroy asked for now has to wait (inside a frame or a callback).
     bool deferring() const { return inFrame_ || callbackDepth_ > 0; }
 
+    // The transforms with something tracked below them (Transform::track) that changed since the
+    // last call, each once, in the order they first changed; `f` is called for each.
+    template <class F>
+    void takeTrackedMoves(F&& f) {
+        for (size_t i = 0; i < trackedMoves_.size(); ++i) {
+            trackedMoves_[i]->moveNoted_ = false;
+            f(*trackedMoves_[i]);
+        }
+        trackedMoves_.clear();
+    }
+    void noteTrackedMove(Transform& transform);
+    void forgetTrackedMove(Transform& transform);
+
     // Internal steps shared with the objects and components.
     void reparent(GameObject& object, Transform* parent, bool worldPositionStays);
     void refreshActive(GameObject& object);
@@ -262,6 +275,7 @@ private:
         return kind;
     }
     std::vector<std::function<void()>> endOfFrameHooks_;
+    std::vector<Transform*> trackedMoves_;
     int batchDepth_ = 0;
     std::vector<Ref<GameObject>> batchObjects_;
     int activeScene_ = 1;

@@ -2,9 +2,23 @@
 
 #include <algorithm>
 
+#include "platform/engine/game_object.h"
 #include "platform/engine/runtime.h"
 
 namespace engine {
+
+Transform::~Transform() {
+    if (moveNoted_) owner_->runtime().forgetTrackedMove(*this);
+}
+
+void Transform::track(int delta) {
+    for (Transform* t = this; t; t = t->parent_) t->trackedBelow_ += uint32_t(delta);
+}
+
+void Transform::noteMove() {
+    moveNoted_ = true;
+    owner_->runtime().noteTrackedMove(*this);
+}
 
 Transform& Transform::root() {
     Transform* t = this;
@@ -31,10 +45,17 @@ void Transform::setSiblingIndex(size_t index) {
     s.insert(s.begin() + std::min(index, s.size()), this);
 }
 
+void Transform::attachTo(Transform* parent) {
+    parent_ = parent;
+    parent->children_.push_back(this);
+    if (trackedBelow_ != 0) parent->track(int(trackedBelow_));
+}
+
 void Transform::detachFromParent() {
     if (!parent_) return;
     auto& s = parent_->children_;
     s.erase(std::find(s.begin(), s.end(), this));
+    if (trackedBelow_ != 0) parent_->track(-int(trackedBelow_));
     parent_ = nullptr;
 }
 

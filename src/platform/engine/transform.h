@@ -17,6 +17,7 @@ enum class Space { Self, World };
 class Transform final : public Object {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
+    ~Transform() override;
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -73,9 +74,21 @@ public:
     // Bumped on every change of this transform's own local values or parent.
     uint32_t version() const { return version_; }
 
+    // Tracked things (the physics world's colliders) in this subtree, itself included: a change of
+    // a transform with any below it is noted with the runtime (Runtime::takeTrackedMoves), so
+    // their owner looks only at what may have moved. Counted along the parents, and carried along
+    // when the transform moves to another parent.
+    void track(int delta);
+    uint32_t trackedBelow() const { return trackedBelow_; }
+
 private:
     friend class Runtime;
-    void changed() { ++version_; }
+    void changed() {
+        ++version_;
+        if (trackedBelow_ != 0 && !moveNoted_) noteMove();
+    }
+    void noteMove();
+    void attachTo(Transform* parent);
     void detachFromParent();
 
     GameObject* owner_;
@@ -85,6 +98,8 @@ private:
     quat localRotation_{1, 0, 0, 0};
     vec3 localScale_{1};
     uint32_t version_ = 0;
+    uint32_t trackedBelow_ = 0;
+    bool moveNoted_ = false;  // in the runtime's list of tracked moves
 };
 
 }  // namespace engine

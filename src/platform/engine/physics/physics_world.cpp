@@ -68,6 +68,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
 PhysicsWorld::Impl::~Impl() {
     for (ColliderRecord* c : colliders) {
         detach(*c);
+        c->collider->transform().track(-1);
         c->collider->record_ = nullptr;
         delete c;
     }
@@ -158,6 +159,7 @@ void PhysicsWorld::addCollider(Collider& collider) {
     c->index = impl_->colliders.size();
     impl_->colliders.push_back(c);
     collider.record_ = c;
+    collider.transform().track(1);
 }
 
 void PhysicsWorld::removeCollider(Collider& collider) {
@@ -169,6 +171,7 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     list[c->index]->index = c->index;
     list.pop_back();
     collider.record_ = nullptr;
+    collider.transform().track(-1);
     // Back to a fresh record in place (no allocation), kept for the next collider switched on.
     c->~ColliderRecord();
     new (c) ColliderRecord;

@@ -35,6 +35,10 @@ struct PhysicsWorld::Impl {
     static constexpr size_t kSpareRecords = 256;
     void showBetweenSteps(float alpha);
 
+    // Marks the colliders below the transforms that changed since the last sync to be looked at.
+    void markMoved();
+    void markBelow(const Transform& t);
+    bool needsLook(const physics_detail::ColliderRecord& c, bool everything, bool shifted) const;
     physics_detail::BodyRecord* findBody(const Collider& collider) const;
     physics_detail::Chain walk(const Transform& from, const Transform* body) const;
     void syncBody(physics_detail::BodyRecord& b, bool everything, bool shifted);

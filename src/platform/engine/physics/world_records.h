@@ -45,6 +45,7 @@ struct ColliderRecord {
     Mode mode = Mode::Unplaced;
     bool trigger = false;
     bool shapeDirty = true;
+    bool dirty = true;     // a transform on its chain may have changed: walk it at the next sync
     bool entered = false;  // in the Bullet world (or its body's compound)
     bool badPose = false;  // its transform holds no usable numbers: left where it was
     BodyRecord* body = nullptr;

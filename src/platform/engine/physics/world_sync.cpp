@@ -4,7 +4,8 @@
 // collider below the frame keeps its Bullet pose while only the frame moves; anything else is
 // re-placed when the frame moves. Every record remembers a hash of the transforms between it and
 // the frame (or its body, or the scene root) with their versions, so a walk up its parents tells
-// whether it moved.
+// whether it moved. Only records below a transform that changed since the last sync are walked:
+// the transforms above colliders report their changes to the runtime (Transform::track).
 
 #include <algorithm>
 #include <cmath>
@@ -76,9 +77,39 @@ void PhysicsWorld::Impl::sync(vec3 frameAt) {
     frameRotation = r;
     frameScale = s;
 
+    markMoved();
     for (BodyRecord* b : bodies) syncBody(*b, everything, shifted);
-    for (size_t i = 0; i < colliders.size(); ++i) syncCollider(*colliders[i], everything, shifted);
+    for (size_t i = 0; i < colliders.size(); ++i)
+        if (needsLook(*colliders[i], everything, shifted)) syncCollider(*colliders[i], everything, shifted);
     for (BodyRecord* b : bodies) finishBody(*b);
+}
+
+void PhysicsWorld::Impl::markMoved() {
+    owner.runtime_.takeTrackedMoves([this](const Transform& t) { markBelow(t); });
+}
+
+void PhysicsWorld::Impl::markBelow(const Transform& t) {
+    // The chains of the colliders below the moving frame or a body end there.
+    if (&t == frameSeen) return;
+    for (const BodyRecord* b : bodies)
+        if (&t == &b->rigidbody->transform()) return;
+    uint32_t inChildren = 0;
+    for (const Transform* child : t.children())
+        if (child->trackedBelow() != 0) {
+            inChildren += child->trackedBelow();
+            markBelow(*child);
+        }
+    if (t.trackedBelow() == inChildren) return;
+    const GameObject& object = t.gameObject();
+    for (size_t i = 0; i < object.componentCount(); ++i)
+        if (const auto* collider = dynamic_cast<const Collider*>(object.component(i)); collider && collider->record_)
+            collider->record_->dirty = true;
+}
+
+// Whether a walk up its chain and a new placement might change anything for this record.
+bool PhysicsWorld::Impl::needsLook(const ColliderRecord& c, bool everything, bool shifted) const {
+    return everything || c.dirty || !c.entered || c.shapeDirty ||
+           (shifted && c.mode == Mode::Static && c.chain.end != ChainEnd::MovingFrame);
 }
 
 void PhysicsWorld::Impl::syncBody(BodyRecord& b, bool everything, bool shifted) {
@@ -93,8 +124,8 @@ void PhysicsWorld::Impl::syncBody(BodyRecord& b, bool everything, bool shifted) 
     if (moved) {
         b.chain = chain;
         // The body's own scale reaches its colliders' sizes and offsets.
-        for (ColliderRecord* c : b.solids) c->chain = {};
-        for (ColliderRecord* c : b.triggers) c->chain = {};
+        for (ColliderRecord* c : b.solids) c->chain = {}, c->dirty = true;
+        for (ColliderRecord* c : b.triggers) c->chain = {}, c->dirty = true;
         b.currentPosition = b.previousPosition = t.position();
         b.currentRotation = b.previousRotation = t.rotation();
         b.showingBlend = false;
@@ -129,6 +160,7 @@ void PhysicsWorld::Impl::syncCollider(ColliderRecord& c, bool everything, bool s
         return;
     }
     c.chain = chain;
+    c.dirty = false;
     place(c, moved, everything, shifted);
 }
 
@@ -253,6 +285,7 @@ void PhysicsWorld::Impl::detach(ColliderRecord& c) {
     c.entered = false;
     c.body = nullptr;
     c.chain = {};
+    c.dirty = true;
 }
 
 void PhysicsWorld::Impl::finishBody(BodyRecord& b) {
