@@ -7,7 +7,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/object.h"
 
-class UnicornTowardsMagnet : public engine::Cloneable<UnicornTowardsMagnet> {
+class UnicornTowardsMagnet final : public engine::Cloneable<UnicornTowardsMagnet> {
 public:
     engine::Ref<engine::GameObject> myMagnet;
     float speedMove = 0.1f;  // per physics step

@@ -50,7 +50,7 @@ enum class RigidbodyInterpolation {
     Interpolate,  // frames between steps show the pose blended from the last two steps
 };
 
-class Rigidbody : public Cloneable<Rigidbody> {
+class Rigidbody final : public Cloneable<Rigidbody> {
 public:
     Rigidbody() = default;
     Rigidbody(const Rigidbody& other);

@@ -26,9 +26,10 @@ enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
 enum class ChainEnd : uint8_t { SceneRoot, MovingFrame, Body };
 
 struct Chain {
-    uint64_t hash = 0;  // of every transform walked and its version: changes when any of them moves
+    uint64_t hash = 0;   // of every transform walked and its version: changes when any of them moves
+    uint64_t links = 0;  // of every transform walked: changes when it hangs from other parents
     ChainEnd end = ChainEnd::SceneRoot;
-    bool operator==(const Chain&) const = default;
+    bool operator==(const Chain& other) const { return hash == other.hash && end == other.end; }
 };
 
 struct ColliderRecord {

@@ -29,14 +29,15 @@ using Mode = ColliderRecord::Mode;
 
 Chain PhysicsWorld::Impl::walk(const Transform& from, const Transform* body) const {
     const Transform* frameTransform = frameSeen;
-    uint64_t h = 1469598103934665603ULL;
+    uint64_t h = 1469598103934665603ULL, links = h;
     for (const Transform* t = &from; t; t = t->parent()) {
-        if (t == body) return {h, ChainEnd::Body};
-        if (t == frameTransform) return {h, ChainEnd::MovingFrame};
+        if (t == body) return {h, links, ChainEnd::Body};
+        if (t == frameTransform) return {h, links, ChainEnd::MovingFrame};
+        links = (links ^ uint64_t(reinterpret_cast<uintptr_t>(t))) * 1099511628211ULL;
         h = (h ^ uint64_t(reinterpret_cast<uintptr_t>(t))) * 1099511628211ULL;
         h = (h ^ t->version()) * 1099511628211ULL;
     }
-    return {h, ChainEnd::SceneRoot};
+    return {h, links, ChainEnd::SceneRoot};
 }
 
 BodyRecord* PhysicsWorld::Impl::findBody(const Collider& collider) const {
@@ -153,7 +154,10 @@ void PhysicsWorld::Impl::syncCollider(ColliderRecord& c, bool everything, bool s
     const Transform* stop = c.body ? &c.body->rigidbody->transform() : nullptr;
     Chain chain = walk(collider.transform(), stop);
     const bool moved = !(chain == c.chain);
-    if (moved && c.chain.hash != 0 && findBody(collider) != c.body) {
+    // Bodies coming and going detach the colliders they take or leave, so only a collider that
+    // hangs from other parents now can have another body.
+    const bool relinked = chain.links != c.chain.links || chain.end != c.chain.end;
+    if (moved && c.chain.hash != 0 && relinked && findBody(collider) != c.body) {
         // Moved under another body (or away from its own): start over in the right place.
         detach(c);
         syncCollider(c, everything, shifted);

@@ -15,7 +15,7 @@ enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace 
 // grows in the direction the screen has to spare).
 enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
-class Canvas : public Cloneable<Canvas> {
+class Canvas final : public Cloneable<Canvas> {
 public:
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
     vec2 referenceResolution{480, 800};

@@ -14,7 +14,7 @@ namespace engine {
 enum class ImageType { Simple, Sliced, Tiled, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
-class Image : public Cloneable<Image, Graphic> {
+class Image final : public Cloneable<Image, Graphic> {
 public:
     SpriteHandle sprite;
     MaterialHandle material;

@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class RectTransform : public Cloneable<RectTransform> {
+class RectTransform final : public Cloneable<RectTransform> {
 public:
     vec2 anchorMin{0.5f};
     vec2 anchorMax{0.5f};
