@@ -60,8 +60,13 @@ void InformationOfItem::ResetTransform() {
 void InformationOfItem::FixedUpdate() {
     engine::Transform* runner = GCV::PlayerTrans.get();
     if (!runner || !startNow) return;
-    if (meshShow && meshShow->activeSelf())
-        meshShow->transform().rotate(engine::vec3(0, 1, 0), speedRotate * runtime().time().fixedDeltaTime);
+    if (meshShow && meshShow->activeSelf()) {
+        if (const float degrees = speedRotate * runtime().time().fixedDeltaTime; degrees != turnDegrees_) {
+            turnDegrees_ = degrees;
+            turn_ = glm::angleAxis(glm::radians(degrees), engine::vec3(0, 1, 0));
+        }
+        meshShow->transform().rotate(turn_);
+    }
     // Shown once, when the runner comes within range.
     if (collectable(typeItem) && checkShowItems && transform().position().z - runner->position().z <= rangeShowCoin)
         UpdateShowItems();

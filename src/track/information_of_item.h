@@ -46,4 +46,7 @@ public:
 private:
     bool checkShowItems = false;
     bool startNow = false;
+    // The mesh's turn in one step, worked out again only when the angle changes.
+    float turnDegrees_ = 0;
+    engine::quat turn_{1, 0, 0, 0};
 };

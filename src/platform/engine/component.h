@@ -64,6 +64,8 @@ public:
     Runtime& runtime() const;
 
     bool enabled() const { return enabled_; }
+    // Whether this is a physics collider (tested far more cheaply than a dynamic_cast).
+    bool isCollider() const { return collider_; }
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const { return live_; }
 
@@ -131,6 +133,7 @@ public:
 private:
     friend class Runtime;
     friend class GameObject;
+    friend class Collider;
     template <class M>
     struct MemberOwner;
     template <class C>
@@ -154,6 +157,7 @@ private:
     uint8_t frameHooks_ = kAllFrameHooks;  // see FrameHooks
     bool inStartQueue_ = false;
     bool destroying_ = false;
+    bool collider_ = false;
     size_t liveIndex_ = ~size_t(0);       // in the runtime's enabled components
     size_t behaviourIndex_ = ~size_t(0);  // in those that take a frame hook
     RoutinePromiseBase* routines_ = nullptr;

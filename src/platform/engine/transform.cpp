@@ -99,8 +99,13 @@ glm::mat4 Transform::localToWorld() const {
 
 vec3 Transform::position() const {
     vec3 p = localPosition_;
-    for (const Transform* t = parent_; t; t = t->parent_)
-        p = t->localPosition_ + t->localRotation_ * (t->localScale_ * p);
+    for (const Transform* t = parent_; t; t = t->parent_) {
+        // Most parents on a track neither turn nor scale: their rotation would leave p as it is.
+        if (t->localRotation_ == quat(1, 0, 0, 0) && t->localScale_ == vec3(1))
+            p = t->localPosition_ + p;
+        else
+            p = t->localPosition_ + t->localRotation_ * (t->localScale_ * p);
+    }
     return p;
 }
 
@@ -129,16 +134,13 @@ void Transform::translate(vec3 delta, Space space) {
     setPosition(position() + delta);
 }
 
-void Transform::rotate(vec3 eulerDegrees, Space space) {
-    const quat r = eulerToQuat(eulerDegrees);
-    if (space == Space::Self)
-        setLocalRotation(glm::normalize(localRotation_ * r));
-    else
-        setRotation(glm::normalize(r * rotation()));
-}
+void Transform::rotate(vec3 eulerDegrees, Space space) { rotate(eulerToQuat(eulerDegrees), space); }
 
 void Transform::rotate(vec3 axis, float degrees, Space space) {
-    const quat r = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    rotate(glm::angleAxis(glm::radians(degrees), glm::normalize(axis)), space);
+}
+
+void Transform::rotate(quat r, Space space) {
     if (space == Space::Self)
         setLocalRotation(glm::normalize(localRotation_ * r));
     else

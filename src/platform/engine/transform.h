@@ -61,6 +61,7 @@ public:
     void translate(vec3 delta, Space space = Space::Self);
     void rotate(vec3 eulerDegrees, Space space = Space::Self);
     void rotate(vec3 axis, float degrees, Space space = Space::Self);
+    void rotate(quat rotation, Space space = Space::Self);
     void lookAt(vec3 worldTarget, vec3 worldUp = vec3(0, 1, 0));
 
     glm::mat4 localMatrix() const;

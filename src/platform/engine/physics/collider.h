@@ -32,8 +32,8 @@ struct ColliderShape {
 
 class Collider : public Component {
 public:
-    Collider() = default;
-    Collider(const Collider& other) : Component(other), isTrigger_(other.isTrigger_) {}
+    Collider() { collider_ = true; }
+    Collider(const Collider& other) : Component(other), isTrigger_(other.isTrigger_) { collider_ = true; }
     Collider& operator=(const Collider& other);
     ~Collider() override;
 

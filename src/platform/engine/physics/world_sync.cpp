@@ -103,8 +103,8 @@ void PhysicsWorld::Impl::markBelow(const Transform& t) {
     if (t.trackedBelow() == inChildren) return;
     const GameObject& object = t.gameObject();
     for (size_t i = 0; i < object.componentCount(); ++i)
-        if (const auto* collider = dynamic_cast<const Collider*>(object.component(i)); collider && collider->record_)
-            collider->record_->dirty = true;
+        if (const Component* c = object.component(i); c->isCollider())
+            if (ColliderRecord* record = static_cast<const Collider*>(c)->record_) record->dirty = true;
 }
 
 // Whether a walk up its chain and a new placement might change anything for this record.
