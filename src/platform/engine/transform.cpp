@@ -91,21 +91,24 @@ glm::mat4 Transform::localMatrix() const {
     return m;
 }
 
+// Most parents on a track neither turn nor scale: placing something below them only shifts it.
+bool Transform::onlyShifts() const { return localRotation_ == quat(1, 0, 0, 0) && localScale_ == vec3(1); }
+
 glm::mat4 Transform::localToWorld() const {
     glm::mat4 m = localMatrix();
-    for (const Transform* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
+    for (const Transform* p = parent_; p; p = p->parent_) {
+        if (p->onlyShifts())
+            m[3] += vec4(p->localPosition_, 0);
+        else
+            m = p->localMatrix() * m;
+    }
     return m;
 }
 
 vec3 Transform::position() const {
     vec3 p = localPosition_;
-    for (const Transform* t = parent_; t; t = t->parent_) {
-        // Most parents on a track neither turn nor scale: their rotation would leave p as it is.
-        if (t->localRotation_ == quat(1, 0, 0, 0) && t->localScale_ == vec3(1))
-            p = t->localPosition_ + p;
-        else
-            p = t->localPosition_ + t->localRotation_ * (t->localScale_ * p);
-    }
+    for (const Transform* t = parent_; t; t = t->parent_)
+        p = t->onlyShifts() ? t->localPosition_ + p : t->localPosition_ + t->localRotation_ * (t->localScale_ * p);
     return p;
 }
 

@@ -84,6 +84,7 @@ public:
 
 private:
     friend class Runtime;
+    bool onlyShifts() const;
     void changed() {
         ++version_;
         if (trackedBelow_ != 0 && !moveNoted_) noteMove();
