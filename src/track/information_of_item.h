@@ -11,7 +11,7 @@
 #include "platform/engine/object.h"
 #include "track/type_items.h"
 
-class InformationOfItem : public engine::Cloneable<InformationOfItem> {
+class InformationOfItem final : public engine::Cloneable<InformationOfItem> {
 public:
     using CollectCoin = std::function<void()>;
     using CollectApple = std::function<void()>;
