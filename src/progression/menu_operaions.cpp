@@ -55,6 +55,8 @@ MenuOperaions::MenuOperaions() {
     method<&MenuOperaions::RatePanel>("RatePanel");
 }
 
+void MenuOperaions::Start() { PoseForMenu(); }
+
 void MenuOperaions::OnEnable() {
     rewardToken_ = AchievementManager::OnAddReward.add(
         this, [this](int coins, int carrots, int apples) { AddReward(coins, carrots, apples); });
@@ -174,22 +176,27 @@ engine::Routine<> MenuOperaions::LoadMainCharacter() {
 }
 
 void MenuOperaions::ResetMainMenu() {
+    PoseForMenu();
+    PapulateData();
+}
+
+void MenuOperaions::PoseForMenu() {
     engine::GameObject* camera = runtime().findWithTag("MainCamera");
     if (auto* follow = camera ? camera->getComponent<UnicornCameraController>() : nullptr) follow->setEnabled(false);
     ShowObject(RealUnicorn, false, "runner");
+    // Seen from behind, between the side buttons, over "Tap to play" and under the title.
     if (ShowObject(MenuUnicorn, true, "menu unicorn")) {
         engine::Transform& t = MenuUnicorn->transform();
-        t.setPosition({0.25f, 0.2f, 0});
-        t.setEulerAngles({0, 310, 0});
-        t.setLocalScale({0.85f, 0.85f, 0.85f});
+        t.setPosition({0, 0, 0});
+        t.setEulerAngles({0, 0, 0});
+        t.setLocalScale({1, 1, 1});
     }
     if (camera) {
-        camera->transform().setPosition({1, 3, -5});
-        camera->transform().setEulerAngles({20, -6, 0});
+        camera->transform().setPosition({0, 2.6f, -4.2f});
+        camera->transform().setEulerAngles({28, 0, 0});
     } else {
-        engine::log("No main camera to put back in its menu pose");
+        engine::log("No main camera to put in its menu pose");
     }
-    PapulateData();
 }
 
 void MenuOperaions::ResetShop() {

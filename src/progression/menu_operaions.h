@@ -30,6 +30,7 @@ public:
     engine::Ref<GameManger> gameManager;
     bool NoPopup = false;
 
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -48,6 +49,9 @@ public:
     void ResetShop();
     void ResetHero();
     void ShowRendomPopUps();
+    // The camera held still behind the menu's unicorn, which stands where nothing of the menu
+    // covers it; the run's camera takes over from this pose as a run starts.
+    void PoseForMenu();
     void UpdateUI();
     void AddReward(int coins, int Carrots, int Apples);
 

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "platform/device/toast_queue.h"
+#include "platform/engine/render/camera.h"
+#include "platform/engine/render/mesh_renderer.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/stepping.h"
 #include "platform/engine/ui/button.h"
@@ -24,6 +26,7 @@
 #include "platform/settings/settings.h"
 #include "progression/achievement_manager.h"
 #include "progression/character_selection.h"
+#include "progression/menu_operaions.h"
 #include "run/continue_spend.h"
 #include "run/game_constant_values.h"
 #include "scenes/game_scenes.h"
@@ -432,6 +435,82 @@ TEST_F(ScreenLayoutTest, SaveMesOneOfferStandsMidwayWithEnoughCarrotsOrTooFew) {
         }
         setActive("Canvas/SaveMe", false);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The box round what a shape spans about its object's centre, before the object's placement.
+void shapeBounds(const engine::MeshRenderer& r, engine::vec3& lo, engine::vec3& hi) {
+    using engine::PrimitiveShape;
+    if (r.mesh) return r.mesh->bounds(lo, hi);
+    switch (r.shape) {
+        case PrimitiveShape::Cylinder:
+        case PrimitiveShape::Capsule: lo = {-0.5f, -1, -0.5f}, hi = {0.5f, 1, 0.5f}; return;
+        case PrimitiveShape::Plane: lo = {-5, 0, -5}, hi = {5, 0, 5}; return;
+        case PrimitiveShape::Quad: lo = {-0.5f, -0.5f, 0}, hi = {0.5f, 0.5f, 0}; return;
+        default: lo = engine::vec3(-0.5f), hi = engine::vec3(0.5f); return;
+    }
+}
+
+// Where the menu's unicorn stands on the screen: its drawn parts' boxes seen through the camera.
+Rect onScreen(const GameObject& unicorn, const engine::Camera& camera, engine::vec2 screen) {
+    std::vector<engine::MeshRenderer*> parts;
+    unicorn.getComponentsInChildren(parts);
+    engine::vec2 lo(1e9f), hi(-1e9f);
+    for (const engine::MeshRenderer* part : parts) {
+        if (!part->visible()) continue;
+        engine::vec3 a, b;
+        shapeBounds(*part, a, b);
+        for (int corner = 0; corner < 8; ++corner) {
+            const engine::vec3 local(corner & 1 ? b.x : a.x, corner & 2 ? b.y : a.y, corner & 4 ? b.z : a.z);
+            const engine::vec2 at(camera.worldToScreenPoint(part->transform().transformPoint(local), screen));
+            lo = glm::min(lo, at);
+            hi = glm::max(hi, at);
+        }
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// The unicorn waiting on the menu stands in the clear, whole on screen: no button, text or icon of
+// the front page (the goals' hand hint included) lies over any part of it, upright or wide, on the
+// first start and back from a run.
+TEST_F(ScreenLayoutTest, NothingOnTheMenuCoversItsUnicorn) {
+    load();
+    const GameObject* unicorn = rt.findAnywhere("MenuUnicorn");
+    ASSERT_NE(unicorn, nullptr);
+    auto* menu = rt.findAnywhere("Canvas/MainMenu")->getComponent<MenuOperaions>();
+    ASSERT_NE(menu, nullptr);
+    setActive("Canvas/MainMenu/Menu/Hand", true);
+    auto* c = canvas->getComponent<engine::Canvas>();
+    auto checkAll = [&](const char* when) {
+        engine::frames(rt, 180, 1.f / 60);
+        ASSERT_TRUE(unicorn->activeInHierarchy()) << when;
+        const engine::Camera* camera = engine::Camera::main(rt);
+        ASSERT_NE(camera, nullptr);
+        for (const Size& size : {Size{1280, 720}, Size{1920, 1080}, Size{540, 960}, Size{1024, 768}}) {
+            rt.screen().width = size.width;
+            rt.screen().height = size.height;
+            c->layout();
+            const Rect body = onScreen(*unicorn, *camera, {float(size.width), float(size.height)});
+            const std::string where = std::string(when) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
+            EXPECT_TRUE(body.width > 0 && body.x >= 0 && body.y >= 0 && body.x + body.width <= float(size.width) &&
+                        body.y + body.height <= float(size.height))
+                << where << ": the unicorn is not whole on screen (" << body.x << ", " << body.y << ", " << body.width
+                << " x " << body.height << ")";
+            std::vector<Seen> seen;
+            collect(*canvas, c->scaleFactor(), seen);
+            for (const Seen& s : seen)
+                EXPECT_FALSE(overlap(s.rect, body, 0))
+                    << where << ": " << s.path << " (" << s.rect.x << ", " << s.rect.y << ", " << s.rect.width << " x "
+                    << s.rect.height << ") covers the unicorn (" << body.x << ", " << body.y << ", " << body.width
+                    << " x " << body.height << ")";
+        }
+    };
+    checkAll("first start");
+    menu->ResetMainMenu();  // as a run's end brings the menu back
+    checkAll("back from a run");
 }
 
 }  // namespace
