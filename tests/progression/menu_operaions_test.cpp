@@ -218,13 +218,13 @@ TEST_F(MenuTest, ResetMainMenuPutsTheSceneBackInItsMenuPose) {
     EXPECT_TRUE(menu->MenuUnicorn->activeSelf());
     EXPECT_FALSE(menu->RealUnicorn->activeSelf());
     const engine::vec3 p = menu->MenuUnicorn->transform().position();
-    EXPECT_NEAR(p.x, 0.25f, 1e-5);
-    EXPECT_NEAR(p.y, 0.2f, 1e-5);
-    EXPECT_NEAR(menu->MenuUnicorn->transform().eulerAngles().y, 310, 1e-3);
-    EXPECT_NEAR(menu->MenuUnicorn->transform().localScale().x, 0.85f, 1e-6);
-    EXPECT_NEAR(camera.transform().position().z, -5, 1e-5);
-    EXPECT_NEAR(camera.transform().eulerAngles().x, 20, 1e-3);
-    EXPECT_NEAR(camera.transform().eulerAngles().y, 354, 1e-3);
+    EXPECT_NEAR(glm::length(p), 0, 1e-5);
+    EXPECT_NEAR(menu->MenuUnicorn->transform().eulerAngles().y, 0, 1e-3);
+    EXPECT_NEAR(menu->MenuUnicorn->transform().localScale().x, 1, 1e-6);
+    EXPECT_NEAR(camera.transform().position().y, 2.6f, 1e-5);
+    EXPECT_NEAR(camera.transform().position().z, -4.2f, 1e-5);
+    EXPECT_NEAR(camera.transform().eulerAngles().x, 28, 1e-3);
+    EXPECT_NEAR(camera.transform().eulerAngles().y, 0, 1e-3);
 }
 
 TEST_F(MenuTest, ObjectAfterDelayRevealsItsObjectEachTime) {
