@@ -9,6 +9,7 @@
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/raw_image.h"
 #include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/ui/ui_system.h"
 
 namespace {
 bool overlap(const engine::Rect& a, const engine::Rect& b) {
@@ -71,14 +72,11 @@ void ToastPanel::Place() {
         return;
     }
     const float width = float(runtime().screen().width), height = float(runtime().screen().height);
-    canvases_.clear();
-    runtime().findObjectsOfType(canvases_);
-    // In drawing order; an insertion sort of the few canvases needs no buffer.
-    for (size_t i = 1; i < canvases_.size(); ++i)
-        for (size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j)
-            std::swap(canvases_[j - 1], canvases_[j]);
+    // In drawing order: the UI keeps its canvases topmost first.
+    const std::vector<engine::Canvas*>& canvases = runtime().system<engine::UiSystem>().canvases();
     shown_.clear();
-    for (engine::Canvas* canvas : canvases_) {
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        engine::Canvas* canvas = *it;
         if (canvas == own || !canvas->isActiveAndEnabled() || !canvas->isScreenSpace() || !canvas->isRoot()) continue;
         canvas->layout();
         Gather(canvas->gameObject(), width, height);

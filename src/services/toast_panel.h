@@ -33,7 +33,6 @@ private:
     };
     void Gather(engine::GameObject& object, float screenWidth, float screenHeight);
 
-    std::vector<engine::Canvas*> canvases_;
     std::vector<Shown> shown_;
     bool warned_ = false;
 };
