@@ -270,24 +270,9 @@ void SceneRenderer::collect(engine::Runtime& runtime, const ViewVolume& view, co
             .push_back({&mesh, texture, view.ahead(centre), index, frontFace(view_, model),
                         variantFor(mesh, texture, surface.w >= 0)});
     }
-    // Each live particle as a small cube of its colour.
-    particles_.clear();
-    runtime.findObjectsOfType(particles_);
-    const GpuMesh& cube = primitives_[size_t(engine::PrimitiveShape::Box)];
-    for (const engine::ParticleSystem* system : particles_) {
-        if (!system->isActiveAndEnabled()) continue;
-        // Those on a screen (fireworks over a panel) are drawn with it, in screen pixels.
-        if (const auto* canvas = system->gameObject().getComponentInParent<engine::Canvas>(); canvas && canvas->isScreenSpace())
-            continue;
-        system->forEachParticle([&](const engine::Particle& p) {
-            const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1), p.position), engine::vec3(p.size));
-            addInstance(cube, textures_.white(), model, engine::Color(p.color.r, p.color.g, p.color.b, 1), opaque_,
-                        view);
-        });
-    }
 }
 
-void SceneRenderer::collectShadowsAndGlows(engine::Runtime& runtime, const ViewVolume& view,
+void SceneRenderer::collectOverlays(engine::Runtime& runtime, const ViewVolume& view,
                                            const glm::mat3& cameraAxes) {
     const GpuMesh& quad = primitives_[size_t(engine::PrimitiveShape::Quad)];
     const GLuint disc = textures_.get(softDisc_);
@@ -312,6 +297,22 @@ void SceneRenderer::collectShadowsAndGlows(engine::Runtime& runtime, const ViewV
         glm::mat4 model = glm::translate(glm::mat4(1), glow->transform().position()) * glm::mat4(cameraAxes);
         model = glm::scale(model, engine::vec3(2 * glow->radius * swell));
         addInstance(quad, disc, model, glow->color, overlays_, view, {1, 1, 2, -1});
+    }
+    // Each live particle as a spark: a soft disc of its size facing the camera, its colour added
+    // to what lies behind and fading with its alpha. Copies of the halos' quad, in their batch.
+    particles_.clear();
+    runtime.findObjectsOfType(particles_);
+    for (const engine::ParticleSystem* system : particles_) {
+        if (!system->isActiveAndEnabled()) continue;
+        // Those on a screen (fireworks over a panel) are drawn with it, in screen pixels.
+        if (const auto* canvas = system->gameObject().getComponentInParent<engine::Canvas>(); canvas && canvas->isScreenSpace())
+            continue;
+        system->forEachParticle([&](const engine::Particle& p) {
+            const glm::mat4 model =
+                glm::scale(glm::translate(glm::mat4(1), p.position) * glm::mat4(cameraAxes), engine::vec3(p.size));
+            addInstance(quad, disc, model, engine::Color(p.color.r, p.color.g, p.color.b, p.color.a), overlays_, view,
+                        {1, 1, 2, -1});
+        });
     }
 }
 
@@ -497,7 +498,7 @@ void SceneRenderer::draw(engine::Runtime& runtime, int width, int height) {
     const engine::vec2 fog = fogRangeOf(*camera);
     const ViewVolume view(viewProjection, cameraPos, cameraForward, fog.y, bend);
     collect(runtime, view, sightLineFor(*camera, view));
-    collectShadowsAndGlows(runtime, view, glm::mat3_cast(ct.rotation()));
+    collectOverlays(runtime, view, glm::mat3_cast(ct.rotation()));
     // Opaque batches by mesh and texture, each front to back, and the batches by their nearest
     // copy, so hidden pixels fail the depth test before they are shaded.
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {

@@ -1,9 +1,10 @@
 #pragma once
-// Draws the scene's mesh renderers and particles from the main camera: one soft directional light,
-// a haze that fades the distance into the sky (the camera's fog range), a sky gradient (the
-// skybox material's colour over its "_HorizonColor") turned by its "_Rotation", and the curved world:
-// every world vertex is bent sideways and downward by the CurvedWorldController's amounts,
-// growing with the square of its distance ahead of the camera past the biases.
+// Draws the scene's mesh renderers and particles (as glowing sparks) from the main camera: one soft
+// directional light, a haze that fades the distance into the sky (the camera's fog range), a sky
+// gradient (the skybox material's colour over its "_HorizonColor") turned by its "_Rotation", and
+// the curved world: every world vertex is bent sideways and downward by the
+// CurvedWorldController's amounts, growing with the square of its distance ahead of the camera
+// past the biases.
 //
 // Everything that shares a mesh and a texture is drawn in one instanced call: the frame's
 // placements and colours go up in one instance buffer, opaque batches sorted by mesh and
@@ -128,9 +129,9 @@ private:
     // (kept in subjectParts_, which are never in their own way).
     SightLine sightLineFor(const engine::Camera& camera, const ViewVolume& view);
     void collect(engine::Runtime& runtime, const ViewVolume& view, const SightLine& sight);
-    // The shadows under the objects that cast one and the halos of those that glow, all of one
-    // quad and one soft disc texture.
-    void collectShadowsAndGlows(engine::Runtime& runtime, const ViewVolume& view, const glm::mat3& cameraAxes);
+    // The shadows under the objects that cast one, the halos of those that glow and the sparks of
+    // the particles, all of one quad and one soft disc texture.
+    void collectOverlays(engine::Runtime& runtime, const ViewVolume& view, const glm::mat3& cameraAxes);
     // The world box of a mesh placed by `model`; false when the camera cannot see it.
     bool placeInView(const GpuMesh& mesh, const glm::mat4& model, const ViewVolume& view, engine::vec3& centre,
                      engine::vec3& half) const;

@@ -1,7 +1,7 @@
 // The real game's run drawn in a window (under Xvfb in CI) with the bot playing, checked from the
 // drawn pixels: the land reaches both edges of the screen up to the horizon at every window
 // shape, nothing hides the runner while it slides under a high bar or jumps over a low one, and
-// the magnet's field shows round the runner without tinting it.
+// the magnet's field shows round the runner without tinting it, its sparks glowing.
 
 #include <gtest/gtest.h>
 
@@ -28,17 +28,21 @@ namespace {
 
 // Plays the bot's run in a window of the given size at a steady 60 frames per second, calling
 // `probe` after each drawn frame of the run until it returns false or `seconds` of run have passed.
-void playInWindow(int width, int height, float seconds, const std::function<bool(engine::Runtime&)>& probe) {
+// While `held` says so, a frame takes no time and the bot makes no move: the same moment is drawn again.
+void playInWindow(int width, int height, float seconds, const std::function<bool(engine::Runtime&)>& probe,
+                  const std::function<bool()>& held = [] { return false; }) {
     testing_support::BotRun game;
     ASSERT_TRUE(game.started());
     engine::Runtime& rt = game.runtime();
     desktop::DesktopOptions options;
     options.window.width = width;
     options.window.height = height;
-    options.frameTime = [] { return 1.0f / 60; };
+    options.frameTime = [&] { return held() ? 0.0f : 1.0f / 60; };
     options.maxFps = 0;  // the frames' times are set: no need to wait for them
     float runFrom = -1;
-    options.beforeStep = [&] { game.bot().decide(); };
+    options.beforeStep = [&] {
+        if (!held()) game.bot().decide();
+    };
     options.afterStep = [&] {
         if (frameKindOf(rt) != desktop::FrameKind::Run) return;
         if (runFrom < 0) runFrom = rt.time().time;
@@ -244,6 +248,43 @@ TEST(MagnetField, GlowsRoundTheRunnerWithoutTintingIt) {
     EXPECT_GT(onReds / onFrames, 3 * offReds / offFrames + 40)
         << "strong reds round the runner: " << offReds / offFrames << " a frame without the magnet, "
         << onReds / onFrames << " with it";
+}
+
+TEST(MagnetField, ItsSparksGlowOverWhatLiesBehindThem) {
+    // One moment of a run with the magnet on, drawn twice: with its sparks, then without them.
+    // Sparks add their light: no pixel is darker for them, and they brighten a good many.
+    constexpr int kMagnetAt = 20, kShotAt = 80;
+    int frame = 0;
+    engine::TextureHandle withSparks, without;
+    playInWindow(
+        640, 360, 4,
+        [&](engine::Runtime& rt) {
+            engine::GameObject* runner = rt.find("Unicorn");
+            if (!runner || GameConstantValues::IsPlayerDead) return false;
+            if (++frame == kMagnetAt) runner->getComponent<MainCharacterController>()->UseMagnet();
+            if (frame < kShotAt) return true;
+            const engine::TextureHandle shot = desktop::captureFramebuffer(rt.screen().width, rt.screen().height);
+            if (frame > kShotAt) {
+                without = shot;
+                return false;
+            }
+            withSparks = shot;
+            for (const char* sparks : {"Unicorn/MagnetGlow/RedSparks", "Unicorn/MagnetGlow/WhiteSparks"})
+                if (engine::GameObject* o = rt.find(sparks)) o->setActive(false);
+            return true;
+        },
+        [&] { return frame == kShotAt; });
+    ASSERT_TRUE(withSparks && without) << "the run ended before the magnet had shown for a second";
+    int brighter = 0, darker = 0;
+    for (int y = 0; y < withSparks->height(); ++y)
+        for (int x = 0; x < withSparks->width(); ++x) {
+            const engine::Color a = withSparks->getPixel(x, y), b = without->getPixel(x, y);
+            const float gain = a.r + a.g + a.b - b.r - b.g - b.b;
+            darker += std::min({a.r - b.r, a.g - b.g, a.b - b.b}) < -2.5f / 255;
+            brighter += gain > 0.1f;
+        }
+    EXPECT_EQ(darker, 0) << "pixels the sparks darken";
+    EXPECT_GT(brighter, 150) << "pixels the sparks brighten";
 }
 
 }  // namespace

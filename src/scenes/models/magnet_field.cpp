@@ -69,14 +69,15 @@ engine::GameObject& buildMagnetField(SceneKit& kit, engine::GameObject& runner) 
         o.addComponent<Rotoation>().Speed = p.speed;
     }
 
-    // Sparks thrown off all round, pale red and white.
+    // Glowing sparks thrown off all round, red and white-hot: colours past 1 burn white in the
+    // middle of each spark and keep their tint at its rim.
     for (const bool pale : {false, true}) {
         auto& sparks = kit.object(pale ? "WhiteSparks" : "RedSparks", field).addComponent<engine::ParticleSystem>();
         sparks.duration = 1;
         sparks.startLifetime = 0.45f;
         sparks.startSpeed = pale ? 1.9f : 1.6f;
-        sparks.startSize = pale ? 0.03f : 0.04f;
-        sparks.startColor = pale ? glm::vec4(1, 0.95f, 0.95f, 1) : glm::vec4(1, 0.3f, 0.25f, 1);
+        sparks.startSize = pale ? 0.12f : 0.16f;
+        sparks.startColor = pale ? glm::vec4(1.4f, 1.3f, 1.2f, 1) : glm::vec4(1.6f, 0.45f, 0.35f, 1);
         sparks.emissionRate = pale ? 14 : 20;
         sparks.coneAngle = 180;
         sparks.randomSeed = pale ? 7 : 3;
