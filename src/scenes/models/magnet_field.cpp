@@ -77,7 +77,7 @@ engine::GameObject& buildMagnetField(SceneKit& kit, engine::GameObject& runner) 
         sparks.startLifetime = 0.45f;
         sparks.startSpeed = pale ? 1.9f : 1.6f;
         sparks.startSize = pale ? 0.12f : 0.16f;
-        sparks.startColor = pale ? glm::vec4(1.4f, 1.3f, 1.2f, 1) : glm::vec4(1.6f, 0.45f, 0.35f, 1);
+        sparks.startColor = pale ? glm::vec4(1.6f, 1.5f, 1.4f, 1) : glm::vec4(2.0f, 0.6f, 0.45f, 1);
         sparks.emissionRate = pale ? 14 : 20;
         sparks.coneAngle = 180;
         sparks.randomSeed = pale ? 7 : 3;
