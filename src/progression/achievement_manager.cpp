@@ -7,6 +7,7 @@
 
 #include "platform/clock/time_stamp.h"
 #include "platform/engine/log.h"
+#include "platform/engine/random_streams.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/transform.h"
 #include "platform/settings/settings.h"
@@ -150,7 +151,8 @@ void AchievementManager::LoadAllAchievments() {
     const int n = int(selectedAchiements.size());
 
     if (n >= 4) {
-        engine::Random& random = runtime().random();
+        // A stream of its own: which goals a seed offers does not move when a sound draws numbers.
+        engine::Random& random = runtime().system<engine::RandomStreams>().stream("goals");
         const int a = random.range(0, n);
         int b = random.range(0, n);
         while (b == a) b = random.range(0, n);

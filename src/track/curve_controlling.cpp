@@ -2,6 +2,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/random_streams.h"
 #include "platform/engine/runtime.h"
 #include "run/game_constant_values.h"
 
@@ -21,7 +22,9 @@ void CurveControlling::FixedUpdate() {
 
 void CurveControlling::Drift(float& amount, bool& running, float& rate, engine::vec2 range, float min, float max) {
     if (!running) {
-        rate = runtime().random().range(range.x, range.y) * GameConstantValues::GameSpeed;
+        // A stream of its own, so the wander a seed gives does not move when something else draws.
+        rate = runtime().system<engine::RandomStreams>().stream("bend").range(range.x, range.y) *
+               GameConstantValues::GameSpeed;
         running = true;
         return;
     }

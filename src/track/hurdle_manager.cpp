@@ -3,6 +3,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
+#include "track/track_random.h"
 
 void HurdleManager::OnEnable() { CallStart(); }
 
@@ -18,7 +19,7 @@ void HurdleManager::CallStart() {
         group.child(0)->gameObject().setActive(true);
         return;
     }
-    const size_t pick = size_t(runtime().random().range(0, int(count)));
+    const size_t pick = size_t(trackRandom(runtime()).range(0, int(count)));
     for (engine::Transform* layout : group.children()) layout->gameObject().setActive(false);
     group.child(pick)->gameObject().setActive(true);
 }

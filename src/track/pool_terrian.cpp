@@ -11,6 +11,7 @@
 #include "run/main_character_controller.h"
 #include "track/character_moving_management.h"
 #include "track/patch_detailing.h"
+#include "track/track_random.h"
 #include "track/unicorn_towards_magnet.h"
 
 void PoolTerrian::ReloadData() {
@@ -32,7 +33,7 @@ void PoolTerrian::ReloadData() {
     SequenceIndex = 0;
     swapCount = 0;
     ManagePatchTypes();
-    TerrianInterval = runtime().random().range(9, 15);
+    TerrianInterval = trackRandom(runtime()).range(9, 15);
     LoadPatches();
 }
 

@@ -2,9 +2,10 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
+#include "track/track_random.h"
 
 void ProbabilityOfApple::OnEnable() {
-    index = runtime().random().range(lowerLimit, UpperLimit);
+    index = trackRandom(runtime()).range(lowerLimit, UpperLimit);
     if (Item)
         Item->setActive(index == TargetValue);
     else

@@ -4,6 +4,7 @@
 #include "platform/engine/physics/collision.h"
 #include "platform/engine/physics/layers.h"
 #include "platform/engine/runtime.h"
+#include "track/track_random.h"
 
 RoadGifts::RoadGifts() { method<&RoadGifts::StartTrap>("StartTrap"); }
 
@@ -29,8 +30,9 @@ void RoadGifts::openPit(bool open) {
 
 void RoadGifts::OnCollisionEnter(const engine::Collision& collision) {
     if (statusRun) return;
-    if (runtime().random().range(0, 100) >= percentPlay) return;
     if (!collision.gameObject || collision.gameObject->layer() != engine::Layers::nameToLayer("TKR-Hero")) return;
+    // Drawn for the runner's contacts only, so other contacts leave the track's stream alone.
+    if (trackRandom(runtime()).range(0, 100) >= percentPlay) return;
     if (!parentTran) engine::log("Road section ", gameObject().name(), " has nothing to move");
     runStart = 0;
     statusRun = true;
@@ -64,7 +66,7 @@ void RoadGifts::Update() {
             runEnd += dt;
         } else {
             startRunEnd = false;
-            invoke("StartTrap", runtime().random().range(timeFall.x, timeFall.y));
+            invoke("StartTrap", trackRandom(runtime()).range(timeFall.x, timeFall.y));
         }
     } else if (runTrap < timeDownTrap) {
         moveY(-speedDownTrap * dt);

@@ -286,7 +286,7 @@ TEST(LateRun, TheBotSurvivesALateRunAtEverySpeed) {
 TEST(LateRun, TheBotPlaysTheSameRunAtEveryFrameRate) {
     std::vector<float> scores;
     for (float fps : {60.f, 30.f, 120.f, 240.f}) {
-        LateRun run(fps, 0.8f);
+        LateRun run(fps, 0.75f);
         Autoplay bot(run.host());
         int deaths = 0;
         for (int64_t i = 0; i < int64_t(90 * fps); ++i) {

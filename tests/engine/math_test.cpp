@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "platform/engine/random.h"
+#include "platform/engine/random_streams.h"
 #include "platform/engine/runtime.h"
 
 using namespace engine;
@@ -101,6 +103,34 @@ TEST(RandomRanges, TheSameSeedGivesTheSameSequence) {
         differs |= x != c.range(0, 1000);
     }
     EXPECT_TRUE(differs);
+}
+
+// A purpose's stream depends on the runtime's seed and its own draws only: draws from the
+// runtime's source, or from another purpose, leave it where it was; a new seed starts it over.
+TEST(RandomStreams, AStreamFollowsTheSeedAndItsOwnDrawsOnly) {
+    auto draws = [](Random& r) {
+        std::vector<int> out;
+        for (int i = 0; i < 8; ++i) out.push_back(r.range(0, 1000000));
+        return out;
+    };
+    std::vector<int> untouched, other;
+    {
+        Runtime rt;
+        rt.random().setSeed(5);
+        untouched = draws(rt.system<RandomStreams>().stream("goals"));
+    }
+    Runtime rt;
+    rt.random().setSeed(5);
+    auto& streams = rt.system<RandomStreams>();
+    for (int i = 0; i < 37; ++i) rt.random().next();
+    other = draws(streams.stream("track"));
+    EXPECT_EQ(draws(streams.stream("goals")), untouched);
+    EXPECT_NE(other, untouched);
+
+    rt.random().setSeed(6);
+    EXPECT_NE(draws(streams.stream("goals")), untouched);
+    rt.random().setSeed(5);
+    EXPECT_EQ(draws(streams.stream("goals")), untouched);
 }
 
 }  // namespace

@@ -3,11 +3,22 @@
 namespace engine {
 
 void Random::setSeed(uint64_t seed) {
+    seed_ = seed;
     state_ = 0;
     inc_ = (seed << 1u) | 1u;
     next();
     state_ += seed;
     next();
+}
+
+Random Random::stream(std::string_view purpose) const {
+    uint64_t hash = 0xcbf29ce484222325ULL;  // FNV-1a
+    for (const char c : purpose) hash = (hash ^ uint8_t(c)) * 0x100000001b3ULL;
+    // splitmix64's finaliser, so nearby seeds give unrelated streams.
+    uint64_t z = seed_ ^ hash;
+    z = (z ^ (z >> 30u)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27u)) * 0x94d049bb133111ebULL;
+    return Random(z ^ (z >> 31u));
 }
 
 uint32_t Random::next() {

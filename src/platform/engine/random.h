@@ -2,6 +2,7 @@
 // The runtime's one seedable random source (PCG32), the same sequence on every machine.
 
 #include <cstdint>
+#include <string_view>
 
 namespace engine {
 
@@ -9,6 +10,11 @@ class Random {
 public:
     explicit Random(uint64_t seed = 0x853c49e6748fea9bULL) { setSeed(seed); }
     void setSeed(uint64_t seed);
+    uint64_t seed() const { return seed_; }
+
+    // A source of its own for one purpose, from this one's seed and the purpose's name: the same
+    // sequence for the same seed, whatever else draws from this one.
+    Random stream(std::string_view purpose) const;
 
     // Integer in [min, max); min when the range is empty.
     int range(int min, int max);
@@ -19,6 +25,7 @@ public:
     uint32_t next();
 
 private:
+    uint64_t seed_ = 0;
     uint64_t state_ = 0;
     uint64_t inc_ = 0;
 };
