@@ -32,7 +32,7 @@ void RoadGifts::OnCollisionEnter(const engine::Collision& collision) {
     if (statusRun) return;
     if (!collision.gameObject || collision.gameObject->layer() != engine::Layers::nameToLayer("TKR-Hero")) return;
     // Drawn for the runner's contacts only, so other contacts leave the track's stream alone.
-    if (trackRandom(runtime()).range(0, 100) >= percentPlay) return;
+    if (roadDropRandom(runtime()).range(0, 100) >= percentPlay) return;
     if (!parentTran) engine::log("Road section ", gameObject().name(), " has nothing to move");
     runStart = 0;
     statusRun = true;
@@ -66,7 +66,7 @@ void RoadGifts::Update() {
             runEnd += dt;
         } else {
             startRunEnd = false;
-            invoke("StartTrap", trackRandom(runtime()).range(timeFall.x, timeFall.y));
+            invoke("StartTrap", roadDropRandom(runtime()).range(timeFall.x, timeFall.y));
         }
     } else if (runTrap < timeDownTrap) {
         moveY(-speedDownTrap * dt);

@@ -282,7 +282,10 @@ TEST(LateRun, TheBotSurvivesALateRunAtEverySpeed) {
     }
 }
 
-// The bot decides on game time, so it plays the same run at every frame rate.
+// The bot decides on game time, so it plays the same run at every frame rate. Its swipes land on
+// frame boundaries, as a player's do, so a detour that only just fits can go either way: at speed
+// 0.8 on this seed a score booster at 87 s is taken at 120 and 240 fps and not at 30 or 60 (10 %
+// of the score). The game's own part, the same moves at the same moments, is checked exactly below.
 TEST(LateRun, TheBotPlaysTheSameRunAtEveryFrameRate) {
     std::vector<float> scores;
     for (float fps : {60.f, 30.f, 120.f, 240.f}) {
@@ -296,6 +299,72 @@ TEST(LateRun, TheBotPlaysTheSameRunAtEveryFrameRate) {
         EXPECT_EQ(deaths, 0) << fps << " fps";
         scores.push_back(GCV::CurrentScore);
         EXPECT_NEAR(scores.back(), scores.front(), 0.05f * scores.front()) << fps << " fps";
+    }
+}
+
+// The moves a bot made at 30 fps, made again at the same moments of game time at 30, 60, 120 and
+// 240 fps, play the same late run: no death, the same score boosters taken, the same score
+// and coins but for a coin grazed in a lane change (the sideways move is drawn frame by frame).
+TEST(LateRun, TheSameMovesPlayTheSameLateRunAtEveryFrameRate) {
+    struct Move {
+        int64_t frame;  // the frame at 30 fps after which it is made
+        void (MainCharacterController::*make)(bool);
+    };
+    struct Played {
+        bool died = false;
+        int boosters = 0;
+        float score = 0;
+        int coins = 0;
+    };
+    auto hero = [](LateRun& run) { return run.rt().findAnywhere("Unicorn")->getComponent<MainCharacterController>(); };
+    // A score booster taken shows as the booster going up.
+    auto play = [](int64_t frames, auto&& afterFrame) {
+        Played p;
+        float booster = GCV::ScoreBooster;
+        for (int64_t i = 0; i < frames; ++i) {
+            afterFrame(i);
+            p.died = p.died || GCV::IsPlayerDead;
+            p.boosters += GCV::ScoreBooster > booster ? 1 : 0;
+            booster = GCV::ScoreBooster;
+        }
+        p.score = GCV::CurrentScore;
+        p.coins = GCV::CurrentCoinsCount;
+        return p;
+    };
+    for (float speed : {0.8f, 1.3f}) {
+        std::vector<Move> moves;
+        Played byBot;
+        {
+            LateRun run(30, speed);
+            Autoplay bot(run.host());
+            MainCharacterController& h = *hero(run);
+            byBot = play(90 * 30, [&](int64_t i) {
+                const int lane = h.LaneNoNew;
+                const bool grounded = h.jumpDone(), sliding = h.sliding();
+                bot.frame();
+                if (h.LaneNoNew != lane)
+                    moves.push_back({i, h.LaneNoNew < lane ? &MainCharacterController::MoveLeft : &MainCharacterController::MoveRight});
+                if (grounded && !h.jumpDone()) moves.push_back({i, &MainCharacterController::MoveUp});
+                if (!sliding && h.sliding()) moves.push_back({i, &MainCharacterController::MoveDown});
+            });
+        }
+        ASSERT_GT(moves.size(), 30u) << "speed " << speed;
+        ASSERT_GT(byBot.boosters, 2) << "speed " << speed;
+        for (float fps : {30.f, 60.f, 120.f, 240.f}) {
+            LateRun run(fps, speed);
+            MainCharacterController& h = *hero(run);
+            const int64_t framesPer30 = int64_t(fps) / 30;
+            size_t next = 0;
+            const Played p = play(int64_t(90 * fps), [&](int64_t i) {
+                run.host().frame();
+                for (; next < moves.size() && (moves[next].frame + 1) * framesPer30 == i + 1; ++next) (h.*moves[next].make)(true);
+            });
+            EXPECT_EQ(next, moves.size()) << fps << " fps, speed " << speed;
+            EXPECT_FALSE(p.died) << fps << " fps, speed " << speed;
+            EXPECT_EQ(p.boosters, byBot.boosters) << fps << " fps, speed " << speed;
+            EXPECT_NEAR(p.score, byBot.score, 0.001f * byBot.score) << fps << " fps, speed " << speed;
+            EXPECT_NEAR(p.coins, byBot.coins, 3) << fps << " fps, speed " << speed;
+        }
     }
 }
 

@@ -131,6 +131,9 @@ TEST(RandomStreams, AStreamFollowsTheSeedAndItsOwnDrawsOnly) {
     EXPECT_NE(draws(streams.stream("goals")), untouched);
     rt.random().setSeed(5);
     EXPECT_EQ(draws(streams.stream("goals")), untouched);
+    // Seeded again with the seed it has, it starts over too, as the source does.
+    rt.random().setSeed(5);
+    EXPECT_EQ(draws(streams.stream("goals")), untouched);
 }
 
 }  // namespace

@@ -66,12 +66,13 @@ TEST_F(TrackItemsTest, ASprungRoadSectionIsNoGround) {
     section.addComponent<engine::BoxCollider>().setSize(vec3(1.25f, 1, 3));
     auto& gift = section.addComponent<RoadGifts>();
     gift.parentTran = &section;
+    gift.timeFall = {0.3f, 0.3f};  // the wait before the drop, drawn at random, held at one length
     scene.rt.endCreationBatch();
     for (auto* g : scene.ground) g->setActive(false);
     // The runner drops onto the section.
     scene.runner->transform().setPosition(vec3(0, 0.3f, 0));
     scene.seconds(0.2f);
-    scene.seconds(0.8f);  // dip, rise and the random wait
+    scene.seconds(0.8f);  // dip, rise and the wait
     scene.seconds(0.2f);
     EXPECT_TRUE(gift.GetStatusTrap());
     EXPECT_FALSE(scene.hero->CheckNearGround(2));

@@ -4,6 +4,7 @@ namespace engine {
 
 void Random::setSeed(uint64_t seed) {
     seed_ = seed;
+    ++seedings_;
     state_ = 0;
     inc_ = (seed << 1u) | 1u;
     next();

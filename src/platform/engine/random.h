@@ -11,6 +11,8 @@ public:
     explicit Random(uint64_t seed = 0x853c49e6748fea9bULL) { setSeed(seed); }
     void setSeed(uint64_t seed);
     uint64_t seed() const { return seed_; }
+    // How many times it has been seeded: each seeding starts its sequence, and its streams, over.
+    uint64_t seedings() const { return seedings_; }
 
     // A source of its own for one purpose, from this one's seed and the purpose's name: the same
     // sequence for the same seed, whatever else draws from this one.
@@ -26,6 +28,7 @@ public:
 
 private:
     uint64_t seed_ = 0;
+    uint64_t seedings_ = 0;
     uint64_t state_ = 0;
     uint64_t inc_ = 0;
 };

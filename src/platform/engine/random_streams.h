@@ -19,14 +19,14 @@ class RandomStreams : public RuntimeSystem {
 public:
     explicit RandomStreams(Runtime& runtime) : runtime_(runtime) {}
 
-    // The stream for `purpose`, made on first use; it starts over when the runtime's source is
-    // given a new seed.
+    // The stream for `purpose`, made on first use; it starts over whenever the runtime's source is
+    // seeded again, as the source itself does.
     Random& stream(std::string_view purpose);
 
 private:
     struct Stream {
         std::string purpose;
-        uint64_t seed;  // of the runtime's source, when this stream was started
+        uint64_t seedings;  // of the runtime's source, when this stream was started
         Random random;
     };
     Runtime& runtime_;
