@@ -445,8 +445,10 @@ private:
         for (engine::Text* label : {over.CurrentScore.get(), over.CurrentCoins.get(), over.DoubleCoins.get(),
                                     celebrate.BestScoreText.get()})
             label->gameObject().addComponent<ScoreEffect>();
-        // A new best is worth showing: a screenshot of this view through the share sheet.
+        // A new best is worth showing: a screenshot of this view through the share sheet. Sharing
+        // stays on the view, so it is no answer: Tap to continue still leads on.
         engine::Button& share = kit.button("Share", best, "Share", {0, -110}, {200, 56}, nullptr, kBlue);
+        share.spendsAnswer = false;
         share.onClick.addListener(call<&ShareScreenScript_ZOR::ShareScreenShot>(share.gameObject().addComponent<ShareScreenScript_ZOR>()));
         celebrate.gameComplete = &over;
         over.BestScorePanel = &best;

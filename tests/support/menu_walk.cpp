@@ -88,6 +88,8 @@ bool MenuWalk::check(RealGame& game, const Taps& taps) {
         faults_.push_back(where + "the run shows no coins, score and multiplier bar");
     if (const auto refused = game.refusalLines(); !refused.empty())
         faults_.push_back(where + "refused: " + refused.front());
+    if (actions(game).empty())
+        faults_.push_back(where + "a dead end: nothing to press and no run going on (" + join(screens) + ")");
     return faults_.size() == before;
 }
 

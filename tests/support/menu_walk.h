@@ -3,7 +3,7 @@
 // presses every button a tap can reach on every screen it comes to, and lets a run go on by
 // itself (a run ends with no input), until no new screen turns up. After each press it checks
 // what a player would see: exactly one screen, no dialogue without its screen, no routine refused
-// on an inactive object, no loading cover left.
+// on an inactive object, no loading cover left, and a way on (a button to press or a run going on).
 //
 // Each screen is reached again by replaying its taps on a fresh copy of the game, so every press
 // meets the state the taps before it leave.
