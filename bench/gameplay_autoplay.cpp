@@ -1,8 +1,12 @@
-// The whole game headless under the autoplay bot: 600 s of game time at 60 fps on a fresh data
-// folder (the tutorial first, then runs), and 1800 s on another seed with continues, a game over
-// and a second run. Reports the frame cost percentiles of the frames after the
-// first 30 s, heap allocations in those frames, the wall time of the run and the peak resident
-// memory of the process.
+// The whole game headless under the autoplay bot, stepped at 60 fps on a fresh data folder (the
+// tutorial first, then runs). Reports, for the frames after the first 30 s, what a frame costs
+// (median_us, p99_us: the bot's decision and the game's step) and what the game's step alone
+// costs (step_median_us, step_p99_us), heap allocations in those frames, the wall time of the run
+// and the peak resident memory of the process.
+//
+// The game's step alone is what compares two builds whose bots differ: on seed 1 the bot of every
+// build so far lives through 1500 s of one run, so each build steps a run at the same speeds for
+// as long; the deaths are reported to show it.
 //
 // Steady frames allocate nothing: steady_allocs stays 0, and the call stack of any allocation in
 // them is printed.
@@ -26,6 +30,7 @@
 #include "autoplay.h"
 #include "game_host.h"
 #include "platform/engine/log.h"
+#include "run/main_character_controller.h"
 #include "scenes/game_scenes.h"
 
 namespace {
@@ -57,9 +62,12 @@ void GameplayUnderAutoplay(benchmark::State& state) {
         GameHost host({folder.string(), 60, seed}, [](engine::Runtime& rt) { bootGame(rt, defaultAssetsFolder()); });
         host.start();
         Autoplay bot(host);
+        int deaths = 0;
+        MainCharacterController::OnPlayerDead.add(&deaths, [&deaths] { ++deaths; });
         const int kFrames = seconds * 60, kWarmup = 30 * 60;
-        std::vector<double> cost;
-        cost.reserve(kFrames);
+        std::vector<double> frameCost, stepCost;
+        frameCost.reserve(kFrames);
+        stepCost.reserve(kFrames);
         int64_t allocations = 0;
         auto stacks = std::make_unique<bench::AllocationStacks>();
         const auto start = std::chrono::steady_clock::now();
@@ -67,31 +75,44 @@ void GameplayUnderAutoplay(benchmark::State& state) {
             const int64_t before = bench::allocations.load();
             if (i >= kWarmup) bench::recording = stacks.get();
             const auto t0 = std::chrono::steady_clock::now();
-            bot.frame();
+            bot.decide();
             const auto t1 = std::chrono::steady_clock::now();
+            host.frame();
+            const auto t2 = std::chrono::steady_clock::now();
             bench::recording = nullptr;
             if (i >= kWarmup) {
-                cost.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+                frameCost.push_back(std::chrono::duration<double, std::micro>(t2 - t0).count());
+                stepCost.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
                 allocations += bench::allocations.load() - before;
             }
         }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        MainCharacterController::OnPlayerDead.removeAll(&deaths);
         host.stop();
         for (int i = 0; i < stacks->count; ++i) printStack(stacks->stacks[i]);
         std::filesystem::remove_all(folder);
-        std::sort(cost.begin(), cost.end());
+        std::sort(frameCost.begin(), frameCost.end());
+        std::sort(stepCost.begin(), stepCost.end());
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        state.counters["median_us"] = cost[cost.size() / 2];
-        state.counters["p99_us"] = cost[cost.size() * 99 / 100];
+        state.counters["median_us"] = frameCost[frameCost.size() / 2];
+        state.counters["p99_us"] = frameCost[frameCost.size() * 99 / 100];
+        state.counters["step_median_us"] = stepCost[stepCost.size() / 2];
+        state.counters["step_p99_us"] = stepCost[stepCost.size() * 99 / 100];
         state.counters["steady_allocs"] = double(allocations);
+        state.counters["deaths"] = deaths;
         state.counters["wall_s"] = wall;
         state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
     }
 }
-// {game seconds, seed}: on seed 7 the bot dies once in 1800 s and continues (the speed is 1.1 by
-// the end).
-BENCHMARK(GameplayUnderAutoplay)->Args({600, 1})->Args({1800, 7})->Iterations(1)->Unit(benchmark::kSecond);
+// {game seconds, seed}: from about minute 16 the track is fast enough to slide in two physics
+// slices a step.
+BENCHMARK(GameplayUnderAutoplay)
+    ->Args({600, 1})
+    ->Args({1500, 1})
+    ->Args({1800, 7})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 
