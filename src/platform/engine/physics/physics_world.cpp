@@ -57,6 +57,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     physics_detail::makeRoomForPairs(*broadphase.getOverlappingPairCache(), dispatcher);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     colliders.reserve(2048);
+    listed.reserve(2048);
+    looking.reserve(2048);
     // Records made up front: the colliders switched on at once reach new peaks now and then, late
     // in a run (the layouts differ pass by pass), and that must not allocate then.
     spareColliders.reserve(2048);
@@ -158,6 +160,7 @@ void PhysicsWorld::addCollider(Collider& collider) {
     c->serial = impl_->nextSerial++;
     c->index = impl_->colliders.size();
     impl_->colliders.push_back(c);
+    impl_->list(*c);
     collider.record_ = c;
     collider.transform().track(1);
 }
@@ -166,6 +169,7 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     ColliderRecord* c = collider.record_;
     if (!c) return;
     impl_->detach(*c);
+    impl_->unlist(*c);
     auto& list = impl_->colliders;
     list[c->index] = list.back();
     list[c->index]->index = c->index;
@@ -183,6 +187,7 @@ void PhysicsWorld::colliderChanged(Collider& collider) {
     if (!c) return;
     if (c->trigger != collider.isTrigger()) impl_->detach(*c);  // placed anew at the next sync
     c->shapeDirty = true;
+    impl_->list(*c);
 }
 
 void PhysicsWorld::addBody(Rigidbody& rb) {

@@ -39,6 +39,13 @@ struct PhysicsWorld::Impl {
     void markMoved();
     void markBelow(const Transform& t);
     bool needsLook(const physics_detail::ColliderRecord& c, bool everything, bool shifted) const;
+    // Whether a record stays on the list after a sync: it has yet to enter the world, or it is a
+    // static collider outside the moving frame, re-placed whenever the frame slides.
+    static bool staysListed(const physics_detail::ColliderRecord& c);
+    // Marks the record to be walked and placed at the next sync.
+    void lookAgain(physics_detail::ColliderRecord& c);
+    void list(physics_detail::ColliderRecord& c);
+    void unlist(physics_detail::ColliderRecord& c);
     physics_detail::BodyRecord* findBody(const Collider& collider) const;
     physics_detail::Chain walk(const Transform& from, const Transform* body) const;
     void syncBody(physics_detail::BodyRecord& b, bool everything, bool shifted);
@@ -63,6 +70,10 @@ struct PhysicsWorld::Impl {
     physics_detail::ContactTracker contacts;
 
     std::vector<physics_detail::ColliderRecord*> colliders;
+    // The records a sync looks at (all of them when the moving frame turns or changes), so that a
+    // sync costs what moved, not what exists; `looking` holds them while a sync goes through them.
+    std::vector<physics_detail::ColliderRecord*> listed;
+    std::vector<physics_detail::ColliderRecord*> looking;
     // Records of colliders switched off, kept for the next one switched on: recycled track
     // patches turn their colliders off and on all the time, and that must not allocate.
     std::vector<physics_detail::ColliderRecord*> spareColliders;

@@ -48,6 +48,7 @@ struct ColliderRecord {
     bool shapeDirty = true;
     bool dirty = true;     // a transform on its chain may have changed: walk it at the next sync
     bool entered = false;  // in the Bullet world (or its body's compound)
+    bool queued = false;   // in the world's list of records the next sync looks at
     bool badPose = false;  // its transform holds no usable numbers: left where it was
     BodyRecord* body = nullptr;
     Chain chain;

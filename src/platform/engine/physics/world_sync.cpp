@@ -80,9 +80,47 @@ void PhysicsWorld::Impl::sync(vec3 frameAt) {
 
     markMoved();
     for (BodyRecord* b : bodies) syncBody(*b, everything, shifted);
-    for (size_t i = 0; i < colliders.size(); ++i)
-        if (needsLook(*colliders[i], everything, shifted)) syncCollider(*colliders[i], everything, shifted);
+    if (everything) {
+        for (ColliderRecord* c : listed) c->queued = false;
+        listed.clear();
+        for (ColliderRecord* c : colliders) syncCollider(*c, everything, shifted);
+        for (ColliderRecord* c : colliders)
+            if (staysListed(*c)) list(*c);
+    } else {
+        // In the order of the records, as a walk over all of them would place them: the order
+        // colliders enter Bullet in is the order it meets them in.
+        looking.swap(listed);
+        std::sort(looking.begin(), looking.end(),
+                  [](const ColliderRecord* a, const ColliderRecord* b) { return a->index < b->index; });
+        for (ColliderRecord* c : looking) c->queued = false;
+        for (ColliderRecord* c : looking)
+            if (needsLook(*c, everything, shifted)) syncCollider(*c, everything, shifted);
+        for (ColliderRecord* c : looking)
+            if (staysListed(*c)) list(*c);
+        looking.clear();
+    }
     for (BodyRecord* b : bodies) finishBody(*b);
+}
+
+bool PhysicsWorld::Impl::staysListed(const ColliderRecord& c) {
+    return c.dirty || !c.entered || c.shapeDirty || (c.mode == Mode::Static && c.chain.end != ChainEnd::MovingFrame);
+}
+
+void PhysicsWorld::Impl::lookAgain(ColliderRecord& c) {
+    c.dirty = true;
+    list(c);
+}
+
+void PhysicsWorld::Impl::list(ColliderRecord& c) {
+    if (c.queued) return;
+    c.queued = true;
+    listed.push_back(&c);
+}
+
+void PhysicsWorld::Impl::unlist(ColliderRecord& c) {
+    if (!c.queued) return;
+    std::erase(listed, &c);
+    c.queued = false;
 }
 
 void PhysicsWorld::Impl::markMoved() {
@@ -104,7 +142,7 @@ void PhysicsWorld::Impl::markBelow(const Transform& t) {
     const GameObject& object = t.gameObject();
     for (size_t i = 0; i < object.componentCount(); ++i)
         if (const Component* c = object.component(i); c->isCollider())
-            if (ColliderRecord* record = static_cast<const Collider*>(c)->record_) record->dirty = true;
+            if (ColliderRecord* record = static_cast<const Collider*>(c)->record_) lookAgain(*record);
 }
 
 // Whether a walk up its chain and a new placement might change anything for this record.
@@ -125,8 +163,8 @@ void PhysicsWorld::Impl::syncBody(BodyRecord& b, bool everything, bool shifted) 
     if (moved) {
         b.chain = chain;
         // The body's own scale reaches its colliders' sizes and offsets.
-        for (ColliderRecord* c : b.solids) c->chain = {}, c->dirty = true;
-        for (ColliderRecord* c : b.triggers) c->chain = {}, c->dirty = true;
+        for (ColliderRecord* c : b.solids) c->chain = {}, lookAgain(*c);
+        for (ColliderRecord* c : b.triggers) c->chain = {}, lookAgain(*c);
         b.currentPosition = b.previousPosition = t.position();
         b.currentRotation = b.previousRotation = t.rotation();
         b.showingBlend = false;
@@ -289,7 +327,7 @@ void PhysicsWorld::Impl::detach(ColliderRecord& c) {
     c.entered = false;
     c.body = nullptr;
     c.chain = {};
-    c.dirty = true;
+    lookAgain(c);
 }
 
 void PhysicsWorld::Impl::finishBody(BodyRecord& b) {
