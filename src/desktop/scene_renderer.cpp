@@ -146,6 +146,7 @@ bool SceneRenderer::LitProgram::build(const char* name, const char* vertexSource
     fogRange = shader.uniform("uFogRange");
     texture = shader.uniform("uTexture");
     detail = shader.uniform("uDetail");
+    detailShift = shader.uniform("uDetailShift");
     return true;
 }
 
@@ -241,6 +242,8 @@ void SceneRenderer::collect(engine::Runtime& runtime, const ViewVolume& view, co
     opaque_.clear();
     transparent_.clear();
     overlays_.clear();
+    detailShift_.fill(glm::vec2(0));
+    const float now = runtime.time().time;
     found_.clear();
     runtime.findObjectsOfType(found_);
     for (engine::MeshRenderer* r : found_) {
@@ -258,6 +261,9 @@ void SceneRenderer::collect(engine::Runtime& runtime, const ViewVolume& view, co
         glm::vec4 surface{1, 1, 0, -1};
         if (const engine::TextureHandle& detail = r->material->detailTexture()) {
             surface.w = details_.layerOf(detail);
+            if (const engine::vec2 flow = r->material->detailFlow(); flow != engine::vec2(0) && surface.w >= 0 &&
+                                                                    surface.w < float(kDetailShiftLayers))
+                detailShift_[size_t(surface.w)] = glm::fract(flow * now);
             const glm::mat3 axes(model);
             const engine::vec2 tile = r->material->detailTileSize();
             surface.x = glm::length(axes[0]) / tile.x;
@@ -395,6 +401,7 @@ void SceneRenderer::useLit(const glm::mat4& viewProjection, engine::vec3 eye, en
         glUniform2fv(p.fogRange, 1, glm::value_ptr(fogRange));
         glUniform1i(p.texture, 0);
         glUniform1i(p.detail, 1);
+        glUniform2fv(p.detailShift, kDetailShiftLayers, glm::value_ptr(detailShift_.front()));
     }
     variantInUse_ = 0;
     details_.bind(GL_TEXTURE1);

@@ -11,6 +11,7 @@
 // texture, transparent ones back to front. A renderer is left out only when its bounds lie
 // wholly behind the camera or past the far plane. Opaque meshes are drawn front faces only.
 
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "desktop/frame_report.h"
 #include "desktop/gl_shader.h"
 #include "desktop/gpu_mesh.h"
+#include "desktop/scene_shaders.h"
 #include "desktop/texture_cache.h"
 #include "platform/engine/particles/particle_system.h"
 #include "platform/engine/render/blob_shadow.h"
@@ -113,7 +115,7 @@ private:
     struct LitProgram {
         GlShader shader;
         GLint viewProjection, cameraPos, cameraForward, bend, bendScale, lightDir, sunColor, skyLight, groundLight,
-            skyTop, skyHorizon, fogRange, texture, detail;
+            skyTop, skyHorizon, fogRange, texture, detail, detailShift;
         bool build(const char* name, const char* vertexSource, const char* fragmentSource);
     };
     struct SkyUniforms {
@@ -160,6 +162,8 @@ private:
     std::vector<engine::Glow*> glows_;
     engine::TextureHandle softDisc_;
     DetailLayers details_;
+    // How far each detail layer has drifted this frame, in its repeats.
+    std::array<glm::vec2, kDetailShiftLayers> detailShift_{};
     std::vector<Item> opaque_, transparent_, overlays_;
     std::vector<Batch> opaqueBatches_, transparentBatches_, overlayBatches_;
     std::vector<MeshInstance> instances_, sorted_;

@@ -18,7 +18,7 @@ namespace desktop {
 //   their colour to write.
 // - DETAIL: the ground's detail texture brightens and darkens the surface about its own colour
 //   (a texel of 0.5 leaves it as it is). Copies without detail of a mesh drawn with detail share
-//   its batch, and keep their colour.
+//   its batch, and keep their colour. A layer may drift across its surfaces (running water).
 // The light and the haze are worked out once a vertex either way. Colours go out premultiplied
 // by their alpha.
 #define LIT_VERTEX SKY_COLOR R"(
@@ -39,6 +39,9 @@ uniform vec3 uSunColor;
 uniform vec3 uSkyLight;      // ambient from above
 uniform vec3 uGroundLight;   // ambient from below
 uniform sampler2D uTexture;
+#ifdef DETAIL
+uniform vec2 uDetailShift[DETAIL_LAYERS];  // how far each detail layer has drifted, in its repeats
+#endif
 #ifdef TEXEL_PER_PIXEL
 out vec2 vUv;
 #endif
@@ -96,7 +99,8 @@ void main() {
   #endif
 #endif
 #ifdef DETAIL
-    vDetail = vec4(uv, max(aSurface.w, 0.0), aSurface.w >= 0.0 ? 1.0 : 0.0);
+    float layer = max(aSurface.w, 0.0);
+    vDetail = vec4(uv - uDetailShift[min(int(layer), DETAIL_LAYERS - 1)], layer, aSurface.w >= 0.0 ? 1.0 : 0.0);
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -142,7 +146,9 @@ void main() {
 
 #define VERSION "#version 330 core\n"
 #define PER_PIXEL "#define TEXEL_PER_PIXEL\n"
-#define DETAIL "#define DETAIL\n"
+#define DETAIL_LAYER_COUNT "16"
+static_assert(kDetailShiftLayers == 16, "the shader's count of detail layers that drift");
+#define DETAIL "#define DETAIL\n#define DETAIL_LAYERS " DETAIL_LAYER_COUNT "\n"
 const LitSources kLitSources[4] = {
     {VERSION LIT_VERTEX, VERSION LIT_FRAGMENT},
     {VERSION DETAIL LIT_VERTEX, VERSION DETAIL LIT_FRAGMENT},
@@ -152,6 +158,7 @@ const LitSources kLitSources[4] = {
 #undef VERSION
 #undef PER_PIXEL
 #undef DETAIL
+#undef DETAIL_LAYER_COUNT
 #undef LIT_VERTEX
 #undef LIT_FRAGMENT
 

@@ -12,6 +12,8 @@ struct LitSources {
 };
 // Indexed by (texel per pixel ? 2 : 0) + (detail ? 1 : 0).
 extern const LitSources kLitSources[4];
+// The detail layers that can drift (uDetailShift); a layer past them stays put.
+inline constexpr int kDetailShiftLayers = 16;
 inline constexpr int kSkyColumns = 32, kSkyRows = 18;
 extern const char* const kSkyVertexShader;
 extern const char* const kSkyFragmentShader;

@@ -58,9 +58,13 @@ PoolTerrian::PatchType typeNamed(const AssetNode& node) {
 
 bool isGroundCell(char c) { return c == 'W' || c == 'R'; }
 
-// Gives a ground piece its detail texture.
+// Gives a ground piece its detail texture, the tile stretched a little so that the piece holds a
+// whole number of them each way: the pattern runs on into the next piece without a seam.
 void lay(engine::GameObject& piece, const GroundDetail& detail) {
-    piece.getComponent<engine::MeshRenderer>()->material->setDetailTexture(detail.texture, detail.tile);
+    const vec3 size = piece.transform().localScale();
+    auto fit = [](float length, float tile) { return length / std::max(1.0f, std::round(length / tile)); };
+    const engine::vec2 tile(fit(size.x, detail.tile.x), fit(size.z, detail.tile.y));
+    piece.getComponent<engine::MeshRenderer>()->material->setDetailTexture(detail.texture, tile, detail.flow);
 }
 
 // The world is drawn bent by moving vertices: ground comes in short pieces, so neighbouring lanes

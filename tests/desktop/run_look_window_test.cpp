@@ -22,26 +22,33 @@
 #include "platform/engine/transform.h"
 #include "run/game_constant_values.h"
 #include "run/main_character_controller.h"
+#include "track/character_moving_management.h"
+#include "track/curve_controlling.h"
 #include "support/bot_run.h"
 
 namespace {
 
+// What a probe may hold back in the frames after it.
+struct Hold {
+    bool time = false;  // a frame takes no time: the same moment is drawn again
+    bool bot = false;   // the bot makes no move
+};
+
 // Plays the bot's run in a window of the given size at a steady 60 frames per second, calling
 // `probe` after each drawn frame of the run until it returns false or `seconds` of run have passed.
-// While `held` says so, a frame takes no time and the bot makes no move: the same moment is drawn again.
 void playInWindow(int width, int height, float seconds, const std::function<bool(engine::Runtime&)>& probe,
-                  const std::function<bool()>& held = [] { return false; }) {
+                  const Hold* hold = nullptr) {
     testing_support::BotRun game;
     ASSERT_TRUE(game.started());
     engine::Runtime& rt = game.runtime();
     desktop::DesktopOptions options;
     options.window.width = width;
     options.window.height = height;
-    options.frameTime = [&] { return held() ? 0.0f : 1.0f / 60; };
+    options.frameTime = [&] { return hold && hold->time ? 0.0f : 1.0f / 60; };
     options.maxFps = 0;  // the frames' times are set: no need to wait for them
     float runFrom = -1;
     options.beforeStep = [&] {
-        if (!held()) game.bot().decide();
+        if (!hold || !(hold->time || hold->bot)) game.bot().decide();
     };
     options.afterStep = [&] {
         if (frameKindOf(rt) != desktop::FrameKind::Run) return;
@@ -256,6 +263,7 @@ TEST(MagnetField, ItsSparksGlowOverWhatLiesBehindThem) {
     constexpr int kMagnetAt = 20, kShotAt = 80;
     int frame = 0;
     engine::TextureHandle withSparks, without;
+    Hold hold;
     playInWindow(
         640, 360, 4,
         [&](engine::Runtime& rt) {
@@ -271,9 +279,10 @@ TEST(MagnetField, ItsSparksGlowOverWhatLiesBehindThem) {
             withSparks = shot;
             for (const char* sparks : {"Unicorn/MagnetGlow/RedSparks", "Unicorn/MagnetGlow/WhiteSparks"})
                 if (engine::GameObject* o = rt.find(sparks)) o->setActive(false);
+            hold.time = true;
             return true;
         },
-        [&] { return frame == kShotAt; });
+        &hold);
     ASSERT_TRUE(withSparks && without) << "the run ended before the magnet had shown for a second";
     int brighter = 0, darker = 0;
     for (int y = 0; y < withSparks->height(); ++y)
@@ -285,6 +294,68 @@ TEST(MagnetField, ItsSparksGlowOverWhatLiesBehindThem) {
         }
     EXPECT_EQ(darker, 0) << "pixels the sparks darken";
     EXPECT_GT(brighter, 150) << "pixels the sparks brighten";
+}
+
+// The mean change of colour over a square of pixels round (x, y), from one picture to another.
+float changeAround(const engine::Texture2D& a, const engine::Texture2D& b, engine::vec3 at, int reach) {
+    float sum = 0;
+    int n = 0;
+    for (int y = int(at.y) - reach; y <= int(at.y) + reach; ++y)
+        for (int x = int(at.x) - reach; x <= int(at.x) + reach; ++x, ++n) {
+            const engine::Color p = a.getPixel(x, y), q = b.getPixel(x, y);
+            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+        }
+    return sum / float(std::max(n, 1));
+}
+
+TEST(WaterInTheGaps, ItsRipplesRunWhileTheWorldStandsStill) {
+    // Once a gap's water lies a little ahead, the track stops sliding, the world's bend stops
+    // drifting and the bot rests; half a second apart, the water has moved and the verge has not.
+    constexpr int kSettle = 20, kApart = 30;
+    int stoppedAt = -1, frame = 0;
+    float waterChange = -1, vergeChange = -1;
+    engine::vec3 water{0}, verge{0};
+    engine::TextureHandle before;
+    Hold hold;
+    playInWindow(
+        640, 360, 30,
+        [&](engine::Runtime& rt) {
+            engine::GameObject* track = rt.find("Track");
+            engine::GameObject* runner = rt.find("Unicorn");
+            engine::Camera* camera = engine::Camera::main(rt);
+            if (!track || !runner || !camera || (stoppedAt < 0 && GameConstantValues::IsPlayerDead)) return false;
+            ++frame;
+            const engine::vec2 screen(float(rt.screen().width), float(rt.screen().height));
+            if (stoppedAt < 0) {
+                std::vector<engine::Transform*> surfaces;
+                collectNamed(track->transform(), "WaterSurface", surfaces);
+                const engine::vec3 at = runner->transform().position();
+                for (engine::Transform* surface : surfaces) {
+                    const engine::vec3 p = surface->position();
+                    if (!surface->gameObject().activeInHierarchy() || p.z - at.z < 6 || p.z - at.z > 9) continue;
+                    stoppedAt = frame;
+                    track->getComponent<CharacterMovingManagement>()->setEnabled(false);
+                    if (auto* bend = rt.findObjectOfType<CurveControlling>()) bend->setEnabled(false);
+                    hold.bot = true;
+                    water = engine::vec3(surface->localToWorld() * engine::vec4(0, 0.5f, 0, 1));
+                    verge = engine::vec3(p.x < at.x ? -4.5f : 4.5f, -0.1f, p.z);
+                    break;
+                }
+                return true;
+            }
+            if (frame == stoppedAt + kSettle)
+                before = desktop::captureFramebuffer(rt.screen().width, rt.screen().height);
+            if (frame < stoppedAt + kSettle + kApart) return true;
+            const engine::TextureHandle after = desktop::captureFramebuffer(rt.screen().width, rt.screen().height);
+            waterChange = changeAround(*before, *after, camera->worldToScreenPoint(water, screen), 4);
+            vergeChange = changeAround(*before, *after, camera->worldToScreenPoint(verge, screen), 4);
+            return false;
+        },
+        &hold);
+    ASSERT_GE(stoppedAt, 0) << "no water came into view";
+    ASSERT_GE(waterChange, 0) << "the run ended before the water had been seen for a second";
+    EXPECT_LT(vergeChange, 0.01f) << "the verge beside the water changed: the world did not stand still";
+    EXPECT_GT(waterChange, 0.03f) << "the water's ripples stand still";
 }
 
 }  // namespace

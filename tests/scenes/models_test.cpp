@@ -117,6 +117,28 @@ TEST_F(Models, WaterInTheGapsIsRippled) {
     EXPECT_GT(surfaces, 3);
 }
 
+// The ground is laid in pieces, each its own copy of the detail: each piece holds a whole number
+// of the detail's repeats along and across, so the pattern runs on into the next piece (and the
+// next patch) with no seam where one ends.
+TEST_F(Models, GroundDetailRunsOnAcrossPiecesWithoutASeam) {
+    std::vector<engine::MeshRenderer*> renderers;
+    game.runtime().findObjectsOfType(renderers, true);
+    int pieces = 0, seams = 0;
+    std::string first;
+    for (engine::MeshRenderer* r : renderers) {
+        if (!r->material || !r->material->detailTexture()) continue;
+        ++pieces;
+        const engine::vec3 size = r->transform().localScale();
+        const engine::vec2 repeats = engine::vec2(size.x, size.z) / r->material->detailTileSize();
+        const engine::vec2 off = glm::abs(repeats - glm::round(repeats));
+        if (std::max(off.x, off.y) > 1e-3f && seams++ == 0)
+            first = r->gameObject().name() + " of " + r->material->detailTexture()->name() + ", " +
+                    std::to_string(repeats.x) + " by " + std::to_string(repeats.y) + " repeats";
+    }
+    EXPECT_GT(pieces, 100);
+    EXPECT_EQ(seams, 0) << "pieces whose detail stops part way through a repeat: " << seams << ", first " << first;
+}
+
 TEST_F(Models, TheTwelveLooksDifferInCoatManeOrHorn) {
     std::vector<ActivePickedUnicorn*> dressers;
     game.runtime().findObjectsOfType(dressers, true);

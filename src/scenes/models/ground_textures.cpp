@@ -117,11 +117,13 @@ GroundTextures makeGroundTextures(std::string_view scenery, float laneWidth) {
 }
 
 GroundDetail makeWaterDetail(float laneWidth) {
+    // Crests along the track, two to a lane, bending as they go; the current carries them and
+    // the glints across the lanes.
     auto water = paint("Water", [](float u, float v) {
-        const float ripple = std::sin(6.2831853f * (3 * v + 0.35f * std::sin(6.2831853f * u)));
+        const float ripple = std::sin(6.2831853f * (2 * u + 0.3f * std::sin(6.2831853f * v)));
         const float value =
             0.5f + 0.09f * ripple + 0.04f * grain(u, v, 4, 51) + 0.25f * specks(u, v, 6, 0.015f, 52);
         return vec3(value * 0.95f, value, value * 1.05f);
     });
-    return {water, {laneWidth, 2}};
+    return {water, {laneWidth, 2}, {0.3f, 0}};
 }

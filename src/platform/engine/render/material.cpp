@@ -35,9 +35,10 @@ void Material::setMainTexture(TextureHandle texture) {
     ++version_;
 }
 
-void Material::setDetailTexture(TextureHandle texture, vec2 tileSize) {
+void Material::setDetailTexture(TextureHandle texture, vec2 tileSize, vec2 flow) {
     detailTexture_ = std::move(texture);
     detailTileSize_ = glm::max(tileSize, vec2(1e-3f));
+    detailFlow_ = flow;
     ++version_;
 }
 

@@ -33,10 +33,12 @@ public:
     const TextureHandle& mainTexture() const { return mainTexture_; }
     void setMainTexture(TextureHandle texture);
     // Ground detail: a second texture shading the main colour, repeated every `tileSize` units
-    // along the object's x and z (its size, for a shape scaled to its size).
+    // along the object's x and z (its size, for a shape scaled to its size). A `flow` drifts it
+    // across the surface by that many of its repeats a second along its u and v: running water.
     const TextureHandle& detailTexture() const { return detailTexture_; }
     vec2 detailTileSize() const { return detailTileSize_; }
-    void setDetailTexture(TextureHandle texture, vec2 tileSize);
+    vec2 detailFlow() const { return detailFlow_; }
+    void setDetailTexture(TextureHandle texture, vec2 tileSize, vec2 flow = vec2(0));
 
     void setFloat(std::string_view property, float value);
     float getFloat(std::string_view property) const;  // 0 when absent
@@ -64,6 +66,7 @@ private:
     TextureHandle mainTexture_;
     TextureHandle detailTexture_;
     vec2 detailTileSize_{1};
+    vec2 detailFlow_{0};
     std::vector<Property<float>> floats_;
     std::vector<Property<Color>> colors_;
     uint64_t version_ = 0;
