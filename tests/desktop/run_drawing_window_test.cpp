@@ -1,20 +1,39 @@
 // The real game's run drawn in a window (under Xvfb in CI) with the bot playing: the run is drawn
-// in a few batched calls, its frames are reported apart from the menu's, and the ground under
-// and just behind the runner is drawn at every point of the patches it crosses.
+// in a few batched calls (with the magnet's field, the booster, water and pickups in view), its
+// frames are reported apart from the menu's, and the ground under and just behind the runner is
+// drawn at every point of the patches it crosses.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "desktop/desktop_app.h"
 #include "desktop/screen_capture.h"
 #include "frame_kind.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/transform.h"
+#include "run/main_character_controller.h"
+#include "track/score_boost.h"
 #include "support/bot_run.h"
 
 namespace {
+
+// Whether an active object of the track with one of these names lies between 2 and 40 units
+// ahead of `z`: in view, this side of the haze.
+bool aheadOf(engine::Transform& root, float z, std::initializer_list<std::string_view> names) {
+    for (engine::Transform* child : root.children()) {
+        const engine::GameObject& o = child->gameObject();
+        if (!o.activeInHierarchy()) continue;
+        const float ahead = child->position().z - z;
+        for (std::string_view name : names)
+            if (o.name() == name && ahead > 2 && ahead < 40) return true;
+        if (aheadOf(*child, z, names)) return true;
+    }
+    return false;
+}
 
 TEST(RunDrawingWindow, TheRunIsDrawnInFewCallsWithTheGroundUnderTheRunnerAllAlong) {
     testing_support::BotRun game;
@@ -27,6 +46,10 @@ TEST(RunDrawingWindow, TheRunIsDrawnInFewCallsWithTheGroundUnderTheRunnerAllAlon
     constexpr float kPatchLength = 60, kTravel = 2 * kPatchLength + 10;
     float travelled = 0, lastTrackZ = NAN;
     int probedFrames = 0, skyFrames = 0;
+    // The costliest things a run draws are part of the count: the run starts with the magnet's
+    // field and the score booster on, as their pickups turn them on, and passes water and pickups.
+    bool powered = false;
+    int magnetFrames = 0, boosterFrames = 0, waterFrames = 0, pickupFrames = 0;
     float firstSkyAt = -1;
     desktop::FrameReport report;
     desktop::DesktopOptions options;
@@ -41,6 +64,12 @@ TEST(RunDrawingWindow, TheRunIsDrawnInFewCallsWithTheGroundUnderTheRunnerAllAlon
         engine::GameObject* runner = rt.find("Unicorn");
         engine::Camera* camera = engine::Camera::main(rt);
         if (!track || !runner || !camera || frameKindOf(rt) != desktop::FrameKind::Run) return;
+        auto* hero = runner->getComponent<MainCharacterController>();
+        if (!powered && hero) {
+            hero->UseMagnet();
+            hero->DoubleScoreNow();
+            powered = true;
+        }
         const float z = track->transform().position().z;
         if (!std::isnan(lastTrackZ) && std::abs(z - lastTrackZ) < 5) travelled += std::abs(z - lastTrackZ);
         lastTrackZ = z;
@@ -53,6 +82,12 @@ TEST(RunDrawingWindow, TheRunIsDrawnInFewCallsWithTheGroundUnderTheRunnerAllAlon
             sky = sky || desktop::depthAt(int(p.x), int(p.y)) >= 1;
         }
         ++probedFrames;
+        const engine::GameObject* field = rt.find("Unicorn/MagnetGlow");
+        magnetFrames += field && field->activeInHierarchy();
+        const auto* booster = runner->getComponent<ScoreBoost>();
+        boosterFrames += booster && booster->enabled();
+        waterFrames += aheadOf(track->transform(), at.z, {"WaterSurface"});
+        pickupFrames += aheadOf(track->transform(), at.z, {"MagnetPickup", "BoosterPickup"});
         if (sky && skyFrames++ == 0) firstSkyAt = travelled;
         if (travelled >= kTravel) rt.quit();
     };
@@ -66,6 +101,10 @@ TEST(RunDrawingWindow, TheRunIsDrawnInFewCallsWithTheGroundUnderTheRunnerAllAlon
     EXPECT_GT(run.frames, 0u);
     EXPECT_GT(report.frames(desktop::FrameKind::Menu), 0u) << "the menu's frames are kept apart from the run's";
     EXPECT_LE(run.maxDrawCalls, 30) << "draw calls of an in-run frame, scene and UI together";
+    EXPECT_GT(magnetFrames, 60) << "frames with the magnet's field round the runner";
+    EXPECT_GT(boosterFrames, 60) << "frames with the score booster on";
+    EXPECT_GT(waterFrames, 30) << "frames with water ahead";
+    EXPECT_GT(pickupFrames, 30) << "frames with a magnet or a booster ahead to pick up";
 }
 
 }  // namespace
