@@ -1,5 +1,6 @@
-// Every sound of the built gameplay scene, rendered from its recipe: heard, never clipped, no longer
-// than its clip, each identifier recognisably its own, the music loops without a click.
+// Every sound of the built gameplay scene, rendered from its recipe: heard, never clipped, over by
+// the end of its clip, each identifier recognisably its own, the music loops without a click; and
+// these checks tell a faulty sound from a sound one.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -61,6 +62,54 @@ float distance(const Fingerprint& a, const Fingerprint& b) {
     return d;
 }
 
+// What is wrong with how a recipe sounds, "" when nothing: silent, clipped (its voices as
+// described add up past the ceiling, so the synthesizer has to turn the whole sound down), or
+// still sounding at the end of its length (where it would be cut off).
+std::string faultOf(const engine::SoundRecipe& recipe) {
+    const std::vector<float> mix = engine::mixVoices(recipe, kRate);
+    float peak = 0;
+    double energy = 0;
+    for (float s : mix) peak = std::max(peak, std::fabs(s)), energy += double(s) * s;
+    if (mix.empty() || std::sqrt(energy / double(mix.size())) < 0.01) return "silent";
+    if (peak > engine::kSynthCeiling)
+        return "clipped: its voices reach " + std::to_string(peak) + ", over " + std::to_string(engine::kSynthCeiling);
+    if (recipe.isMusic) return "";  // a loop runs on into its own start
+    engine::SoundRecipe longer = recipe;
+    longer.length += 1;
+    const std::vector<float> tail = engine::mixVoices(longer, kRate);
+    float after = 0;
+    for (size_t i = mix.size(); i < tail.size(); ++i) after = std::max(after, std::fabs(tail[i]));
+    if (after > 0.01f * peak)
+        return "longer than its length: still at " + std::to_string(after / peak) + " of its peak after it";
+    return "";
+}
+
+TEST(SoundRecipe, AFaultySoundIsToldApart) {
+    auto tone = [](float gain, float decay, int voices) {
+        engine::SoundRecipe r;
+        r.length = 0.5f;
+        for (int i = 0; i < voices; ++i) r.layers.push_back({.gain = gain, .decay = decay});
+        return r;
+    };
+    struct Case {
+        const char* what;
+        engine::SoundRecipe recipe;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"a chime within its length", tone(0.3f, 0.3f, 1), ""},
+        {"three loud voices in unison", tone(0.5f, 0.3f, 3), "clipped"},
+        {"a decay past the end", tone(0.3f, 2.0f, 1), "longer than its length"},
+        {"a whisper", tone(0.002f, 0.3f, 1), "silent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string fault = faultOf(c.recipe);
+        EXPECT_EQ(fault.substr(0, std::string(c.fault).size()), c.fault) << fault;
+        EXPECT_EQ(fault.empty(), std::string(c.fault).empty()) << fault;
+    }
+}
+
 class SoundDesign : public ::testing::Test {
 protected:
     void SetUp() override { game.toMenu(); }
@@ -92,19 +141,39 @@ TEST_F(SoundDesign, EverySoundIsHeardUnclippedWithinItsLengthAndItsOwn) {
         for (const engine::AudioClipHandle& clip : row.audioClip) {
             SCOPED_TRACE(clip->name());
             ASSERT_NE(clip->recipe(), nullptr);
-            const std::vector<float> samples = engine::synthesize(*clip->recipe(), kRate);
-            EXPECT_LE(samples.size(), size_t(clip->length() * kRate) * 2 + 2);
-            float peak = 0;
-            double energy = 0;
-            for (float s : samples) peak = std::max(peak, std::fabs(s)), energy += double(s) * s;
-            EXPECT_LE(peak, engine::kSynthCeiling + 1e-4f);
-            EXPECT_GT(std::sqrt(energy / double(samples.size())), 0.01) << "silent";
-            if (!clip->recipe()->isMusic) first.emplace(int(row.soundType), fingerprintOf(samples));
+            EXPECT_EQ(clip->recipe()->length, clip->length()) << "the clip's length is its recipe's";
+            EXPECT_EQ(faultOf(*clip->recipe()), "");
+            if (!clip->recipe()->isMusic) first.emplace(int(row.soundType), fingerprintOf(engine::synthesize(*clip->recipe(), kRate)));
         }
     }
     for (auto a = first.begin(); a != first.end(); ++a)
         for (auto b = std::next(a); b != first.end(); ++b)
             EXPECT_GT(distance(a->second, b->second), 0.15f) << "sounds " << a->first << " and " << b->first << " are alike";
+}
+
+// Whether a loop clicks as it runs from its end back into its start: the step across the seam is
+// bigger than every step of the 50 ms on either side of it.
+bool clicksAtItsSeam(const std::vector<float>& stereo) {
+    const size_t frames = stereo.size() / 2, near = size_t(kRate / 20);
+    if (frames < 2 * near) return true;
+    float usual = 0;
+    for (size_t i = 1; i < near; ++i)
+        for (size_t at : {i, frames - near + i})
+            for (size_t c = 0; c < 2; ++c) usual = std::max(usual, std::fabs(stereo[2 * at + c] - stereo[2 * (at - 1) + c]));
+    for (size_t c = 0; c < 2; ++c)
+        if (std::fabs(stereo[c] - stereo[2 * (frames - 1) + c]) > usual) return true;
+    return false;
+}
+
+TEST(SoundRecipe, ALoopThatBreaksOffMidWaveClicks) {
+    // A tone of a whole number of cycles closes on itself; cut a quarter cycle short, it jumps.
+    for (const float cycles : {110.0f, 109.75f}) {
+        std::vector<float> loop;
+        const int frames = kRate / 2;
+        for (int i = 0; i < frames; ++i)
+            for (int c = 0; c < 2; ++c) loop.push_back(0.5f * std::sin(6.2831853f * cycles * float(i) / float(frames)));
+        EXPECT_EQ(clicksAtItsSeam(loop), cycles != std::floor(cycles)) << cycles << " cycles";
+    }
 }
 
 TEST_F(SoundDesign, MusicLoopsWithoutAClick) {
@@ -114,11 +183,7 @@ TEST_F(SoundDesign, MusicLoopsWithoutAClick) {
             if (!clip->recipe() || !clip->recipe()->isMusic) continue;
             ++pieces;
             SCOPED_TRACE(clip->name());
-            const std::vector<float> s = engine::synthesize(*clip->recipe(), kRate);
-            // The step from the last frame back to the first is no bigger than the loop's usual steps.
-            float usual = 0;
-            for (size_t i = 2; i < s.size(); i += 2) usual = std::max(usual, std::fabs(s[i] - s[i - 2]));
-            EXPECT_LE(std::fabs(s[0] - s[s.size() - 2]), usual);
+            EXPECT_FALSE(clicksAtItsSeam(engine::synthesize(*clip->recipe(), kRate)));
             EXPECT_GE(clip->length(), 30.0f);
         }
     }

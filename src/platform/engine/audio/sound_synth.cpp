@@ -285,7 +285,7 @@ void renderPart(Canvas& out, const MusicRecipe& music, const MusicPart& part, in
 
 }  // namespace
 
-std::vector<float> synthesize(const SoundRecipe& recipe, int sampleRate, float semitones) {
+std::vector<float> mixVoices(const SoundRecipe& recipe, int sampleRate, float semitones) {
     const auto frames = size_t(std::max(0.0f, recipe.length) * float(sampleRate));
     std::vector<float> samples(frames * 2, 0.0f);
     if (frames == 0) return samples;
@@ -295,6 +295,11 @@ std::vector<float> synthesize(const SoundRecipe& recipe, int sampleRate, float s
         for (const MusicPart& part : recipe.music.parts) renderPart(out, recipe.music, part, bars, semitones);
     }
     renderLayers(out, recipe, semitones);
+    return samples;
+}
+
+std::vector<float> synthesize(const SoundRecipe& recipe, int sampleRate, float semitones) {
+    std::vector<float> samples = mixVoices(recipe, sampleRate, semitones);
     float peak = 0;
     for (float s : samples) peak = std::max(peak, std::fabs(s));
     if (peak > kSynthCeiling)

@@ -12,6 +12,9 @@ namespace engine {
 inline constexpr float kSynthCeiling = 0.7f;  // about -3 dB: room for overlapping effects
 
 std::vector<float> synthesize(const SoundRecipe& recipe, int sampleRate, float semitones = 0);
+// The recipe's voices added up as they are described, before synthesize brings a mix that would
+// pass kSynthCeiling under it: how loud the description itself makes the sound.
+std::vector<float> mixVoices(const SoundRecipe& recipe, int sampleRate, float semitones = 0);
 
 // The pitch step (in semitones) of the n-th replay of a sound within its run window.
 float runStep(const SoundRecipe& recipe, int replay);
