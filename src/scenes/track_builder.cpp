@@ -224,13 +224,17 @@ void TrackBuilder::buildGround(engine::GameObject& patch, const AssetNode& rows,
                                engine::GameObject* filler, engine::GameObject* hazards) {
     engine::GameObject& ground = kit_.object("Ground", patch);
     engine::GameObject& deadly = hazards ? *hazards : ground;
+    // Spans along each lane that are not plain ground, sorted by start.
+    struct Gap {
+        float from, to;
+        char kind;
+    };
+    std::vector<Gap> lanesGaps[3];
+    // Where any lane's ground is cut: every lane's ground is cut there too, so side by side two
+    // lanes' pieces end together and bend alike (a piece ending beside the middle of another
+    // bends along a different line, and a crack opens between them).
+    std::vector<float> cuts;
     for (int slot = 0; slot < 3; ++slot) {
-        // Spans along this lane that are not plain ground, sorted by start.
-        struct Gap {
-            float from, to;
-            char kind;
-        };
-        std::vector<Gap> gaps;
         for (size_t r = 0; r < rows.size(); ++r) {
             const AssetNode row = rows.at(r);
             auto lanes = row.find("lanes");
@@ -241,20 +245,34 @@ void TrackBuilder::buildGround(engine::GameObject& patch, const AssetNode& rows,
             const float z = row["z"].asFloat();
             const float span = c == 'W' ? kGapLength : kSectionLength;
             if (z + span > length) row["z"].fail("the gap runs past the end of the patch");
-            gaps.push_back({z, z + span, c});
+            lanesGaps[slot].push_back({z, z + span, c});
+            cuts.insert(cuts.end(), {z, z + span});
         }
-        std::sort(gaps.begin(), gaps.end(), [](const Gap& a, const Gap& b) { return a.from < b.from; });
+        std::sort(lanesGaps[slot].begin(), lanesGaps[slot].end(),
+                  [](const Gap& a, const Gap& b) { return a.from < b.from; });
+    }
+    std::sort(cuts.begin(), cuts.end());
+    for (int slot = 0; slot < 3; ++slot) {
+        const std::vector<Gap>& gaps = lanesGaps[slot];
         const float x = laneX(slot);
         float from = 0;
         auto solidGround = [&](float a, float b) {
             if (b - a <= 0.01f) return;
-            forPieces(a, b, [&](float from, float to) {
-                engine::GameObject& g =
-                    kit_.shape("Lane" + std::to_string(slot), &ground.transform(), PrimitiveShape::Box, look.ground,
-                               vec3(x, -kGroundDepth / 2, (from + to) / 2), vec3(laneWidth_, kGroundDepth, to - from));
-                lay(g, look.detail.lane);
-                SceneKit::solid(g);
-            });
+            std::vector<float> ends;
+            for (float cut : cuts)
+                if (cut > a + 0.01f && cut < b - 0.01f) ends.push_back(cut);
+            ends.push_back(b);
+            for (float end : ends) {
+                forPieces(a, end, [&](float from, float to) {
+                    engine::GameObject& g = kit_.shape("Lane" + std::to_string(slot), &ground.transform(),
+                                                       PrimitiveShape::Box, look.ground,
+                                                       vec3(x, -kGroundDepth / 2, (from + to) / 2),
+                                                       vec3(laneWidth_, kGroundDepth, to - from));
+                    lay(g, look.detail.lane);
+                    SceneKit::solid(g);
+                });
+                a = end;
+            }
         };
         for (const Gap& gap : gaps) {
             solidGround(from, gap.from);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -137,6 +138,44 @@ TEST_F(Models, GroundDetailRunsOnAcrossPiecesWithoutASeam) {
     }
     EXPECT_GT(pieces, 100);
     EXPECT_EQ(seams, 0) << "pieces whose detail stops part way through a repeat: " << seams << ", first " << first;
+}
+
+// The world's bend moves each corner of a ground piece on its own and keeps its sides straight:
+// where a lane's piece ends beside the middle of its neighbour's, their sides part and a crack
+// shows between the lanes. Side by side, lanes' pieces end together.
+TEST_F(Models, NeighbouringLanesPiecesEndTogether) {
+    std::vector<engine::Transform*> grounds;
+    std::function<void(engine::Transform&)> walk = [&](engine::Transform& t) {
+        for (engine::Transform* child : t.children()) {
+            if (child->gameObject().name() == "Ground") grounds.push_back(child);
+            walk(*child);
+        }
+    };
+    if (engine::GameObject* track = game.runtime().find("Track")) walk(track->transform());
+    ASSERT_GT(grounds.size(), 10u);
+    int cracks = 0;
+    std::string first;
+    for (engine::Transform* ground : grounds) {
+        std::vector<engine::vec2> lanes[3];  // each piece's near and far end along the patch
+        for (engine::Transform* piece : ground->children()) {
+            const std::string& name = piece->gameObject().name();
+            if (name.size() != 5 || name.rfind("Lane", 0) != 0) continue;
+            const float z = piece->localPosition().z, half = piece->localScale().z / 2;
+            lanes[name[4] - '0'].push_back({z - half, z + half});
+        }
+        for (int a = 0; a < 3; ++a)
+            for (int b : {a - 1, a + 1}) {
+                if (b < 0 || b > 2) continue;
+                for (const engine::vec2& piece : lanes[a])
+                    for (const float end : {piece.x, piece.y})
+                        for (const engine::vec2& beside : lanes[b])
+                            if (end > beside.x + 0.01f && end < beside.y - 0.01f && cracks++ == 0)
+                                first = ground->parent()->gameObject().name() + ": lane " + std::to_string(a) +
+                                        " ends at " + std::to_string(end) + " beside lane " + std::to_string(b) +
+                                        "'s piece from " + std::to_string(beside.x) + " to " + std::to_string(beside.y);
+            }
+    }
+    EXPECT_EQ(cracks, 0) << "lane pieces ending beside the middle of a neighbour's: " << cracks << ", first " << first;
 }
 
 TEST_F(Models, TheTwelveLooksDifferInCoatManeOrHorn) {
