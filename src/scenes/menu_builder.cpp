@@ -830,6 +830,9 @@ private:
         // Level with the goals button: what the goal is doing, over its countdown, "Claim" or the idle word.
         achievements.RemainingCaption = &kit.label("RemainingCaption", front, "", {140, -22}, {180, 22}, 13);
         achievements.RemainingTime = &kit.label("RemainingTime", front, "", {140, -46}, {180, 32}, 18);
+        // It stands for the goals button: the tutorial hides it with the button.
+        menuButtons.emplace_back(&achievements.RemainingCaption->gameObject());
+        menuButtons.emplace_back(&achievements.RemainingTime->gameObject());
         // The hand hint points at the goals button.
         achievements.HandObject = &kit.icon("Hand", front, "hand", {-60, -39}, 40).gameObject();
         achievements.HandObject->setActive(false);
