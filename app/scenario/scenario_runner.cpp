@@ -1,5 +1,7 @@
 #include "scenario/scenario_runner.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -386,11 +388,14 @@ void ScenarioRunner::key(const ScenarioCommand& c) {
     };
     auto code = codes.find(c.expr);
     if (code == codes.end()) return;  // the script's reader knows no other names
-    if (!frames_) {
-        frames_ = std::make_unique<ScenarioFrames>(nullptr);
-        host_.setFrameDriver(frames_.get());
-    }
+    attachKeyboard();
     frames_->pressKey(code->second, c.op == "shift");
+}
+
+void ScenarioRunner::attachKeyboard() {
+    if (frames_) return;
+    frames_ = std::make_unique<ScenarioFrames>(nullptr);
+    host_.setFrameDriver(frames_.get());
 }
 
 bool ScenarioRunner::screenshot(const std::string& path, std::string& error) {
@@ -537,6 +542,11 @@ bool ScenarioRunner::execute(const ScenarioCommand& c, std::string& error) {
 }
 
 bool ScenarioRunner::run(const ScenarioScript& script, std::string& error) {
+    // A script that presses keys has its keyboard from the first frame, as the window has: what a
+    // key does may depend on what came before it (a run's keys linger after a crash).
+    if (std::any_of(script.commands.begin(), script.commands.end(),
+                    [](const ScenarioCommand& c) { return c.verb == ScenarioCommand::Verb::Key; }))
+        attachKeyboard();
     for (const ScenarioCommand& c : script.commands) {
         std::string problem;
         bool done = execute(c, problem);

@@ -60,6 +60,8 @@ private:
     void swipe(const std::string& direction);
     bool tap(const std::string& path, std::string& error);
     void key(const ScenarioCommand& c);
+    // Headless, the window's key mapping without a window.
+    void attachKeyboard();
     bool screenshot(const std::string& path, std::string& error);
     bool ad(const ScenarioCommand& c, std::string& error);
     // Puts the scripted network in place on the running game (after each restart, too).

@@ -13,6 +13,10 @@ constexpr float kTapDistance = 20;  // a press that moved less than this is a ta
 // The game's swipe thresholds are shares of the screen's width and height, so a key's swipe runs a
 // share of the axis it moves along: one move at any window shape.
 constexpr float kKeySwipeShare = 0.25f;
+// Seconds of real time a run's keys linger after it stops by itself (a crash): the player is still
+// steering, and an arrow and a Space that come then must not focus and press the continue offer
+// that came up under them.
+constexpr float kRunKeysLinger = 1.0f;
 
 bool looksLikePause(const std::string& name) {
     std::string lower(name);
@@ -50,34 +54,48 @@ void InputMapper::key(SDL_Keycode key, bool shift) {
     switch (key) {
         case SDLK_LEFT: case SDLK_a: d = {-1, 0}; break;
         case SDLK_RIGHT: case SDLK_d: d = {1, 0}; break;
-        case SDLK_UP: case SDLK_w: d = {0, 1}; break;
+        case SDLK_UP: case SDLK_w: case SDLK_SPACE: d = {0, 1}; break;
         case SDLK_DOWN: case SDLK_s: d = {0, -1}; break;
-        case SDLK_SPACE:
-            if (!runGoing()) {
-                focus_.press();
-                return;
-            }
-            d = {0, 1};
-            break;
-        case SDLK_RETURN: case SDLK_KP_ENTER: focus_.press(); return;
-        case SDLK_TAB: focus_.next(shift); return;
-        case SDLK_ESCAPE: runtime_.input().pressBack(); return;
+        case SDLK_RETURN: case SDLK_KP_ENTER: steeredAt_ = kLongAgo; focus_.press(); return;
+        case SDLK_TAB: steeredAt_ = kLongAgo; focus_.next(shift); return;
+        case SDLK_ESCAPE: steeredAt_ = kLongAgo; runtime_.input().pressBack(); return;
         case SDLK_p: pressPause(); return;
         default: return;
     }
-    if (key != SDLK_SPACE && !runGoing()) {
-        focus_.move(d);
+    const float now = runtime_.time().realtimeSinceStartup;
+    if (runGoing()) {
+        keySwipes_.push_back(d);
         return;
     }
-    keySwipes_.push_back(d);
+    // Each key of the burst holds it open: a player still hammering steers nothing else.
+    if (now - steeredAt_ < kRunKeysLinger) {
+        steeredAt_ = now;
+        return;
+    }
+    if (key == SDLK_SPACE)
+        focus_.press();
+    else
+        focus_.move(d);
+}
+
+engine::Button* InputMapper::pauseButton() {
+    if (!pause_) {
+        buttons_.clear();
+        runtime_.findObjectsOfType(buttons_, true);
+        for (engine::Button* b : buttons_)
+            if (looksLikePause(b->gameObject().name())) {
+                pause_ = b;
+                break;
+            }
+    }
+    return pause_.get();
 }
 
 bool InputMapper::runGoing() {
-    buttons_.clear();
-    runtime_.findObjectsOfType(buttons_);
-    for (engine::Button* b : buttons_)
-        if (b->canBePressed() && looksLikePause(b->gameObject().name())) return true;
-    return false;
+    const engine::Button* pause = pauseButton();
+    if (!pause || !pause->canBePressed()) return false;
+    steeredAt_ = runtime_.time().realtimeSinceStartup;
+    return true;
 }
 
 InputMapper::~InputMapper() {
@@ -138,14 +156,11 @@ void InputMapper::controllerAxis(Uint8 axis, Sint16 value) {
 }
 
 bool InputMapper::pressPause() {
-    buttons_.clear();
-    runtime_.findObjectsOfType(buttons_);
-    for (engine::Button* b : buttons_)
-        if (b->canBePressed() && looksLikePause(b->gameObject().name())) {
-            engine::pressButton(runtime_, engine::pathOf(b->transform()));  // by path: a replay repeats it
-            return true;
-        }
-    return false;
+    engine::Button* pause = pauseButton();
+    if (!pause || !pause->canBePressed()) return false;
+    steeredAt_ = kLongAgo;  // a run stopped on purpose: the keys are the pause dialogue's at once
+    engine::pressButton(runtime_, engine::pathOf(pause->transform()));  // by path: a replay repeats it
+    return true;
 }
 
 bool InputMapper::handle(const SDL_Event& e, int w, int h) {
@@ -157,6 +172,7 @@ bool InputMapper::handle(const SDL_Event& e, int w, int h) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
                 mouseDown_ = true;
+                steeredAt_ = kLongAgo;
                 focus_.clear();
                 pointerDown(kMouseFinger, mouse(e.button.x, e.button.y));
             }
@@ -201,6 +217,7 @@ bool InputMapper::handle(const SDL_Event& e, int w, int h) {
 }
 
 void InputMapper::beginFrame(int w, int h) {
+    runGoing();  // notes the last moment a run was seen going
     // One keyboard swipe at a time, from the lower middle of the window.
     if (!swipe_.active() && !keySwipes_.empty()) {
         const engine::vec2 length = engine::vec2(float(w), float(h)) * kKeySwipeShare;

@@ -4,8 +4,9 @@
 // finger, and during a run the arrow keys and WASD play a short one-finger swipe (Space one up).
 // Escape is the back key, P presses the scene's pause button, and a click or tap presses the UI
 // button under it. Outside a run the keys move a focus over the buttons (arrows, Tab) and Enter or
-// Space presses it. A game controller plays the same keys: stick and d-pad, A, B as back, Start
-// as pause; controllers may come and go at any time.
+// Space presses it; a run that stops by itself (a crash) keeps its steering keys for a moment, so
+// a jump does not press what came up under it. A game controller plays the same keys: stick and
+// d-pad, A, B as back, Start as pause; controllers may come and go at any time.
 
 #include <SDL.h>
 
@@ -44,12 +45,15 @@ public:
 
 private:
     static constexpr int kMouseFinger = 0;
+    static constexpr float kLongAgo = -1e9f;
 
     void pointerDown(int finger, engine::vec2 p);
     void pointerUp(int finger, engine::vec2 p);
     void key(SDL_Keycode key, bool shift = false);
     // A run is going when its pause button can be pressed: keys then steer instead of focusing.
     bool runGoing();
+    // The scene's pause button, looked up once per scene.
+    engine::Button* pauseButton();
     void controllerAdded(int deviceIndex);
     void controllerRemoved(SDL_JoystickID id);
     void controllerButton(Uint8 button);
@@ -62,6 +66,8 @@ private:
     engine::vec2 pressStart_{0};
     engine::Ref<engine::Button> held_;
     engine::Ref<engine::Button> hovered_;
+    engine::Ref<engine::Button> pause_;
+    float steeredAt_ = kLongAgo;  // real time the keys last steered a run (or lingered after it)
     FocusNavigator focus_;
     std::vector<SDL_GameController*> controllers_;
     std::array<int, 2> stickHeld_{};  // -1, 0 or 1 on the left stick's x and y, once per push
