@@ -5,6 +5,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/press_button.h"
 #include "run/game_constant_values.h"
 
@@ -46,6 +47,12 @@ void BackKey::Pressed() {
         return;
     }
     if (menuFront && menuFront->activeInHierarchy()) {
+        // Tap to play has switched the front page off while the run sets out: a panel opened now
+        // would wait under the run and greet the player back home.
+        if (!engine::CanvasGroup::allowsInteraction(*menuFront)) {
+            engine::log("Back key: the run is starting");
+            return;
+        }
         if (menuButtons) {
             // A panel closed by its own button (Rate, Later, Accept) leaves nothing open.
             const auto shown = [](const engine::Ref<engine::GameObject>& p) { return p && p->activeInHierarchy(); };

@@ -4,9 +4,9 @@
 // carousel or the shop back), closes the
 // pause dialogue (the run goes on), pauses a live run, leaves the shop, the daily reward and the
 // unicorns for the menu, and on the menu's front page does what the menu's service buttons do
-// with it (the rating panel, or asking before quitting). The continue offer, the game over and
-// the cover on the way home ignore it: each has its own way on. Under an advertisement it does
-// nothing.
+// with it (the rating panel, or asking before quitting). The continue offer, the game over, the
+// front page once Tap to play has been pressed and the cover on the way home ignore it: each has
+// its own way on. Under an advertisement it does nothing.
 
 #include <vector>
 
