@@ -448,9 +448,10 @@ void TrackBuilder::highBar(engine::GameObject& parent, float x, float z, const s
     models_.dress(bar, models_.highBar, tag == "Tut" ? kTut : engine::Color::white());
     bar.setTag(tag);
     SceneKit::solid(bar, true);
+    // Square posts: drawn with the ground's boxes, at no call of their own.
     for (float side : {-0.45f, 0.45f})
-        kit_.shape("Post", &parent.transform(), PrimitiveShape::Cylinder, {0.3f, 0.3f, 0.35f, 1},
-                   vec3(x + side * laneWidth_, 0.72f, z), vec3(0.08f, 0.72f, 0.08f));
+        kit_.shape("Post", &parent.transform(), PrimitiveShape::Box, {0.3f, 0.3f, 0.35f, 1},
+                   vec3(x + side * laneWidth_, 0.72f, z), vec3(0.08f, 1.44f, 0.08f));
 }
 
 void TrackBuilder::fallingTree(engine::GameObject& parent, float x, float z) {
@@ -466,14 +467,14 @@ void TrackBuilder::fallingTree(engine::GameObject& parent, float x, float z) {
     down->rotation({{0, vec3(0, 0, -90)}, {0.45f, vec3(0, 0, 0)}});
     anim.addClip(idle);
     anim.addClip(down);
-    engine::GameObject& trunk = kit_.shape("Trunk", &pivot.transform(), PrimitiveShape::Box, {0.5f, 0.3f, 0.15f, 1},
-                                           vec3(-laneWidth_ * 0.6f, 0.25f, 0), vec3(laneWidth_ * 1.2f, 0.4f, 0.4f));
-    models_.dress(trunk, models_.log);
+    const vec3 at(-laneWidth_ * 0.6f, 0.25f, 0), size(laneWidth_ * 1.2f, 0.4f, 0.4f);
+    engine::GameObject& trunk =
+        kit_.shape("Trunk", &pivot.transform(), PrimitiveShape::Box, {0.5f, 0.3f, 0.15f, 1}, at, size);
+    // Its crown at the top end, 0.9 across: one mesh for every tree, drawn in one batch.
+    if (!fallenTree_) fallenTree_ = fallenTreeMesh(size, (vec3(-laneWidth_ * 1.3f, 0.3f, 0) - at) / size, 0.9f);
+    models_.dress(trunk, fallenTree_);
     trunk.setTag("Hurdle");
     SceneKit::solid(trunk, true);
-    models_.dress(kit_.shape("Leaves", &pivot.transform(), PrimitiveShape::Sphere, engine::Color::white(),
-                             vec3(-laneWidth_ * 1.3f, 0.3f, 0), vec3(0.9f)),
-                  models_.crown);
 }
 
 void TrackBuilder::mover(engine::GameObject& parent, float x, float z) {

@@ -61,6 +61,7 @@ private:
     SceneKit& kit_;
     const AssetNode& content_;
     TrackModels models_;
+    engine::MeshHandle fallenTree_;  // made with the first falling tree, for the lane's width
     std::map<std::string, GroundTextures> groundTextures_;
     engine::MaterialHandle tramLamps_;
     float laneWidth_;

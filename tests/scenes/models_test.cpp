@@ -178,6 +178,35 @@ TEST_F(Models, NeighbouringLanesPiecesEndTogether) {
     EXPECT_EQ(cracks, 0) << "lane pieces ending beside the middle of a neighbour's: " << cracks << ", first " << first;
 }
 
+// Each model is a draw call while it is in view: a falling tree is one model, crown on trunk,
+// shared by every tree, and a slide board's posts are boxes, drawn with the ground's.
+TEST_F(Models, AFallingTreeIsOneModelAndASlideBoardsPostsAreDrawnWithTheGround) {
+    std::vector<engine::MeshRenderer*> renderers;
+    game.runtime().findObjectsOfType(renderers, true);
+    std::set<const engine::Mesh*> trees;
+    int treeParts = 0, posts = 0, roundPosts = 0;
+    for (engine::MeshRenderer* r : renderers) {
+        const std::string& name = r->gameObject().name();
+        if (name == "Post") {
+            ++posts;
+            roundPosts += r->mesh || r->shape != engine::PrimitiveShape::Box;
+        }
+        for (engine::Transform* up = r->transform().parent(); up; up = up->parent())
+            if (up->gameObject().name() == "FallingTree") {
+                ++treeParts;
+                trees.insert(r->mesh.get());
+                break;
+            }
+    }
+    EXPECT_GT(posts, 10);
+    EXPECT_EQ(roundPosts, 0) << "posts drawn apart from the ground's boxes";
+    ASSERT_GT(treeParts, 3);
+    EXPECT_EQ(trees.size(), 1u) << "meshes the falling trees are drawn with";
+    int trunks = 0;
+    for (engine::MeshRenderer* r : renderers) trunks += r->gameObject().name() == "Trunk" && r->mesh.get() == *trees.begin();
+    EXPECT_EQ(treeParts, trunks) << "a falling tree has parts besides its trunk";
+}
+
 TEST_F(Models, TheTwelveLooksDifferInCoatManeOrHorn) {
     std::vector<ActivePickedUnicorn*> dressers;
     game.runtime().findObjectsOfType(dressers, true);

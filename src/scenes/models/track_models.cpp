@@ -114,21 +114,28 @@ engine::MeshHandle highBarMesh() {
     return b.build();
 }
 
-engine::MeshHandle logMesh() {
-    MeshBuilder b("Log");
+}  // namespace
+
+// The log along x, with its cut ends, and the crown beyond its -x end: one model, so the tree
+// falls (and is drawn) as one.
+engine::MeshHandle fallenTreeMesh(vec3 trunkSize, vec3 crownAt, float crownSize) {
+    MeshBuilder b("FallenTree");
     b.uv(cell(Bark)).loft({{{-0.5f, 0, 0}, 0.46f, 0.46f}, {{0, 0, 0}, 0.5f, 0.5f}, {{0.5f, 0, 0}, 0.46f, 0.46f}}, 12);
     b.uv(cell(WoodLight));
     for (float x : {-0.5f, 0.5f}) b.loft({{{x - 0.01f, 0, 0}, 0.38f, 0.38f}, {{x + 0.01f, 0, 0}, 0.38f, 0.38f}}, 12);
+    // The crown's parts, made in its own units and carried into the trunk's.
+    const vec3 k = vec3(crownSize) / trunkSize;
+    auto leaves = [&](Cell c, vec3 centre, float radius, int rings, int segments) {
+        b.uv(cell(c)).ellipsoid(crownAt + centre * k, radius * k, rings, segments);
+    };
+    leaves(Leaf, {0, 0, 0}, 0.42f, 5, 8);
+    leaves(LeafDark, {0.22f, 0.12f, 0.1f}, 0.28f, 4, 7);
+    leaves(LeafDark, {-0.2f, 0.15f, -0.12f}, 0.26f, 4, 7);
+    leaves(Leaf, {0.02f, 0.3f, 0}, 0.24f, 4, 7);
     return b.build();
 }
 
-engine::MeshHandle crownMesh() {
-    MeshBuilder b("Crown");
-    b.uv(cell(Leaf)).ellipsoid({0, 0, 0}, vec3(0.42f), 5, 8);
-    b.uv(cell(LeafDark)).ellipsoid({0.22f, 0.12f, 0.1f}, vec3(0.28f), 4, 7).ellipsoid({-0.2f, 0.15f, -0.12f}, vec3(0.26f), 4, 7);
-    b.uv(cell(Leaf)).ellipsoid({0.02f, 0.3f, 0}, vec3(0.24f), 4, 7);
-    return b.build();
-}
+namespace {
 
 // The oncoming tram: its front faces -z, toward the runner, with two bright headlights.
 engine::MeshHandle cartMesh() {
@@ -231,7 +238,7 @@ engine::MeshHandle flowersMesh() {
 
 TrackModels::TrackModels()
     : coin(coinMesh()), apple(appleMesh()), carrot(carrotMesh()), magnet(magnetMesh()), booster(boosterMesh()), block(blockMesh()),
-      lowBar(lowBarMesh()), highBar(highBarMesh()), log(logMesh()), crown(crownMesh()), cart(cartMesh()),
+      lowBar(lowBarMesh()), highBar(highBarMesh()), cart(cartMesh()),
       collapsingRoad(collapsingRoadMesh()), building(buildingMesh()), pine(pineMesh()), bush(bushMesh()),
       meadowTree(meadowTreeMesh()), flowers(flowersMesh()) {
     palette = engine::Texture2D::create(kCells, 1, engine::TextureFormat::RGBA32, false);

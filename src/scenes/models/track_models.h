@@ -17,11 +17,15 @@ struct TrackModels {
     engine::MeshHandle coin, apple, carrot;
     // The power-ups, within a unit sphere.
     engine::MeshHandle magnet, booster;
-    // Hurdles and ground, within a unit box (a log along x).
-    engine::MeshHandle block, lowBar, highBar, log, crown, cart, collapsingRoad;
+    // Hurdles and ground, within a unit box.
+    engine::MeshHandle block, lowBar, highBar, cart, collapsingRoad;
     // Scenery: a building, a pine's tiers, a bush, a round tree of the meadow, a clump of flowers.
     engine::MeshHandle building, pine, bush, meadowTree, flowers;
 
     // Gives `o` the mesh, coloured from the palette and tinted.
     void dress(engine::GameObject& o, const engine::MeshHandle& mesh, engine::Color tint = engine::Color::white()) const;
 };
+
+// A falling tree's trunk and crown as one mesh in the trunk's unit space (the log along x): the
+// trunk is `trunkSize`, and the crown, `crownSize` across, stands at `crownAt` in the trunk's units.
+engine::MeshHandle fallenTreeMesh(engine::vec3 trunkSize, engine::vec3 crownAt, float crownSize);
