@@ -11,10 +11,16 @@ namespace desktop {
 
 engine::TextureHandle captureFramebuffer(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
-    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // RGBA is the one format every driver reads back (OpenGL ES and WebGL promise no other);
+    // the picture keeps its three channels, packed in place.
+    const size_t count = size_t(width) * size_t(height);
+    std::vector<uint8_t> pixels(count * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    for (size_t p = 0; p < count; ++p)
+        for (size_t c = 0; c < 3; ++c) pixels[p * 3 + c] = pixels[p * 4 + c];
+    pixels.resize(count * 3);
     auto texture = engine::Texture2D::create(width, height, engine::TextureFormat::RGB24, false);
     // GL rows run bottom-up, as the texture's do.
     if (!texture->loadRawTextureData(pixels)) return nullptr;
