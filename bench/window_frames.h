@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "desktop/desktop_app.h"
+#include "desktop/screen_capture.h"
 #include "frame_kind.h"
 #include "game_host.h"
 #include "platform/settings/settings.h"
@@ -55,6 +57,21 @@ struct WindowFrames {
     desktop::FrameKind kind = desktop::FrameKind::Run;
     size_t frames = 1200;
     std::function<void()> beforeStep;  // each frame, before the runtime steps
+    // For comparing two builds side by side, set in the environment:
+    // UNICORN_BENCH_FIXED_STEP=1 plays every frame as 1/60 s of game time, so both draw the same
+    // frames whatever their speed; UNICORN_BENCH_FINISH=1 waits for the driver after the scene and
+    // after the UI, so each phase's time holds its drawing (with LP_NUM_THREADS=1, all of it).
+    // UNICORN_BENCH_SHOTS=DIR saves every 300th frame of the kind measured as DIR/NAME-N.png (with a
+    // fixed step, the same pictures from any build, to compare how they look).
+    bool fixedStep = envSet("UNICORN_BENCH_FIXED_STEP");
+    bool finishEachPass = envSet("UNICORN_BENCH_FINISH");
+    std::string shotsDir = envSet("UNICORN_BENCH_SHOTS") ? std::getenv("UNICORN_BENCH_SHOTS") : "";
+    std::string name = "frame";  // of the screenshots
+
+    static bool envSet(const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value && std::string(value) != "0";
+    }
 };
 
 // False (the benchmark told why) when no window can be opened.
@@ -67,8 +84,14 @@ inline bool drawFrames(benchmark::State& state, engine::Runtime& rt, const Windo
     options.frameKind = [&] { return frameKindOf(rt); };
     options.report = &report;
     options.beforeStep = w.beforeStep;
+    options.finishEachPass = w.finishEachPass;
+    if (w.fixedStep) options.frameTime = [] { return 1.0f / 60; };
     options.afterStep = [&] {
-        if (report.frames(w.kind) >= w.frames) rt.quit();
+        const size_t shown = report.frames(w.kind);
+        if (!w.shotsDir.empty() && shown % 300 == 0 && shown > 0 && options.frameKind() == w.kind)
+            desktop::writeScreenshot(w.shotsDir + "/" + w.name + "-" + std::to_string(shown) + ".png", w.width,
+                                     w.height);
+        if (shown >= w.frames) rt.quit();
     };
     if (desktop::runInWindow(rt, options) != desktop::kNoWindow) return true;
     state.SkipWithError("no window: run under tools/with-display.sh");
@@ -87,4 +110,15 @@ inline void countFrames(benchmark::State& state, const desktop::FrameStats& s) {
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["max_draw_calls"] = double(s.maxDrawCalls);
     state.counters["state_changes"] = s.stateChanges;
+    // Where the work went, on average and in the slowest 1 % of the frames.
+    const auto phases = [&](const char* prefix, const desktop::FramePhases& p) {
+        const std::string at(prefix);
+        state.counters[at + "game_ms"] = p.gameMs;
+        state.counters[at + "scene_ms"] = p.sceneMs;
+        state.counters[at + "ui_ms"] = p.uiMs;
+        state.counters[at + "swap_ms"] = p.swapMs;
+        state.counters[at + "uploads"] = p.uploads;
+    };
+    phases("", s.phases);
+    phases("slowest_", s.slowestPhases);
 }

@@ -39,6 +39,7 @@ bool WindowSession::open() {
     if (!game->open(windowOptions)) return false;
     game->attach(runtime_);
     game->saveReplay = options_.saveReplay;
+    game->finishEachPass = options_.finishEachPass;
     loop_ = std::make_unique<Loop>(options_, game->window());
     if (loop_->limiter.limiting()) engine::log("Frames are held to ", loop_->limiter.rate(), " per second");
     game_ = std::move(game);
@@ -74,7 +75,8 @@ bool WindowSession::frame() {
         counts += game.uiRenderer()->lastCounts();
         loop.report.add(options_.frameKind ? options_.frameKind() : FrameKind::Run,
                         std::chrono::duration<double, std::milli>(workEnd - loop.frameStart).count(),
-                        std::chrono::duration<double>(nextStart - loop.frameStart).count(), cpu - loop.cpuAtStart, counts);
+                        std::chrono::duration<double>(nextStart - loop.frameStart).count(), cpu - loop.cpuAtStart, counts,
+                        game.lastPhases());
     }
     loop.frameStart = nextStart;
     loop.cpuAtStart = cpu;

@@ -30,6 +30,8 @@ struct DesktopOptions {
     // is not passed on (closing the window still stops).
     std::function<float()> frameTime;
     std::function<bool()> stopWhen;  // checked after each frame
+    // Waits for the driver after the scene and after the UI (for measuring what each costs).
+    bool finishEachPass = false;
     // F9: keeps the session so far; returns what to tell the player.
     std::function<std::string()> saveReplay;
 };

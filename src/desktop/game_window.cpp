@@ -1,5 +1,7 @@
 #include "desktop/game_window.h"
 
+#include <chrono>
+
 #include "desktop/frame_report.h"
 #include "desktop/screen_capture.h"
 #include "desktop/sdl_audio_backend.h"
@@ -9,6 +11,11 @@
 
 namespace desktop {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+float millisecondsBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<float, std::milli>(b - a).count();
+}
 
 // Draws in the runtime's render moment, after LateUpdate and before the end-of-frame routines,
 // so a routine waiting for the end of the frame captures what was drawn.
@@ -77,9 +84,19 @@ void GameWindow::detach() {
 
 void GameWindow::draw() {
     if (!runtime_) return;
+    const auto start = Clock::now();
     scene_->draw(*runtime_, window_.width(), window_.height());
+    if (finishEachPass) glFinish();
+    const auto sceneEnd = Clock::now();
     ui_->draw(*runtime_, window_.width(), window_.height(),
               {input_->heldButton(), input_->hoveredButton(), input_->focusedButton()});
+    if (finishEachPass) glFinish();
+    phases_.sceneMs += millisecondsBetween(start, sceneEnd);
+    phases_.uiMs += millisecondsBetween(sceneEnd, Clock::now());
+}
+
+long long GameWindow::uploads() const {
+    return textures_->uploads() + scene_->meshUploads() + ui_->glyphsAdded();
 }
 
 bool GameWindow::handle(const SDL_Event& e, bool passInput, const std::function<bool(const SDL_Event&)>& onEvent) {
@@ -127,7 +144,11 @@ bool GameWindow::beginFrame(bool passInput, const std::function<bool(const SDL_E
 
 void GameWindow::step(float dt) {
     if (!runtime_) return;
+    phases_ = {};
+    uploadsBefore_ = uploads();
+    const auto start = Clock::now();
     runtime_->step(dt);
+    phases_.gameMs = millisecondsBetween(start, Clock::now()) - phases_.sceneMs - phases_.uiMs;
     // The game may ask for a screen that never sleeps at any time (the track does on start).
     const bool awake = runtime_->app().sleepTimeout == engine::SleepTimeout::NeverSleep;
     if (awake != screenAwake_) {
@@ -137,7 +158,10 @@ void GameWindow::step(float dt) {
 }
 
 void GameWindow::present() {
+    const auto start = Clock::now();
     window_.swap();
+    phases_.swapMs = millisecondsBetween(start, Clock::now());
+    phases_.uploads = float(uploads() - uploadsBefore_);
     if (shown_ || !runtime_) return;
     engine::log("First frame on screen ", processAgeSeconds(), " s after start");
     // What the first screen does not need comes after it.

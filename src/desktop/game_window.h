@@ -59,6 +59,11 @@ public:
     Window& window() { return window_; }
     const SceneRenderer* sceneRenderer() const { return scene_.get(); }
     const UiRenderer* uiRenderer() const { return ui_.get(); }
+    // Where the last frame's work went (its game part is what step took besides the drawing).
+    const FramePhases& lastPhases() const { return phases_; }
+    // Waits for the driver to finish each pass before the next part begins, so a pass's time holds
+    // all of its drawing (for measuring; a frame takes longer so).
+    bool finishEachPass = false;
     bool closed() const { return closed_; }
     bool quitRequested() const { return device_ && device_->quitRequested(); }
     // F9: keeps the session so far and returns what to tell the player.
@@ -66,6 +71,8 @@ public:
 
 private:
     void draw();
+    // Meshes, textures and glyphs sent to the driver so far.
+    long long uploads() const;
     bool handle(const SDL_Event& e, bool passInput, const std::function<bool(const SDL_Event&)>& onEvent);
 
     Window window_;
@@ -78,6 +85,8 @@ private:
     std::unique_ptr<InputMapper> input_;
     std::unique_ptr<DesktopDevice> device_;
     platform::Device* previousDevice_ = nullptr;
+    FramePhases phases_;
+    long long uploadsBefore_ = 0;
     bool screenAwake_ = false;
     bool shown_ = false;
     bool closed_ = false;

@@ -173,6 +173,7 @@ const GpuMesh& SceneRenderer::meshFor(const engine::MeshRenderer& r) {
     if (slot.first.expired() || slot.first.lock() != r.mesh) {
         slot.first = r.mesh;
         slot.second.upload(*r.mesh);
+        ++meshUploads_;
     }
     return slot.second;
 }

@@ -81,6 +81,8 @@ public:
     bool ready() const { return ready_; }
     void draw(engine::Runtime& runtime, int width, int height);
     const DrawCounts& lastCounts() const { return counts_; }
+    // Meshes sent to the driver so far.
+    long long meshUploads() const { return meshUploads_; }
 
     // A mesh renderer placed for drawMeshes.
     struct MeshDraw {
@@ -177,6 +179,7 @@ private:
     bool ready_ = false;
     bool meshesTried_ = false;
     DrawCounts counts_;
+    long long meshUploads_ = 0;
 };
 
 }  // namespace desktop

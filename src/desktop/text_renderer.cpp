@@ -140,6 +140,7 @@ const TextRenderer::Glyph* TextRenderer::glyph(TTF_Font* f, uint64_t fontKey, ui
             glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
             glTexSubImage2D(GL_TEXTURE_2D, 0, penX_, penY_, rgba->w, rgba->h, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            ++glyphsAdded_;
             // The surface holds the glyph in its whole line box (ascent to descent).
             g.width = rgba->w;
             g.height = rgba->h;

@@ -31,6 +31,8 @@ public:
 
     bool ready() const { return ready_; }
     GLuint atlas() const { return atlas_; }
+    // Glyphs rendered into the atlas so far.
+    long long glyphsAdded() const { return glyphsAdded_; }
     // A texture coordinate inside a block of opaque white kept in the atlas, so plain quads can
     // be drawn in the same batch as text.
     engine::vec2 whiteUv() const;
@@ -65,6 +67,7 @@ private:
     GLuint atlas_ = 0;
     int atlasSize_ = 0;  // pixels square
     int clears_ = 0;
+    long long glyphsAdded_ = 0;
     int penX_ = 0, penY_ = 0, shelfHeight_ = 0;
     std::vector<uint32_t> codepoints_;
     std::vector<Line> lines_;

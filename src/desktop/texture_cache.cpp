@@ -28,6 +28,7 @@ GLuint TextureCache::get(const engine::TextureHandle& texture) {
     if (!e.id) glGenTextures(1, &e.id);
     if (e.version != texture->version()) {
         e.version = texture->version();
+        ++uploads_;
         glBindTexture(GL_TEXTURE_2D, e.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const bool rgba = texture->format() == engine::TextureFormat::RGBA32;

@@ -23,6 +23,8 @@ public:
     GLuint white() const { return white_; }
     // Drops textures whose Texture2D no longer exists.
     void collect();
+    // Textures sent to the driver so far.
+    long long uploads() const { return uploads_; }
 
 private:
     struct Entry {
@@ -34,6 +36,7 @@ private:
     };
     std::unordered_map<const engine::Texture2D*, Entry> entries_;
     GLuint white_ = 0;
+    long long uploads_ = 0;
 };
 
 }  // namespace desktop

@@ -33,8 +33,14 @@ TEST(FrameLimiter, FramesFallDueAPeriodApartAndALateOneStartsTheCountAgain) {
 TEST(FrameReport, KeepsEachKindApartWithItsPercentilesCpuAndDrawCounts) {
     desktop::FrameReport report;
     for (int i = 0; i < 100; ++i) report.add(FrameKind::Loading, 40, 0.040, 0.040, {1, 5});
-    // 100 run frames of 1..100 ms of work, each 0.02 s of wall time of which half was CPU.
-    for (int i = 1; i <= 100; ++i) report.add(FrameKind::Run, i, 0.02, 0.01, {10 + i % 3, 20});
+    // 100 run frames of 1..100 ms of work, each 0.02 s of wall time of which half was CPU; the
+    // slowest spent 60 ms of it on the UI and stalled twice.
+    for (int i = 1; i <= 100; ++i) {
+        desktop::FramePhases phases;
+        phases.gameMs = 1;
+        phases.uiMs = i == 100 ? 60 : 0;
+        report.add(FrameKind::Run, i, 0.02, 0.01, {10 + i % 3, 20, i == 100 ? 2 : 0}, phases);
+    }
 
     const desktop::FrameStats run = report.stats(FrameKind::Run);
     EXPECT_EQ(run.frames, 100u);
@@ -47,6 +53,10 @@ TEST(FrameReport, KeepsEachKindApartWithItsPercentilesCpuAndDrawCounts) {
     EXPECT_NEAR(run.fps, 50, 1e-9);
     EXPECT_NEAR(run.drawCalls, 11, 0.02);
     EXPECT_EQ(run.maxDrawCalls, 12);
+    EXPECT_EQ(run.stalls, 2u);
+    EXPECT_FLOAT_EQ(run.phases.gameMs, 1);
+    EXPECT_FLOAT_EQ(run.phases.uiMs, 0.6f);
+    EXPECT_FLOAT_EQ(run.slowestPhases.uiMs, 60) << "the slowest 1 % is the one frame at the p99";
     EXPECT_EQ(report.stats(FrameKind::Loading).medianMs, 40) << "loading frames stay out of the run's figures";
     EXPECT_EQ(report.stats(FrameKind::Menu).frames, 0u);
     EXPECT_EQ(report.text().find("menu"), std::string::npos) << "a kind without frames has no line";
