@@ -64,9 +64,14 @@ UiRenderer::UiRenderer(TextureCache& textures) : textures_(textures) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(4 * sizeof(float)));
     glBindVertexArray(0);
     vertices_.reserve(4096);
+    runs_.reserve(256);
     glyphs_.reserve(256);
     canvases_.reserve(16);
-    text_.setBeforeClear([this] { flush(); });
+    // The atlas is about to be emptied: what was queued with its glyphs is drawn first.
+    text_.setBeforeClear([this] {
+        submit();
+        beginQuads();
+    });
 }
 
 UiRenderer::~UiRenderer() {
@@ -74,24 +79,46 @@ UiRenderer::~UiRenderer() {
     glDeleteVertexArrays(1, &vao_);
 }
 
-void UiRenderer::flush() {
-    if (vertices_.empty()) return;
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const auto bytes = GLsizeiptr(vertices_.size() * sizeof(Vertex));
-    if (bytes > bufferBytes_) {
-        bufferBytes_ = std::max(bytes, bufferBytes_ * 2);
+void UiRenderer::endRun() {
+    const auto end = uint32_t(vertices_.size());
+    if (end > runStart_) runs_.push_back({texture_, runStart_, end - runStart_, nullptr, {}, 0});
+    runStart_ = end;
+}
+
+void UiRenderer::submit() {
+    endRun();
+    if (!vertices_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        const auto bytes = GLsizeiptr(vertices_.size() * sizeof(Vertex));
+        if (bytes > bufferBytes_) bufferBytes_ = std::max(bytes, bufferBytes_ * 2);
+        // A fresh store each time, so the driver need not wait for the draws that read the last one.
         glBufferData(GL_ARRAY_BUFFER, bufferBytes_, nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
-    ++counts_.drawCalls;
-    ++counts_.stateChanges;  // the texture
+    GLuint bound = 0;
+    if (!runs_.empty() && glyphsAtFirstDraw_ < 0) glyphsAtFirstDraw_ = text_.glyphsAdded();
+    for (const Run& run : runs_) {
+        if (run.view) {
+            drawModelView(*run.view, run.area, run.alpha);
+            beginQuads();
+            bound = 0;
+            continue;
+        }
+        if (run.texture != bound) {
+            glBindTexture(GL_TEXTURE_2D, run.texture);
+            bound = run.texture;
+            ++counts_.stateChanges;
+        }
+        glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(run.count));
+        ++counts_.drawCalls;
+    }
+    runs_.clear();
     vertices_.clear();
+    runStart_ = 0;
 }
 
 void UiRenderer::useTexture(GLuint texture) {
-    if (texture != texture_) flush();
+    if (texture != texture_) endRun();
     texture_ = texture;
 }
 
@@ -309,14 +336,14 @@ void UiRenderer::drawModel(const engine::ModelView& view) {
     if (alpha <= 0.01f || area.x >= float(width_) || area.y >= float(height_) || area.x + area.width <= 0 ||
         area.y + area.height <= 0)
         return;
-    flush();
-    drawModelView(view, area, alpha);
-    beginQuads();
+    endRun();
+    runs_.push_back({0, 0, 0, &view, area, alpha});
 }
 
 void UiRenderer::draw(engine::Runtime& runtime, int width, int height, const ButtonLooks& looks) {
     counts_ = {};
     if (!ready_) return;
+    glyphsAtFirstDraw_ = -1;
     width_ = width;
     height_ = height;
     beginQuads();
@@ -337,7 +364,9 @@ void UiRenderer::draw(engine::Runtime& runtime, int width, int height, const But
         canvas->layout();
         drawObject(canvas->gameObject(), looks);
     }
-    flush();
+    submit();
+    // Glyphs written into the atlas once this frame had drawn with it.
+    counts_.stalls = glyphsAtFirstDraw_ < 0 ? 0 : int(text_.glyphsAdded() - glyphsAtFirstDraw_);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }

@@ -4,6 +4,9 @@
 // and the pressed and disabled looks of buttons.
 // Quads are queued in drawing order and drawn in one call per run of quads sharing a texture;
 // plain images sample a white block of the glyph atlas, so they share a run with the text.
+// The whole frame's quads are queued before the first is drawn: a glyph new to the atlas is
+// written while no draw of this frame reads the atlas, so the driver need not finish the frame's
+// drawing first to let it be written.
 
 #include <functional>
 #include <vector>
@@ -39,6 +42,7 @@ public:
 
     void draw(engine::Runtime& runtime, int width, int height, const ButtonLooks& looks);
     const DrawCounts& lastCounts() const { return counts_; }
+    long long glyphsAdded() const { return text_.glyphsAdded(); }
 
     // Draws a model view in its screen rectangle (drawable pixels from the bottom left) faded by
     // `alpha`, where it stands among the UI: what came before is under it, what comes after over.
@@ -65,12 +69,24 @@ private:
     void beginQuads();
     void emitGlyphs(engine::Color color);
     void quad(engine::vec2 corners[4], engine::vec2 uvMin, engine::vec2 uvMax, engine::Color color);
-    // Quads queued from here on sample `texture`; a change of texture draws what was queued.
+    // Quads queued from here on sample `texture`; a change of texture starts a new run.
     void useTexture(GLuint texture);
     // The texture and texture coordinate of an untextured quad.
     GLuint plainTexture() const;
     engine::vec2 plainUv() const;
-    void flush();
+    // Ends the run of quads being queued.
+    void endRun();
+    // Draws what was queued, run by run, and empties the queue.
+    void submit();
+
+    // What is drawn in turn: a run of quads sharing a texture, or a model view.
+    struct Run {
+        GLuint texture;
+        uint32_t first, count;  // vertices
+        const engine::ModelView* view;
+        engine::Rect area;
+        float alpha;
+    };
 
     TextureCache& textures_;
     TextRenderer text_;
@@ -78,8 +94,11 @@ private:
     GLint projectionAt_ = -1, textureAt_ = -1;  // the uniforms' locations
     GLuint vao_ = 0, vbo_ = 0;
     GLsizeiptr bufferBytes_ = 0;  // the vertex buffer's storage
-    GLuint texture_ = 0;          // of the queued quads
+    GLuint texture_ = 0;          // of the run being queued
+    uint32_t runStart_ = 0;       // its first vertex
+    long long glyphsAtFirstDraw_ = -1;  // glyphs added to the atlas by this frame's first draw
     std::vector<Vertex> vertices_;
+    std::vector<Run> runs_;
     std::vector<engine::Canvas*> canvases_;
     std::vector<GlyphQuad> glyphs_;
     bool ready_ = false;

@@ -107,4 +107,27 @@ TEST(RunDrawingWindow, TheRunIsDrawnInFewCallsWithTheGroundUnderTheRunnerAllAlon
     EXPECT_GT(pickupFrames, 30) << "frames with a magnet or a booster ahead to pick up";
 }
 
+// A text's glyphs are rendered into the UI's atlas the first time they are shown. Written after
+// the frame has drawn with the atlas, each would make the driver finish the frame's drawing first
+// (a software renderer: the whole 3D scene) before it takes the write.
+TEST(RunDrawingWindow, NewGlyphsAreWrittenBeforeTheFrameDrawsWithTheAtlas) {
+    testing_support::BotRun game;
+    ASSERT_TRUE(game.started());
+    engine::Runtime& rt = game.runtime();
+    desktop::FrameReport report;
+    desktop::DesktopOptions options;
+    options.window.width = 640;
+    options.window.height = 360;
+    options.seconds = rt.time().time + 8;  // the run's first seconds: its score and coins count up
+    options.frameKind = [&] { return frameKindOf(rt); };
+    options.report = &report;
+    options.beforeStep = [&] { game.bot().decide(); };
+    ASSERT_NE(desktop::runInWindow(rt, options), desktop::kNoWindow) << "no display: run this test under xvfb-run";
+
+    const desktop::FrameStats run = report.stats(desktop::FrameKind::Run), menu = report.stats(desktop::FrameKind::Menu);
+    EXPECT_GT(run.frames, 0u);
+    EXPECT_GT(run.phases.uploads * double(run.frames), 0) << "the run shows no text that was not shown before";
+    EXPECT_EQ(run.stalls + menu.stalls, 0u) << "glyphs written after the frame drew with the atlas";
+}
+
 }  // namespace
