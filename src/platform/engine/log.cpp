@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <mutex>
 #include <streambuf>
 
 namespace engine {
@@ -15,6 +16,7 @@ std::string g_lastLine;
 size_t g_repeats = 0;
 bool g_stderr = true;
 LogCapture* g_capture = nullptr;
+std::mutex g_mutex;
 
 // Room a capture takes up front, so a game's worth of lines lands without growing it.
 constexpr size_t kCaptureText = 16 * 1024;
@@ -129,6 +131,8 @@ void storeLine(std::string_view line) {
 }  // namespace
 
 void log(std::string_view line) {
+    // The stored log's last line and the captures are shared by every thread that logs.
+    const std::lock_guard<std::mutex> lock(g_mutex);
     if (g_stderr) writeLine(stderr, line);
     if (g_file) storeLine(line);
     for (LogCapture* c = g_capture; c; c = c->previous_) c->append(line);
@@ -144,8 +148,19 @@ void logCurrentException(std::string_view where) {
     }
 }
 
+namespace {
+void closeStored() {
+    flushRepeats();
+    if (g_file) std::fclose(g_file);
+    g_file = nullptr;
+    g_lastLine.clear();
+    g_repeats = 0;
+}
+}  // namespace
+
 bool openLogFile(const std::string& path) {
-    closeLogFile();
+    const std::lock_guard<std::mutex> lock(g_mutex);
+    closeStored();
     g_path = path;
     g_file = std::fopen(path.c_str(), "a");
     if (!g_file) return false;
@@ -156,23 +171,23 @@ bool openLogFile(const std::string& path) {
 }
 
 void closeLogFile() {
-    flushRepeats();
-    if (g_file) std::fclose(g_file);
-    g_file = nullptr;
-    g_lastLine.clear();
-    g_repeats = 0;
+    const std::lock_guard<std::mutex> lock(g_mutex);
+    closeStored();
 }
 
 void setLogToStderr(bool enabled) { g_stderr = enabled; }
 
-LogCapture::LogCapture() : previous_(g_capture) {
+LogCapture::LogCapture() {
     text_.reserve(kCaptureText);
     ends_.reserve(kCaptureLines);
+    const std::lock_guard<std::mutex> lock(g_mutex);
+    previous_ = g_capture;
     g_capture = this;
 }
 
 LogCapture::~LogCapture() {
     // Captures nest like scopes; unlink this one wherever it sits.
+    const std::lock_guard<std::mutex> lock(g_mutex);
     LogCapture** link = &g_capture;
     while (*link && *link != this) link = &(*link)->previous_;
     if (*link) *link = previous_;
