@@ -189,8 +189,14 @@ int play(GameHost& host, const CommandLine& options, const std::optional<Scenari
         stats.frame();
         if (recorder) recorder->frameDone();
     });
-    if (!host.start()) return 2;
-    if (recorder) recorder->begin();
+    bool started = false;
+    const auto start = [&] {
+        started = host.start();
+        if (started && recorder) recorder->begin();
+        return started;
+    };
+    // In a window the game starts while the window and its driver do, on a thread of its own.
+    if (!window && !start()) return 2;
     const auto wallStart = std::chrono::steady_clock::now();
     int rc = 0;
 
@@ -225,7 +231,9 @@ int play(GameHost& host, const CommandLine& options, const std::optional<Scenari
             engine::log("The replay could not be saved: ", why);
             return "The replay could not be saved";
         };
-        windowRc = desktop::runInWindow(host.runtime(), d);
+        d.whileOpening = [&]() -> engine::Runtime* { return start() ? &host.runtime() : nullptr; };
+        windowRc = desktop::runInWindow(d);
+        if (!started) return 2;
         if (windowRc == desktop::kNoWindow) engine::log("No window could be opened: running headless");
     }
     if (windowRc != desktop::kNoWindow) {

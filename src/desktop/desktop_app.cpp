@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 
 #include "desktop/frame_limiter.h"
@@ -28,16 +29,22 @@ struct WindowSession::Loop {
 };
 
 WindowSession::WindowSession(engine::Runtime& runtime, DesktopOptions options)
-    : runtime_(runtime), options_(std::move(options)) {}
+    : runtime_(&runtime), options_(std::move(options)) {}
+
+WindowSession::WindowSession(DesktopOptions options) : runtime_(nullptr), options_(std::move(options)) {}
 
 WindowSession::~WindowSession() { close(); }
 
 bool WindowSession::open() {
+    std::future<engine::Runtime*> starting;
+    if (!runtime_ && options_.whileOpening) starting = std::async(std::launch::async, options_.whileOpening);
     auto game = std::make_unique<GameWindow>();
-    WindowOptions windowOptions = options_.window;
-    windowOptions.keepScreenAwake = runtime_.app().sleepTimeout == engine::SleepTimeout::NeverSleep;
-    if (!game->open(windowOptions)) return false;
-    game->attach(runtime_);
+    // The runtime may be starting beside: its wish for a screen that stays awake is followed from
+    // its first frame on.
+    const bool opened = game->open(options_.window);
+    if (starting.valid()) runtime_ = starting.get();
+    if (!opened || !runtime_) return false;
+    game->attach(*runtime_);
     game->saveReplay = options_.saveReplay;
     game->finishEachPass = options_.finishEachPass;
     loop_ = std::make_unique<Loop>(options_, game->window());
@@ -60,9 +67,9 @@ bool WindowSession::frame() {
     game.step(dt);
     if (options_.afterStep) options_.afterStep();
 
-    const bool timeUp = options_.seconds > 0 && runtime_.time().time >= options_.seconds;
+    const bool timeUp = options_.seconds > 0 && runtime_->time().time >= options_.seconds;
     if (timeUp && !options_.screenshot.empty()) writeScreenshot(options_.screenshot, window.width(), window.height());
-    if (timeUp || runtime_.quitRequested() || game.quitRequested() || (options_.stopWhen && options_.stopWhen()))
+    if (timeUp || runtime_->quitRequested() || game.quitRequested() || (options_.stopWhen && options_.stopWhen()))
         running = false;
     game.present();
 
@@ -91,13 +98,24 @@ void WindowSession::close() {
     game_.reset();
 }
 
-int runInWindow(engine::Runtime& runtime, const DesktopOptions& options) {
-    WindowSession session(runtime, options);
+namespace {
+int run(WindowSession& session) {
     if (!session.open()) return kNoWindow;
     while (session.frame()) {
     }
     session.close();
     return 0;
+}
+}  // namespace
+
+int runInWindow(engine::Runtime& runtime, const DesktopOptions& options) {
+    WindowSession session(runtime, options);
+    return run(session);
+}
+
+int runInWindow(const DesktopOptions& options) {
+    WindowSession session(options);
+    return run(session);
 }
 
 }  // namespace desktop

@@ -32,6 +32,10 @@ struct DesktopOptions {
     std::function<bool()> stopWhen;  // checked after each frame
     // Waits for the driver after the scene and after the UI (for measuring what each costs).
     bool finishEachPass = false;
+    // For a session given no runtime: starts the runtime to show, on a thread of its own while the
+    // window and its driver start, and returns it (nullptr when it could not start: the session
+    // then opens nothing). What it throws comes out of open().
+    std::function<engine::Runtime*()> whileOpening;
     // F9: keeps the session so far; returns what to tell the player.
     std::function<std::string()> saveReplay;
 };
@@ -41,6 +45,8 @@ inline constexpr int kNoWindow = -1;
 
 // Runs the window's frames until the session stops; returns 0, or kNoWindow.
 int runInWindow(engine::Runtime& runtime, const DesktopOptions& options);
+// The same for the runtime that options.whileOpening starts.
+int runInWindow(const DesktopOptions& options);
 
 class GameWindow;
 
@@ -49,11 +55,13 @@ class GameWindow;
 class WindowSession {
 public:
     WindowSession(engine::Runtime& runtime, DesktopOptions options);
+    // Shows the runtime that options.whileOpening starts.
+    explicit WindowSession(DesktopOptions options);
     ~WindowSession();
     WindowSession(const WindowSession&) = delete;
     WindowSession& operator=(const WindowSession&) = delete;
 
-    // False (with the reason logged) when no window could be opened.
+    // False (with the reason logged) when no window could be opened, or no runtime started.
     bool open();
     // One frame: events and input, the runtime's step, the swap. False once the session should stop.
     bool frame();
@@ -62,7 +70,7 @@ public:
 
 private:
     struct Loop;
-    engine::Runtime& runtime_;
+    engine::Runtime* runtime_;
     DesktopOptions options_;
     std::unique_ptr<GameWindow> game_;
     std::unique_ptr<Loop> loop_;

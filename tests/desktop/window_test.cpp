@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "desktop/desktop_app.h"
@@ -224,6 +227,34 @@ TEST(DesktopWindow, TexturesAreReadPerPixelWhereATriangleSpansTheirTexelsAndDeta
     EXPECT_GT(detailed.light, 1000) << "the detail's light squares";
     // The plain box is drawn with the detailed one, in its own even grey.
     EXPECT_EQ(plain.dark + plain.light, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The game may start while the window opens: the session shows the runtime it gets from there
+// (on a thread of its own), opens nothing when none starts, and lets what the start throws out.
+TEST(DesktopWindow, ShowsTheRuntimeStartedWhileTheWindowOpens) {
+    std::unique_ptr<DrawnScene> scene;
+    std::thread::id startedOn;
+    desktop::DesktopOptions options;
+    options.window.width = 320;
+    options.window.height = 180;
+    options.seconds = 0.1f;
+    options.whileOpening = [&]() -> Runtime* {
+        startedOn = std::this_thread::get_id();
+        scene = std::make_unique<DrawnScene>();
+        return &scene->runtime;
+    };
+    ASSERT_NE(desktop::runInWindow(options), desktop::kNoWindow) << "no display: run this test under xvfb-run";
+    EXPECT_NE(startedOn, std::this_thread::get_id());
+    EXPECT_GE(scene->runtime.time().time, 0.1f) << "the runtime started beside was played";
+
+    options.whileOpening = [] { return static_cast<Runtime*>(nullptr); };
+    EXPECT_EQ(desktop::runInWindow(options), desktop::kNoWindow) << "a start that fails opens nothing";
+    options.whileOpening = []() -> Runtime* { throw std::runtime_error("broken content"); };
+    EXPECT_THROW(desktop::runInWindow(options), std::runtime_error);
 }
 
 }  // namespace
