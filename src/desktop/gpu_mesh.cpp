@@ -11,7 +11,8 @@ constexpr GLuint kModelAt = 3, kColorAt = 7, kSurfaceAt = 8;
 
 GpuMesh::GpuMesh(GpuMesh&& other) noexcept
     : vao_(std::exchange(other.vao_, 0)), vbo_(std::exchange(other.vbo_, 0)), ebo_(std::exchange(other.ebo_, 0)),
-      count_(std::exchange(other.count_, 0)), flatUv_(other.flatUv_), boundsMin_(other.boundsMin_), boundsMax_(other.boundsMax_) {}
+      count_(std::exchange(other.count_, 0)), flatUv_(other.flatUv_), boundsMin_(other.boundsMin_), boundsMax_(other.boundsMax_),
+      keptVertices_(std::move(other.keptVertices_)), keptIndices_(std::move(other.keptIndices_)) {}
 
 GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
     if (this != &other) {
@@ -23,6 +24,8 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
         flatUv_ = other.flatUv_;
         boundsMin_ = other.boundsMin_;
         boundsMax_ = other.boundsMax_;
+        keptVertices_ = std::move(other.keptVertices_);
+        keptIndices_ = std::move(other.keptIndices_);
     }
     return *this;
 }
@@ -37,6 +40,8 @@ void GpuMesh::release() {
     count_ = 0;
     flatUv_ = false;
     boundsMin_ = boundsMax_ = engine::vec3(0);
+    keptVertices_.clear();
+    keptIndices_.clear();
 }
 
 void GpuMesh::upload(const engine::Mesh& mesh) {
@@ -44,7 +49,7 @@ void GpuMesh::upload(const engine::Mesh& mesh) {
     if (!mesh.validate() || mesh.triangles.empty()) return;
     mesh.bounds(boundsMin_, boundsMax_);
     std::vector<float> data;
-    data.reserve(mesh.vertices.size() * 8);
+    data.reserve(mesh.vertices.size() * kVertexFloats);
     for (size_t i = 0; i < mesh.vertices.size(); ++i) {
         const engine::vec3 p = mesh.vertices[i];
         const engine::vec3 n = mesh.normals.empty() ? engine::vec3(0, 1, 0) : mesh.normals[i];
@@ -73,6 +78,10 @@ void GpuMesh::upload(const engine::Mesh& mesh) {
     }
     glBindVertexArray(0);
     count_ = GLsizei(mesh.triangles.size());
+    if (mesh.vertices.size() <= kKeptVertices) {
+        keptVertices_ = std::move(data);
+        keptIndices_ = mesh.triangles;
+    }
     flatUv_ = true;
     const auto uvAt = [&](uint32_t i) { return mesh.uv.empty() ? engine::vec2(0) : mesh.uv[i]; };
     for (size_t t = 0; t + 2 < mesh.triangles.size() && flatUv_; t += 3) {

@@ -7,6 +7,8 @@
 
 #include <glm/mat4x4.hpp>
 
+#include <vector>
+
 #include "platform/engine/render/color.h"
 #include "platform/engine/render/mesh.h"
 
@@ -25,6 +27,11 @@ struct MeshInstance {
 
 class GpuMesh {
 public:
+    // Floats a vertex: position, normal, texture coordinate.
+    static constexpr size_t kVertexFloats = 8;
+    // A mesh of at most this many vertices keeps them on the CPU too, to be drawn merged with others.
+    static constexpr size_t kKeptVertices = 1024;
+
     GpuMesh() = default;
     explicit GpuMesh(const engine::Mesh& mesh) { upload(mesh); }
     GpuMesh(GpuMesh&& other) noexcept;
@@ -40,6 +47,10 @@ public:
     // The mesh's bounds in its own space (zero for an empty mesh).
     engine::vec3 boundsMin() const { return boundsMin_; }
     engine::vec3 boundsMax() const { return boundsMax_; }
+    // The vertices (kVertexFloats each) and triangles of a small mesh; empty for a larger one.
+    bool keepsVertices() const { return !keptIndices_.empty(); }
+    const std::vector<float>& keptVertices() const { return keptVertices_; }
+    const std::vector<uint32_t>& keptIndices() const { return keptIndices_; }
 
     // Binds the vertex array (a state change the caller counts).
     void bind() const { glBindVertexArray(vao_); }
@@ -53,6 +64,8 @@ private:
     GLsizei count_ = 0;
     bool flatUv_ = false;
     engine::vec3 boundsMin_{0}, boundsMax_{0};
+    std::vector<float> keptVertices_;
+    std::vector<uint32_t> keptIndices_;
 };
 
 }  // namespace desktop

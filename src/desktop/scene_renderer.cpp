@@ -158,6 +158,7 @@ bool SceneRenderer::prepareMeshes() {
         if (!lit_[v].build(names[v], kLitSources[v].vertex, kLitSources[v].fragment)) return false;
     for (int s = 0; s <= int(engine::PrimitiveShape::Quad); ++s)
         primitives_.emplace_back(makePrimitive(engine::PrimitiveShape(s)));
+    for (auto& merged : merged_) merged = std::make_unique<MergedCopies>();
     softDisc_ = makeSoftDisc();
     return true;
 }
@@ -345,6 +346,43 @@ void SceneRenderer::batch(std::vector<Item>& items, std::vector<Batch>& out) {
     }
 }
 
+void SceneRenderer::mergeSmallCopies() {
+    constexpr uint32_t kCopiesAtMost = 2;
+    auto mergeable = [](const Batch& b) {
+        return b.merged < 0 && b.count <= kCopiesAtMost && b.variant == 0 && b.mesh->keepsVertices();
+    };
+    // The textures with two such batches or more, first come first served.
+    GLuint textures[kMergedTextures] = {};
+    int candidates[kMergedTextures] = {};
+    float nearest[kMergedTextures] = {};
+    int used = 0;
+    auto groupOf = [&](GLuint texture) {
+        for (int g = 0; g < used; ++g)
+            if (textures[g] == texture) return g;
+        if (used == kMergedTextures) return -1;
+        textures[used] = texture;
+        return used++;
+    };
+    for (const Batch& b : opaqueBatches_)
+        if (mergeable(b))
+            if (const int g = groupOf(b.texture); g >= 0) ++candidates[g];
+    for (auto& merged : merged_) merged->clear();
+    for (Batch& b : opaqueBatches_) {
+        const int g = mergeable(b) ? groupOf(b.texture) : -1;
+        if (g < 0 || candidates[g] < 2) continue;
+        nearest[g] = merged_[g]->empty() ? b.nearest : std::min(nearest[g], b.nearest);
+        for (uint32_t i = b.first; i < b.first + b.count; ++i) merged_[g]->add(*b.mesh, sorted_[i]);
+        b.count = 0;
+    }
+    opaqueBatches_.erase(std::remove_if(opaqueBatches_.begin(), opaqueBatches_.end(),
+                                        [](const Batch& b) { return b.merged < 0 && b.count == 0; }),
+                         opaqueBatches_.end());
+    // In world space already, each copy's faces wound as they face outward.
+    const GLenum front = frontFace(view_, glm::mat4(1));
+    for (int g = 0; g < used; ++g)
+        if (!merged_[g]->empty()) opaqueBatches_.push_back({nullptr, textures[g], 0, 0, nearest[g], front, 0, g});
+}
+
 void SceneRenderer::uploadInstances() {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const auto bytes = GLsizeiptr(sorted_.size() * sizeof(MeshInstance));
@@ -365,6 +403,18 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches) {
             glFrontFace(b.frontFace);
             frontFace_ = b.frontFace;
             ++counts_.stateChanges;
+        }
+        if (b.merged >= 0) {
+            if (b.texture != boundTexture_) {
+                glBindTexture(GL_TEXTURE_2D, b.texture);
+                boundTexture_ = b.texture;
+                ++counts_.stateChanges;
+            }
+            merged_[b.merged]->draw();
+            boundMesh_ = nullptr;
+            ++counts_.drawCalls;
+            ++counts_.stateChanges;  // its vertex array
+            continue;
         }
         if (b.mesh != boundMesh_) {
             b.mesh->bind();
@@ -519,6 +569,7 @@ void SceneRenderer::draw(engine::Runtime& runtime, int width, int height) {
     std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
     sorted_.clear();
     batch(opaque_, opaqueBatches_);
+    mergeSmallCopies();
     std::sort(opaqueBatches_.begin(), opaqueBatches_.end(),
               [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
     batch(transparent_, transparentBatches_);

@@ -20,6 +20,7 @@
 #include "desktop/frame_report.h"
 #include "desktop/gl_shader.h"
 #include "desktop/gpu_mesh.h"
+#include "desktop/merged_copies.h"
 #include "desktop/scene_shaders.h"
 #include "desktop/texture_cache.h"
 #include "platform/engine/particles/particle_system.h"
@@ -112,6 +113,7 @@ private:
         float nearest;          // distance of its first copy
         GLenum frontFace;
         int variant;
+        int merged = -1;        // the merged copies it draws instead (merged_), mesh and copies unused
     };
     // A variant of the lit program with its uniforms' locations.
     struct LitProgram {
@@ -143,6 +145,9 @@ private:
                      std::vector<Item>& into, const ViewVolume& view, glm::vec4 surface = {1, 1, 0, -1});
     // Orders the items' instances into sorted_ and cuts them into batches.
     void batch(std::vector<Item>& items, std::vector<Batch>& out);
+    // The opaque batches of one or two copies of a small mesh coloured per vertex, merged into
+    // one batch per texture they share.
+    void mergeSmallCopies();
     void drawBatches(const std::vector<Batch>& batches);
     void uploadInstances();
     // The lit programs given the camera's uniforms, the first in use; fog from `fogRange.x` to
@@ -169,6 +174,8 @@ private:
     std::vector<Item> opaque_, transparent_, overlays_;
     std::vector<Batch> opaqueBatches_, transparentBatches_, overlayBatches_;
     std::vector<MeshInstance> instances_, sorted_;
+    static constexpr int kMergedTextures = 4;
+    std::unique_ptr<MergedCopies> merged_[kMergedTextures];
     engine::Ref<engine::CurvedWorldController> bend_;
     GLuint skyVao_ = 0, instanceBuffer_ = 0;
     GLsizeiptr instanceBytes_ = 0;  // the instance buffer's storage

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -255,6 +256,78 @@ TEST(DesktopWindow, ShowsTheRuntimeStartedWhileTheWindowOpens) {
     EXPECT_EQ(desktop::runInWindow(options), desktop::kNoWindow) << "a start that fails opens nothing";
     options.whileOpening = []() -> Runtime* { throw std::runtime_error("broken content"); };
     EXPECT_THROW(desktop::runInWindow(options), std::runtime_error);
+}
+
+}  // namespace
+
+namespace {
+
+// Two small models drawn once each from one palette, the right one mirrored: they are drawn in one
+// call, each in its own colour, the mirrored one showing its outer faces lit as the other's.
+TEST(DesktopWindow, SmallModelsSharingAPaletteAreDrawnInOneCallMirroredOnesIncluded) {
+    Runtime runtime;
+    GameObject& cam = runtime.createObject("Main Camera");
+    cam.setTag("MainCamera");
+    cam.transform().setPosition({0, 0, -6});
+    cam.addComponent<Camera>().clearFlags = CameraClear::SolidColor;
+    auto palette = Texture2D::create(2, 1, TextureFormat::RGB24, false);
+    palette->setPixel(0, 0, Color(0.9f, 0.1f, 0.1f));
+    palette->setPixel(1, 0, Color(0.1f, 0.1f, 0.9f));
+    palette->setFilterMode(FilterMode::Point);
+    palette->apply();
+    auto material = Material::create("Palette");
+    material->setMainTexture(palette);
+    const struct {
+        const char* name;
+        float x, u, mirror;
+    } models[] = {{"Red", -1.5f, 0.25f, 1}, {"Blue", 1.5f, 0.75f, -1}};
+    for (const auto& m : models) {
+        MeshBuilder shape(m.name);
+        shape.uv({m.u, 0.5f}).box({0, 0, 0}, {1, 1, 1});
+        GameObject& o = runtime.createObject(m.name);
+        o.transform().setPosition({m.x, 0, 0});
+        o.transform().setLocalScale({1.6f * m.mirror, 1.6f, 1.6f});
+        o.transform().setEulerAngles({20, 30, 0});
+        o.addComponent<MeshRenderer>(shape.build(), material);
+    }
+    desktop::FrameReport report;
+    const std::string path = (std::filesystem::temp_directory_path() / ("unicorn-merged-" + std::to_string(::getpid()) + ".png")).string();
+    desktop::DesktopOptions options;
+    options.window.width = 640;
+    options.window.height = 360;
+    options.seconds = 0.1f;
+    options.screenshot = path;
+    options.report = &report;
+    ASSERT_NE(desktop::runInWindow(runtime, options), desktop::kNoWindow) << "no display: run this test under xvfb-run";
+    const Png png = readPng(path);
+    std::filesystem::remove(path);
+    ASSERT_EQ(png.width, 640);
+    EXPECT_EQ(report.stats(desktop::FrameKind::Run).maxDrawCalls, 1);
+
+    // What of each model is drawn about its centre (the background's colour left out), and its
+    // mean colour: the faces turned toward the camera are the same ones of both.
+    auto shades = [&](float x) {
+        const int centre = int(320 * (1 + x / 6.16f));  // the view's half width at the models: 6.16 units
+        std::array<long, 3> sum{};
+        long count = 0;
+        for (int y = 140; y < 220; ++y)
+            for (int px = centre - 40; px < centre + 40; ++px) {
+                const size_t i = (size_t(y) * 640 + size_t(px)) * 3;
+                if (std::abs(png.rgb[i] - png.rgb[0]) + std::abs(png.rgb[i + 1] - png.rgb[1]) +
+                        std::abs(png.rgb[i + 2] - png.rgb[2]) < 30)
+                    continue;
+                for (int c = 0; c < 3; ++c) sum[size_t(c)] += png.rgb[i + size_t(c)];
+                ++count;
+            }
+        return std::array<long, 4>{count, count ? sum[0] / count : 0, count ? sum[1] / count : 0, count ? sum[2] / count : 0};
+    };
+    const auto red = shades(-1.5f), blue = shades(1.5f);
+    EXPECT_GT(red[0], 3000) << "the red model";
+    EXPECT_GT(blue[0], 3000) << "the mirrored blue model";
+    EXPECT_GT(red[1], red[3] + 60) << "red from its palette texel";
+    EXPECT_GT(blue[3], blue[1] + 60) << "blue from its palette texel";
+    EXPECT_NEAR(double(red[1] + red[2] + red[3]), double(blue[1] + blue[2] + blue[3]), 40)
+        << "both lit alike: the mirrored one shows its outer faces";
 }
 
 }  // namespace
