@@ -18,6 +18,7 @@
 #include "run/main_character_controller.h"
 #include "track/score_boost.h"
 #include "support/bot_run.h"
+#include "track/pool_terrian.h"
 
 namespace {
 
@@ -128,6 +129,37 @@ TEST(RunDrawingWindow, NewGlyphsAreWrittenBeforeTheFrameDrawsWithTheAtlas) {
     EXPECT_GT(run.frames, 0u);
     EXPECT_GT(run.phases.uploads * double(run.frames), 0) << "the run shows no text that was not shown before";
     EXPECT_EQ(run.stalls + menu.stalls, 0u) << "glyphs written after the frame drew with the atlas";
+}
+
+// Each set of patches, the track kept to it: the draw calls of an in-run frame stay within the
+// budget whatever the set shows.
+TEST(RunDrawingWindow, EveryPatchSetIsDrawnWithinTheDrawCallBudget) {
+    for (const auto set : {PoolTerrian::PatchType::City, PoolTerrian::PatchType::Forest,
+                           PoolTerrian::PatchType::SimpleForest}) {
+        SCOPED_TRACE(int(set));
+        testing_support::BotRun game;
+        ASSERT_TRUE(game.started());
+        engine::Runtime& rt = game.runtime();
+        auto* pool = rt.findObjectOfType<PoolTerrian>();
+        ASSERT_NE(pool, nullptr);
+        pool->Sequence = {set};
+        pool->ReloadData();
+        desktop::FrameReport report;
+        desktop::DesktopOptions options;
+        options.window.width = 640;
+        options.window.height = 360;
+        options.frameTime = [] { return 1.0f / 30; };  // the same frames however fast they are drawn
+        options.frameKind = [&] { return frameKindOf(rt); };
+        options.report = &report;
+        options.beforeStep = [&] { game.bot().decide(); };
+        options.afterStep = [&] {
+            if (report.frames(desktop::FrameKind::Run) >= 300) rt.quit();
+        };
+        ASSERT_NE(desktop::runInWindow(rt, options), desktop::kNoWindow) << "no display: run this test under xvfb-run";
+        const desktop::FrameStats run = report.stats(desktop::FrameKind::Run);
+        EXPECT_GE(run.frames, 300u);
+        EXPECT_LE(run.maxDrawCalls, 30) << "draw calls of an in-run frame, scene and UI together";
+    }
 }
 
 }  // namespace
