@@ -1,6 +1,9 @@
 #include "run/tutorial_prompt.h"
 
+#include <string>
+
 #include "platform/engine/log.h"
+#include "platform/engine/runtime.h"
 #include "platform/settings/settings.h"
 #include "run/swipe_operations.h"
 
@@ -9,14 +12,15 @@ using Direction = SwipeOperations::Direction;
 
 struct Move {
     Direction direction;
-    const char* message;
+    const char* swipe;  // all a touch-only device shows
+    const char* orKey;  // after it, where there are keys
     const char* hand;
 };
 constexpr Move kMoves[] = {
-    {Direction::Up, "Jump: swipe up (or press Up / Space)", "\u2191"},
-    {Direction::Down, "Slide: swipe down (or press Down)", "\u2193"},
-    {Direction::Left, "Change lane: swipe left (or press Left)", "\u2190"},
-    {Direction::Right, "Change lane: swipe right (or press Right)", "\u2192"},
+    {Direction::Up, "Jump: swipe up", " (or press Up / Space)", "\u2191"},
+    {Direction::Down, "Slide: swipe down", " (or press Down)", "\u2193"},
+    {Direction::Left, "Change lane: swipe left", " (or press Left)", "\u2190"},
+    {Direction::Right, "Change lane: swipe right", " (or press Right)", "\u2192"},
 };
 
 // The move the tutorial takes at this step, or null once every move has been taught.
@@ -47,6 +51,6 @@ void TutorialPrompt::Show(int step) {
     }
     Panel->setActive(move != nullptr);
     if (!move) return;
-    Message->text = move->message;
+    Message->text = std::string(move->swipe) + (runtime().app().hasKeyboard ? move->orKey : "");
     Hand->text = move->hand;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The tutorial's announcement on the run screen: which move the next obstacle asks for, as a
-// swipe and as a key, with a hand arrow pointing the way. Shown while the tutorial is unfinished.
+// swipe and, where there are keys, as a key, with a hand arrow pointing the way. Shown while the
+// tutorial is unfinished.
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"

@@ -12,6 +12,7 @@ struct AppInfo {
     std::string name = "Unicorn Run";  // what the desktop shows as the sender of the game's notifications
     std::string platform = "desktop";
     bool isDevelopment = false;
+    bool hasKeyboard = true;  // false on a touch-only device (a phone's browser): what the game says names no keys
     SleepTimeout sleepTimeout = SleepTimeout::SystemSetting;
     std::string persistentDataPath;  // the data folder; set by the program at start
 };

@@ -36,6 +36,9 @@ namespace {
 constexpr const char* kAssetsFolder = "/assets";
 constexpr const char* kDataFolder = "/data";
 
+// A phone's or a tablet's browser: touch only, no keys to name.
+EM_JS(int, touchOnly, (), { return matchMedia('(hover: none) and (pointer: coarse)').matches ? 1 : 0; });
+
 EM_JS(void, reportToPage, (const char* what, const char* text), {
     if (Module.onGameReport) Module.onGameReport(UTF8ToString(what), UTF8ToString(text));
 });
@@ -52,6 +55,7 @@ struct BrowserSession {
     static GameHost::Boot boot(const CommandLine& o) {
         return [game = programBoot({kAssetsFolder, o.adsOff, true})](engine::Runtime& rt) {
             rt.app().platform = "web";
+            rt.app().hasKeyboard = !touchOnly();
             game(rt);
         };
     }
