@@ -304,7 +304,7 @@ private:
         kit.label("Caption", video.gameObject(), "Watch a video", {20, 14}, {200, 40}, 20);
         saveMe.totalTextKeyForReward = &kit.counter("VideoPrice", video.gameObject(), "carrot", "", {20, -18}, {80, 30}, 16);
         // The carrots the player has: icon, caption and count on one row.
-        kit.label("BalanceCaption", panel, "Carrots:", {-75, -180}, {110, 40}, 20).alignment = engine::TextAnchor::MiddleRight;
+        kit.label("BalanceCaption", panel, "Carrots:", {-85, -180}, {110, 40}, 20).alignment = engine::TextAnchor::MiddleRight;
         kit.icon("BalanceIcon", panel, "carrot", {-5, -180}, 30);
         saveMe.totalTextKey = &kit.label("Balance", panel, "", {56, -180}, {80, 40}, 20);
         saveMe.totalTextKey->alignment = engine::TextAnchor::MiddleLeft;
@@ -630,7 +630,7 @@ private:
                        engine::Ref<engine::Button>& btn) {
             engine::GameObject& card = kit.panel(name, panel, {0, y}, {440, 150}, kCard);
             kit.icon("Icon", card, icon, {-185, 42}, 44);
-            kit.label("Title", card, title, {-35, 45}, {250, 40}, 24).alignment = engine::TextAnchor::MiddleLeft;
+            kit.label("Title", card, title, {-23, 45}, {250, 40}, 24).alignment = engine::TextAnchor::MiddleLeft;
             details = &kit.label("Details", card, "", {0, 8}, {420, 28}, 16);
             fill = &kit.bar("Fill", card, {-70, -40}, {260, 22}, {0.95f, 0.8f, 0.2f, 1});
             btn = &kit.button("Upgrade", card, "", {140, -40}, {140, 56}, std::move(upgrade), kGreen);
@@ -640,31 +640,38 @@ private:
             shop.Magnet, shop.MagnetBTN);
         row("ScoreCard", "Score booster", "booster", -30, call<&ShopOperations::UpgradeScore>(shop), shop.ScoreText, shop.ScoreDetails,
             shop.Score, shop.ScoreBTN);
+        FlyingGem& moreCoins = moreCoinsButton(panel);
+        kit.iconButton("Back", panel, "back", "Back", {0, -330}, {200, 60}, call<&MenuOperaions::OpenMenu>(menu), kGrey);
+        // The pop-ups come last, so each dims the whole shop under it.
         engine::GameObject& broke = notEnough<&ShopOperations::CloseDonthaveCoins>(panel, "DontHaveCoins", "Not enough coins", "Get 200 coins",
                                               VideoReward::Coins200, shop);
         shop.DontHaveCoins = &broke;
         shop.Shop = &panel;
-        buildCoinGem(panel, b.coins->gameObject().transform().parent()->gameObject(), shop);
-        kit.iconButton("Back", panel, "back", "Back", {0, -330}, {200, 60}, call<&MenuOperaions::OpenMenu>(menu), kGrey);
+        buildGetCoins(panel, moreCoins, shop);
         panel.addComponent<ManagePopUps>().menuManager = &menu;
         addClosingAnimator(panel);
         menu.Shop = &panel;
     }
 
-    // The coin beside the shop's balance turns over and over; a tap on it offers 200 coins for a
+    // Under the upgrades, "More coins" with its coin turning over and over offers 200 coins for a
     // video at any time, not only when an upgrade is out of reach.
-    void buildCoinGem(engine::GameObject& shopPanel, engine::GameObject& balances, ShopOperations& shop) {
+    FlyingGem& moreCoinsButton(engine::GameObject& shopPanel) {
+        engine::Button& button = kit.iconButton("MoreCoins", shopPanel, "coin", "More coins", {0, -190}, {240, 60}, nullptr, kBlue);
+        auto& gem = button.gameObject().addComponent<FlyingGem>();
+        button.onClick.addListener(call<&FlyingGem::GemButtonClick>(gem));
+        gem.GemButton = button.transform().find("Icon")->gameObject().getComponent<engine::Image>();
+        gem.gems = {kit.icons ? kit.icons->sprite("coin") : nullptr, kit.icons ? kit.icons->sprite("coin_turn") : nullptr,
+                    kit.icons ? kit.icons->sprite("coin_edge") : nullptr};
+        return gem;
+    }
+
+    // What "More coins" opens: the video for 200 coins.
+    void buildGetCoins(engine::GameObject& shopPanel, FlyingGem& gem, ShopOperations& shop) {
         engine::GameObject& offer = popUp(kit, "GetCoins", shopPanel, {0, 0}, {380, 240});
         kit.label("Message", offer, "More coins", {0, 70}, {360, 50}, 26);
         engine::Button& video = kit.iconButton("WatchVideo", offer, "video", "Get 200 coins", {0, 0}, {260, 60}, nullptr, kBlue);
         askForVideo(video, VideoReward::Coins200);
-        engine::Button& gemButton = kit.button("CoinGem", balances, "", {195, 0}, {40, 40}, nullptr, {1, 1, 1, 1});
-        auto& gem = gemButton.gameObject().addComponent<FlyingGem>();
-        gemButton.onClick.addListener(call<&FlyingGem::GemButtonClick>(gem));
-        gem.GemButton = gemButton.gameObject().getComponent<engine::Image>();
         gem.DontHaveCoins = &offer;
-        gem.gems = {kit.icons ? kit.icons->sprite("coin") : nullptr, kit.icons ? kit.icons->sprite("coin_turn") : nullptr,
-                    kit.icons ? kit.icons->sprite("coin_edge") : nullptr};
         engine::Ref<ShopOperations> owner(shop);
         engine::Ref<FlyingGem> closer(gem);
         video.gameObject().addComponent<RefreshAfterVideo>().refresh = [owner, closer] {

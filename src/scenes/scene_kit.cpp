@@ -134,12 +134,17 @@ engine::Button& SceneKit::iconButton(const std::string& name, engine::GameObject
                                      const std::string& caption, engine::vec2 center, engine::vec2 size,
                                      engine::UiAction onClick, engine::Color color) {
     engine::Button& b = button(name, parent, "", center, size, std::move(onClick), color);
-    const float iconSize = std::min(size.y - 16, 40.0f);
     if (caption.empty()) {
-        icon("Icon", b.gameObject(), iconName, {0, 0}, iconSize);
+        icon("Icon", b.gameObject(), iconName, {0, 0}, std::min(size.y - 16, 40.0f));
         return b;
     }
-    icon("Icon", b.gameObject(), iconName, {-size.x * 0.5f + 8 + iconSize * 0.5f, 0}, iconSize);
-    label("Label", b.gameObject(), caption, {(iconSize + 8) * 0.5f, 0}, {size.x - iconSize - 16, size.y}, 20);
+    // Beside a caption the icon leaves room round it: a margin at the button's edge and a gap before
+    // the caption, which is centred in what is left.
+    constexpr float kMargin = 8, kGap = 10;
+    const float iconSize = std::min(size.y - 24, 40.0f);
+    const float left = -size.x * 0.5f + kMargin;
+    icon("Icon", b.gameObject(), iconName, {left + iconSize * 0.5f, 0}, iconSize);
+    const float captionLeft = left + iconSize + kGap, captionRight = size.x * 0.5f - kMargin;
+    label("Label", b.gameObject(), caption, {(captionLeft + captionRight) * 0.5f, 0}, {captionRight - captionLeft, size.y}, 20);
     return b;
 }

@@ -50,6 +50,7 @@ const std::vector<Screen>& screens() {
         {"menu", {}, {}, {}},
         {"shop", {"Canvas/MainMenu/Shop"}, {"Canvas/MainMenu/Menu"}, {}},
         {"shop, not enough coins", {"Canvas/MainMenu/Shop", "Canvas/MainMenu/Shop/DontHaveCoins"}, {"Canvas/MainMenu/Menu"}, {}},
+        {"shop, more coins", {"Canvas/MainMenu/Shop", "Canvas/MainMenu/Shop/GetCoins"}, {"Canvas/MainMenu/Menu"}, {}},
         {"daily reward", {"Canvas/MainMenu/DailyReward"}, {"Canvas/MainMenu/Menu"}, {}},
         {"daily reward timer", {"Canvas/MainMenu/DailyReward", "Canvas/MainMenu/DailyReward/Timer"},
          {"Canvas/MainMenu/Menu"}, {"Canvas/MainMenu/DailyReward/CollectReward"}},
@@ -188,7 +189,14 @@ protected:
             const auto* text = o.getComponent<engine::Text>();
             const bool covers = box.width >= float(rt.screen().width) - 1 && box.height >= float(rt.screen().height) - 1;
             // A full-screen panel hides what lies behind it, or dims it to show that it does not count.
-            if (image && image->isActiveAndEnabled() && covers && image->color.a >= 0.6f) seen.clear();
+            if (image && image->isActiveAndEnabled() && covers && image->color.a >= 0.6f) {
+                seen.clear();
+                cover = &o;
+            } else if (const engine::Graphic* shown = image ? static_cast<const engine::Graphic*>(image) : text;
+                       cover && !isAncestor(*cover, o) && shown && shown->isActiveAndEnabled() && shown->color.a > 0) {
+                // What comes after it and is not its own is drawn over the dimmed screen.
+                ADD_FAILURE() << pathOf(o) << " is drawn over " << pathOf(*cover) << ", which dims what lies behind it";
+            }
             if (o.getComponent<engine::Button>())
                 seen.push_back({pathOf(o), box, Seen::Button, &o});
             else if (image && image->isActiveAndEnabled() && image->sprite && image->color.a > 0)
@@ -244,7 +252,9 @@ protected:
         auto* c = canvas->getComponent<engine::Canvas>();
         c->layout();
         std::vector<Seen> seen;
+        cover = nullptr;
         collect(*canvas, c->scaleFactor(), seen);
+        cover = nullptr;
         std::vector<Seen> toast;
         toasts->getComponent<ToastPanel>()->Place();
         collect(*toasts, c->scaleFactor(), toast);
@@ -279,20 +289,21 @@ protected:
                     continue;
                 EXPECT_FALSE(overlap(a.rect, b.rect))
                     << where << ": " << a.path << " and " << b.path << " overlap";
-                // A text beside another text on its row (a caption and its number), or a number
-                // beside an icon (a balance and the next one's icon, however many digits it grows
-                // to), keeps a space between them, or they read as one.
-                auto numberBy = [&](const Seen& t, const Seen& i) {
-                    return t.kind == Seen::Text && i.kind == Seen::Icon && std::regex_match(t.text->text, number);
-                };
-                const bool textBeside = (a.kind == Seen::Text && b.kind == Seen::Text) || numberBy(a, b) || numberBy(b, a);
+                // A text beside another text on its row (a caption and its number), or beside an
+                // icon (a balance and the next one's icon, however many digits it grows to; a
+                // card's icon and its title), keeps a space between them, or they read as one.
+                auto textBy = [&](const Seen& t, const Seen& i) { return t.kind == Seen::Text && i.kind == Seen::Icon; };
+                const bool textBeside = (a.kind == Seen::Text && b.kind == Seen::Text) || textBy(a, b) || textBy(b, a);
                 if (textBeside && !overlap(a.rect, b.rect)) {
                     const int size = a.text && b.text ? std::min(a.text->fontSize, b.text->fontSize) : (a.text ? a.text : b.text)->fontSize;
                     const float em = float(size) * c->scaleFactor();
                     const float across = std::max(b.rect.x - (a.rect.x + a.rect.width), a.rect.x - (b.rect.x + b.rect.width));
                     const bool sameRow = a.rect.y < b.rect.y + b.rect.height && b.rect.y < a.rect.y + a.rect.height;
-                    // An icon reads apart from a text at a little less than a letter's space.
-                    const float space = a.kind == Seen::Icon || b.kind == Seen::Icon ? 0.2f : 0.3f;
+                    // An icon reads apart from a number at a little less than a letter's space;
+                    // a title beside its icon wants more room, as a word's own letters stand close.
+                    const Seen* text = a.kind == Seen::Text ? &a : &b;
+                    const bool iconBeside = a.kind == Seen::Icon || b.kind == Seen::Icon;
+                    const float space = !iconBeside ? 0.3f : std::regex_match(text->text->text, number) ? 0.2f : 0.4f;
                     EXPECT_FALSE(sameRow && across < space * em)
                         << where << ": " << a.path << " and " << b.path << " stand " << across << " px apart";
                 }
@@ -303,6 +314,7 @@ protected:
     engine::Runtime rt;
     GameObject* canvas = nullptr;
     GameObject* toasts = nullptr;
+    const GameObject* cover = nullptr;  // the last full-screen panel collected
 };
 
 struct Size {
