@@ -54,6 +54,10 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     world.setGravity(toBt(owner.gravity()));
     // Only what moved has its bounds refreshed; the sync refreshes the static colliders it moves.
     world.setForceUpdateAllAabbs(false);
+    // New pairs are looked for once a step, the moved bounds against the tree, instead of at every
+    // bounds update: the runner and what rides with it move their bounds a few times a step (once
+    // per slice and for every query), and each look walks the whole tree.
+    broadphase.m_deferedcollide = true;
     physics_detail::makeRoomForPairs(*broadphase.getOverlappingPairCache(), dispatcher);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     colliders.reserve(2048);
