@@ -14,6 +14,7 @@
 #include "platform/engine/physics/box_collider.h"
 #include "platform/engine/physics/capsule_collider.h"
 #include "platform/engine/physics/layers.h"
+#include "platform/engine/physics/physics_world.h"
 #include "platform/engine/physics/rigidbody.h"
 #include "platform/engine/render/blob_shadow.h"
 #include "platform/engine/render/camera.h"
@@ -183,7 +184,8 @@ BuiltRunner buildRunner(SceneKit& kit, const AssetNode& game, PoolTerrian& pool)
     hero.speedJumpNormal = tuning["speedJumpNormal"].asFloat(0.01f, 1000);
     // The flanks: thin volumes just outside the capsule, within the lane, so only a hurdle the runner
     // swerves into reaches them. They ride on a kinematic body of their own: what they meet is
-    // theirs to report, not the runner's to crash on.
+    // theirs to report, not the runner's to crash on. They never meet the runner's own capsule:
+    // it stands just inside them, and testing the two against each other every step finds nothing.
     engine::GameObject& sides = kit.object("Sides", r);
     auto& sidesBody = sides.addComponent<engine::Rigidbody>();
     sidesBody.setIsKinematic(true);
@@ -193,6 +195,7 @@ BuiltRunner buildRunner(SceneKit& kit, const AssetNode& game, PoolTerrian& pool)
         auto& flank = kit.object(x < 0 ? "Left" : "Right", sides, vec3(x, 0.4f, 0)).addComponent<engine::BoxCollider>();
         flank.setSize(vec3(0.12f, 0.6f, 0.7f));
         flank.setIsTrigger(true);
+        kit.rt.system<engine::PhysicsWorld>().ignoreCollision(capsule, flank);
     }
     // The menu shows and hides the runner's model, not the runner: the model dresses itself.
     auto dress = [&](engine::GameObject& model) {

@@ -47,6 +47,30 @@ TEST_F(PhysicsContacts, TriggerEnterAndExitOnceWhenPassingThrough) {
     EXPECT_EQ(gateSeen.events, (std::vector<std::string>{"enter Runner", "exit Runner"}));
 }
 
+// A trigger riding on a kinematic body carried by the runner, grazing the runner's capsule, as the
+// game's flanks do; and a wall the runner walks into, told apart from it once they touch.
+TEST_F(PhysicsContacts, CollidersToldToIgnoreEachOtherNeverMeet) {
+    Rigidbody& runner = capsuleBody("Runner", vec3(0, 0, 0), false);
+    auto& runnerSeen = runner.gameObject().addComponent<Recorder>();
+    GameObject& sides = rt.createObject("Sides", &runner.transform());
+    sides.addComponent<Rigidbody>().setIsKinematic(true);
+    BoxCollider& flank = box("Flank", vec3(0.3f, 0.5f, 0), vec3(0.2f, 0.6f, 0.6f), true, &sides.transform());
+    auto& flankSeen = flank.gameObject().addComponent<Recorder>();
+    BoxCollider& wall = box("Wall", vec3(0, 0.5f, 0.3f), vec3(2, 2, 0.2f));
+    world.ignoreCollision(*runner.gameObject().getComponent<CapsuleCollider>(), flank);
+    step(5);
+    EXPECT_EQ(flankSeen.count("enter Runner"), 0);
+    EXPECT_EQ(runnerSeen.count("enter Flank"), 0);
+    EXPECT_EQ(flankSeen.count("enter Wall"), 1) << "the flank meets everything else";
+
+    // Told once they touch: the pair ends, and the runner walks on through the wall.
+    ASSERT_EQ(runnerSeen.count("collision Wall"), 1);
+    world.ignoreCollision(wall, *runner.gameObject().getComponent<CapsuleCollider>());
+    runner.setVelocity(vec3(0, 0, 1));
+    step(50);
+    EXPECT_GT(runner.transform().position().z, 0.5f) << "a wall still met holds the capsule back before z -0.05";
+}
+
 // The track slides under a runner that stays put, with and without the track as moving frame.
 class MovingTrack : public PhysicsScene, public ::testing::WithParamInterface<bool> {};
 

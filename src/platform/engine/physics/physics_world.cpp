@@ -24,6 +24,7 @@ struct Side {
     bool solidBody = false;  // a body's own shape
     bool simulated = false;
     bool known = false;
+    const Collider* collider = nullptr;  // the one collider it stands for, if one
 };
 
 Side sideOf(const btBroadphaseProxy* proxy) {
@@ -31,11 +32,11 @@ Side sideOf(const btBroadphaseProxy* proxy) {
     Side s;
     if (object->getUserIndex() == physics_detail::kBodyObject) {
         const auto* b = static_cast<const BodyRecord*>(object->getUserPointer());
-        s = {b, false, true, !b->kinematic, true};
+        s = {b, false, true, !b->kinematic, true, b->solids.size() == 1 ? b->solids.front()->collider : nullptr};
         if (b->solids.empty()) s.known = false;  // only holds the body's place: meets nothing
     } else if (object->getUserIndex() == physics_detail::kColliderObject) {
         const auto* c = static_cast<const ColliderRecord*>(object->getUserPointer());
-        s = {c->body, c->trigger, false, false, true};
+        s = {c->body, c->trigger, false, false, true, c->collider};
     }
     return s;
 }
@@ -46,8 +47,28 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
     if (!a.known || !b.known) return false;
     if (!a.body && !b.body) return false;
     if (a.body == b.body) return false;
-    if (a.trigger || b.trigger) return true;
-    return a.simulated || b.simulated;
+    if (!a.trigger && !b.trigger && !a.simulated && !b.simulated) return false;
+    if (a.collider && b.collider)
+        for (const auto& [x, y] : ignored)
+            if ((a.collider == x.get() && b.collider == y.get()) || (a.collider == y.get() && b.collider == x.get()))
+                return false;
+    return true;
+}
+
+void PhysicsWorld::ignoreCollision(Collider& a, Collider& b) {
+    auto& ignored = impl_->filter.ignored;
+    std::erase_if(ignored, [](const auto& pair) { return !pair.first || !pair.second; });
+    ignored.emplace_back(&a, &b);
+    // A pair they already make ends now.
+    btBroadphaseProxy* pa = a.record_ ? impl_->proxyOf(*a.record_) : nullptr;
+    btBroadphaseProxy* pb = b.record_ ? impl_->proxyOf(*b.record_) : nullptr;
+    if (pa && pb) impl_->broadphase.getOverlappingPairCache()->removeOverlappingPair(pa, pb, &impl_->dispatcher);
+}
+
+btBroadphaseProxy* PhysicsWorld::Impl::proxyOf(ColliderRecord& c) {
+    if (!c.entered) return nullptr;
+    if (c.mode == ColliderRecord::Mode::BodySolid) return c.body->inWorld ? c.body->body->getBroadphaseHandle() : nullptr;
+    return c.object.getBroadphaseHandle();
 }
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {

@@ -75,6 +75,11 @@ public:
     void overlapSphere(vec3 center, float radius, std::vector<Collider*>& out, LayerMask layerMask = kAllLayers,
                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
+    // From now on the two colliders never meet: no contact, no push and no trigger report between
+    // them. A solid collider of a body with several is a part of the body's shape, so the rule
+    // holds for it only while it is its body's one solid collider.
+    void ignoreCollision(Collider& a, Collider& b);
+
     // Runtime moments.
     void fixedStep(float dt) override;
     void update(float dt) override;

@@ -17,6 +17,8 @@ namespace engine {
 // solid colliders only meet when one of them is simulated.
 struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+    // Pairs of colliders told never to meet.
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> ignored;
 };
 
 struct PhysicsWorld::Impl {
@@ -59,6 +61,8 @@ struct PhysicsWorld::Impl {
     void applyGravity(physics_detail::BodyRecord& b);
     void updateMassProperties(physics_detail::BodyRecord& b);
     btTransform worldPoseOf(const Transform& t) const;
+    // The Bullet object a collider meets others through, or null while it is not in the world.
+    static btBroadphaseProxy* proxyOf(physics_detail::ColliderRecord& c);
 
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration configuration;
