@@ -58,14 +58,16 @@ Stored readStored(const std::string& path, bool check) {
     return s;
 }
 
-double upgradesBought(const std::string& path) {
+// The levels bought of one upgrade ("MagnetUp", "ScoreUp"), of eight.
+double levelsBought(const std::string& path, const char* key) {
     sqlite3* db = nullptr;
     double n = 0;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-        n = numberAt(db, "MagnetUp") + numberAt(db, "ScoreUp");
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) n = numberAt(db, key);
     sqlite3_close(db);
     return n;
 }
+
+double upgradesBought(const std::string& path) { return levelsBought(path, "MagnetUp") + levelsBought(path, "ScoreUp"); }
 
 TEST(KilledWhilePlaying, TheDatabaseStaysSoundAndNoCommittedBalanceGoesBack) {
     ScratchDir data("killed");
@@ -73,23 +75,26 @@ TEST(KilledWhilePlaying, TheDatabaseStaysSoundAndNoCommittedBalanceGoesBack) {
     const std::string setup = data.path + "/setup.scenario", play = data.path + "/play.scenario";
     const std::string wholeOnce = data.path + "/whole.scenario";
     std::ofstream(setup) << "set int Tutorial 1\nset int Policy 1\nset int TotalCoins 1000000\nwait 1\n";
-    // A play buys one magnet and one booster upgrade while there are levels left to buy (eight
-    // of each), then plays runs; the last upgrades cost more than the first, so all of them fit
-    // in the coins set up.
-    const std::string playOnly = data.path + "/play-only.scenario";
-    const std::string shop = "tap Canvas/MainMenu/Menu/ShopButton\nwait 0.3\n"
-                             "tap Canvas/MainMenu/Shop/MagnetCard/Upgrade\nwait 0.2\n"
-                             "tap Canvas/MainMenu/Shop/ScoreCard/Upgrade\nwait 0.2\n"
-                             "tap Canvas/MainMenu/Shop/Back\nwait 0.5\n";
+    // A play buys a level of the magnet and of the booster, each while it has levels left (eight;
+    // a kill between the two purchases leaves one a level ahead, and a full upgrade's button
+    // cannot be pressed), then plays runs; the last upgrades cost more than the first, so all of
+    // them fit in the coins set up.
+    auto shop = [](bool magnet, bool booster) {
+        return std::string("tap Canvas/MainMenu/Menu/ShopButton\nwait 0.3\n") +
+               (magnet ? "tap Canvas/MainMenu/Shop/MagnetCard/Upgrade\nwait 0.2\n" : "") +
+               (booster ? "tap Canvas/MainMenu/Shop/ScoreCard/Upgrade\nwait 0.2\n" : "") +
+               "tap Canvas/MainMenu/Shop/Back\nwait 0.5\n";
+    };
     const std::string oneRun = "tap Canvas/MainMenu/Menu/TapToPlay\n"
                             "until active.Canvas/GameOver == 1 within 120\nwait 3\nrestart\nwait 13.5\n";
-    const std::string plays = shop + oneRun + oneRun + oneRun;
+    const std::string runs = oneRun + oneRun + oneRun;
     // The plays that are killed go on playing after their runs, so every kill meets a live
     // program however fast the machine runs it.
     const std::string untilKilled = "tap Canvas/MainMenu/Menu/TapToPlay\nwait 86400\n";
-    std::ofstream(play) << "wait 13.5\n" << plays << untilKilled;
-    std::ofstream(playOnly) << "wait 13.5\n" << oneRun << oneRun << oneRun << untilKilled;
-    std::ofstream(wholeOnce) << "wait 13.5\n" << plays;
+    auto writePlay = [&](bool magnet, bool booster) {
+        std::ofstream(play) << "wait 13.5\n" << (magnet || booster ? shop(magnet, booster) : "") << runs << untilKilled;
+    };
+    std::ofstream(wholeOnce) << "wait 13.5\n" << shop(true, true) << runs;
     ASSERT_EQ(runProgram({"--headless", "--seed", "1", "--data-dir", data.path, "--script", setup}).exitCode, 0);
 
     // One whole play first: it buys and claims, and its length (which depends on how busy the
@@ -107,9 +112,9 @@ TEST(KilledWhilePlaying, TheDatabaseStaysSoundAndNoCommittedBalanceGoesBack) {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const Stored before = readStored(db, false);
         ASSERT_TRUE(before.ok);
-        const bool levelsLeft = upgradesBought(db) < 16;
+        writePlay(levelsBought(db, "MagnetUp") < 8, levelsBought(db, "ScoreUp") < 8);
         const auto run = runAndKill({"--headless", "--seed", std::to_string(attempt), "--data-dir", data.path,
-                                     "--script", levelsLeft ? play : playOnly},
+                                     "--script", play},
                                     moment(random));
         kills += run.signal == SIGKILL;
         const Stored after = readStored(db, true);
