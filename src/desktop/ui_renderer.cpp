@@ -229,15 +229,35 @@ void UiRenderer::drawRawImage(const engine::RawImage& image, Color tint) {
     quad(c, uv.min(), uv.max(), color);
 }
 
+void UiRenderer::shape(const vec2 (&c)[4], const Color (&k)[4]) {
+    const vec2 uv = plainUv();
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {c[i].x, c[i].y, uv.x, uv.y, k[i].r, k[i].g, k[i].b, k[i].a};
+    vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+}
+
 void UiRenderer::drawParticles(const engine::ParticleSystem& system, Color tint) {
     const engine::Canvas* canvas = system.gameObject().getComponentInParent<engine::Canvas>();
     const float scale = canvas ? canvas->scaleFactor() : 1;
     useTexture(plainTexture());
+    constexpr float kTrailSeconds = 0.15f;  // of flight the trail shows
     system.forEachParticle([&](const engine::Particle& p) {
-        const float half = p.size * scale * 0.5f;
-        const vec2 at(p.position);
-        vec2 c[4] = {at - vec2(half), {at.x - half, at.y + half}, at + vec2(half), {at.x + half, at.y - half}};
-        quad(c, plainUv(), plainUv(), Color(p.color.r, p.color.g, p.color.b, p.color.a) * tint);
+        const Color color = Color(p.color.r, p.color.g, p.color.b, p.color.a) * tint;
+        // The star burns whiter than its trail; the trail's end fades out.
+        const Color hot(color.r + (1 - color.r) * 0.5f, color.g + (1 - color.g) * 0.5f, color.b + (1 - color.b) * 0.5f, color.a);
+        const Color gone(color.r, color.g, color.b, 0);
+        const float size = p.size * scale;
+        const vec2 at(p.position), flight(p.velocity);
+        const float speed = glm::length(flight);
+        const vec2 along = speed > 1e-3f ? flight / speed : vec2(0, 1), side(-along.y, along.x);
+        const float trail = speed * std::min(kTrailSeconds, p.age);
+        if (trail > size * 0.5f)
+            shape({at + side * (size * 0.2f), at + along * (size * 0.3f), at - side * (size * 0.2f), at - along * trail},
+                  {color, color, color, gone});
+        shape({at - along * (size * 0.7f), at + side * (size * 0.14f), at + along * size, at - side * (size * 0.14f)},
+              {hot, hot, hot, hot});
+        shape({at - side * (size * 0.55f), at - along * (size * 0.12f), at + side * (size * 0.55f), at + along * (size * 0.12f)},
+              {hot, hot, hot, hot});
     });
 }
 

@@ -63,8 +63,11 @@ private:
     void drawRawImage(const engine::RawImage& image, engine::Color tint);
     void drawText(const engine::Text& text, engine::Color tint);
     void drawModel(const engine::ModelView& view);
-    // A particle system on a screen: its particles, in screen pixels, as small squares of their colour.
+    // A particle system on a screen (fireworks): each particle, in screen pixels, as a spark: a
+    // four-pointed star, its long arm along its flight, with a trail fading out behind it.
     void drawParticles(const engine::ParticleSystem& system, engine::Color tint);
+    // A plain four-cornered shape (convex, corners in turn) with a colour at each corner.
+    void shape(const engine::vec2 (&corners)[4], const engine::Color (&colors)[4]);
     // The drawing state every quad needs: the program, its projection, blending, the vertex array.
     void beginQuads();
     void emitGlyphs(engine::Color color);

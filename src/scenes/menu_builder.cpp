@@ -434,7 +434,7 @@ private:
             burst.emissionRate = 0;
             burst.coneAngle = 180;
             burst.startSpeed = 120;
-            burst.startSize = 9;
+            burst.startSize = 12;
             burst.randomSeed = uint32_t(i + 1);
             burst.startColor = glm::vec4(colours[i].r, colours[i].g, colours[i].b, colours[i].a);
         }

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -233,6 +234,49 @@ TEST_F(ScenarioWindow, TheProgressViewShowsTheOfferedUnicornsModel) {
     EXPECT_GT(shown.share, 0.08f) << "no model on the preview";
     EXPECT_LT(shown.share, 0.7f) << "the preview is covered edge to edge, not a model on its stage";
     EXPECT_GT(shown.coated, 0.3f) << "the model does not wear the offered unicorn's coat";
+}
+
+// A new best score's fireworks burst in sparks, four-pointed stars with trails, not in squares: the
+// sparks are what changes when the fireworks are moved off the screen, and a square fills its
+// box where a spark fills about a third of it.
+TEST_F(ScenarioWindow, TheBestScoresFireworksBurstInSparks) {
+    open({{"Policy", 1}, {"PrivacyAccept", 1}, {"Tutorial", 1}, {"BestScore", 1}});
+    run("tap Canvas/MainMenu/Menu/TapToPlay\nuntil active.Canvas/GameOver/BestScorePanel == 1 within 40\nwait 0.35");
+    const engine::Texture2D with = shot("fireworks");
+    engine::Transform& fireworks = host_->runtime().findAnywhere("Canvas/GameOver/BestScorePanel/Fireworks")->transform();
+    fireworks.setLocalPosition(fireworks.localPosition() + engine::vec3(100000, 0, 0));
+    const engine::Texture2D without = shot("no-fireworks");
+    const int w = with.width(), h = with.height();
+    std::vector<char> spark(size_t(w * h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const engine::Color a = with.getPixel(x, y), b = without.getPixel(x, y);
+            spark[size_t(y * w + x)] = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.05f;
+        }
+    // Each piece of what differs (pixels side by side), by the share of its box it fills.
+    std::vector<float> fills;
+    std::vector<int> stack;
+    for (int start = 0; start < w * h; ++start) {
+        if (!spark[size_t(start)]) continue;
+        int count = 0, x0 = w, y0 = h, x1 = 0, y1 = 0;
+        stack = {start};
+        spark[size_t(start)] = 0;
+        while (!stack.empty()) {
+            const int i = stack.back(), x = i % w, y = i / w;
+            stack.pop_back();
+            ++count;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            for (const int n : {x > 0 ? i - 1 : -1, x + 1 < w ? i + 1 : -1, y > 0 ? i - w : -1, y + 1 < h ? i + w : -1})
+                if (n >= 0 && spark[size_t(n)]) {
+                    spark[size_t(n)] = 0;
+                    stack.push_back(n);
+                }
+        }
+        if (count >= 12) fills.push_back(float(count) / float((x1 - x0 + 1) * (y1 - y0 + 1)));
+    }
+    ASSERT_GT(fills.size(), 3u) << "no burst of sparks on the best score's view";
+    std::sort(fills.begin(), fills.end());
+    EXPECT_LT(fills[fills.size() / 2], 0.6f) << "the sparks fill their boxes, as squares do";
 }
 
 // A new player's first run in the window: before each taught move the run screen announces it,

@@ -84,7 +84,7 @@ Particle ParticleSystem::particleAt(uint32_t index, float emittedAt, vec3 origin
     const float age = elapsed_ - emittedAt;
     vec4 color = startColor;
     color.a *= std::clamp(1 - age / startLifetime, 0.0f, 1.0f);
-    return {origin + direction * (startSpeed * age), startSize, color, age};
+    return {origin + direction * (startSpeed * age), startSize, color, age, direction * startSpeed};
 }
 
 void ParticleSystem::Update() {

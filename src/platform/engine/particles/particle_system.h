@@ -22,6 +22,7 @@ struct Particle {
     float size;
     vec4 color;     // alpha fades out over the particle's life
     float age;      // seconds since it was emitted
+    vec3 velocity;  // world units (screen pixels on a screen) a second
 };
 
 class ParticleSystem : public Cloneable<ParticleSystem> {
