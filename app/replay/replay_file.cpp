@@ -19,7 +19,8 @@ const std::map<Kind, std::string>& kindNames() {
     static const std::map<Kind, std::string> names = {
         {Kind::FingerDown, "down"},   {Kind::FingerMove, "move"},    {Kind::FingerUp, "up"},
         {Kind::FingerCancel, "cancel"}, {Kind::Back, "back"},        {Kind::PressAt, "pressat"},
-        {Kind::PressButton, "press"}, {Kind::Script, "script"}};
+        {Kind::PressButton, "press"}, {Kind::Script, "script"},
+        {Kind::AppLeft, "appleft"},   {Kind::AppBack, "appback"}};
     return names;
 }
 

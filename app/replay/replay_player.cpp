@@ -29,6 +29,8 @@ float ReplayPlayer::beforeFrame() {
             case Kind::Back: input.pressBack(); break;
             case Kind::PressAt: engine::pressAt(host_.runtime(), e.position); break;
             case Kind::PressButton: engine::pressButton(host_.runtime(), e.text); break;
+            case Kind::AppLeft: host_.runtime().playerLeavesApplication(true); break;
+            case Kind::AppBack: host_.runtime().playerLeavesApplication(false); break;
             case Kind::Script: {
                 std::string error;
                 if (!script_ || !script_(e.text, error)) failed_ = "the recorded line '" + e.text + "' failed: " + error;

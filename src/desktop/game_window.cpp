@@ -107,15 +107,21 @@ bool GameWindow::handle(const SDL_Event& e, bool passInput, const std::function<
     }
     if (onEvent && onEvent(e)) return true;
     if (!passInput) return e.type != SDL_QUIT;
-    // A run stops when the player looks away, as a phone's does when the app goes to the back.
-    if (e.type == SDL_WINDOWEVENT &&
-        (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-         e.window.event == SDL_WINDOWEVENT_HIDDEN) &&
-        input_->pressPause())
-        engine::log(e.window.event == SDL_WINDOWEVENT_MINIMIZED ? "Window minimised"
-                    : e.window.event == SDL_WINDOWEVENT_HIDDEN  ? "Window hidden"
-                                                                : "Window lost focus",
-                    ": the run is paused");
+    // A run stops when the player looks away, as a phone's does when the app goes to the back, and
+    // the game hears that its app has left (a timed panel holds its clock) until the focus returns.
+    if (e.type == SDL_WINDOWEVENT) {
+        const bool away = e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                          e.window.event == SDL_WINDOWEVENT_HIDDEN;
+        if (away && input_->pressPause())
+            engine::log(e.window.event == SDL_WINDOWEVENT_MINIMIZED ? "Window minimised"
+                        : e.window.event == SDL_WINDOWEVENT_HIDDEN  ? "Window hidden"
+                                                                    : "Window lost focus",
+                        ": the run is paused");
+        if (away != playerAway_ && (away || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)) {
+            playerAway_ = away;
+            runtime_->playerLeavesApplication(away);
+        }
+    }
     int pointsWide = 0, pointsHigh = 0;
     window_.pointSize(pointsWide, pointsHigh);
     input_->setPointScale(pointsWide > 0 ? float(window_.width()) / float(pointsWide) : 1,

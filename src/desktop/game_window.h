@@ -89,6 +89,7 @@ private:
     long long uploadsBefore_ = 0;
     bool screenAwake_ = false;
     bool shown_ = false;
+    bool playerAway_ = false;  // the window has lost the focus and not had it back
     bool closed_ = false;
 };
 

@@ -170,7 +170,7 @@ void CharacterSelection::Buy() {
         else
             ShowGetCoins();
         DontHaveCoins::ShowMissingOn(apple ? DontHaveApple.get() : DontHaveCoin.get(), price - balance,
-                                     apple ? "apples" : "coins");
+                                     apple ? "apple" : "coin");
         PlayMenuSound(Sound::Click);
         CheckLockStatus();
         return;

@@ -4,6 +4,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "progression/panel_tools.h"
 
 void DontHaveCoins::OnEnable() {
     if (rewarded)
@@ -14,7 +15,7 @@ void DontHaveCoins::OnEnable() {
 
 void DontHaveCoins::ShowMissing(int amount, std::string_view unit) {
     if (!missingText) return;
-    missingText->text = "You need " + std::to_string(amount) + " more " + std::string(unit);
+    missingText->text = "You need " + std::to_string(amount) + " more " + CountedName(amount, unit);
 }
 
 void DontHaveCoins::ShowMissingOn(engine::GameObject* panel, int amount, std::string_view unit) {

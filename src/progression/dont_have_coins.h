@@ -14,7 +14,7 @@ public:
     engine::Ref<engine::Button> rewarded;
     engine::Ref<engine::Text> missingText;
 
-    // "You need 150 more coins"; `unit` is the currency's plural name.
+    // "You need 150 more coins" ("1 more coin"); `unit` is the currency's name for one.
     void ShowMissing(int amount, std::string_view unit);
     // The same on the panel's own component, for an owner that holds only the panel.
     static void ShowMissingOn(engine::GameObject* panel, int amount, std::string_view unit);

@@ -26,6 +26,12 @@ void SetLabel(const engine::Ref<engine::Text>& label, std::string_view text) {
     if (label && label->text != text) label->text.assign(text);
 }
 
+std::string CountedName(int count, std::string_view singular) {
+    std::string name(singular);
+    if (count != 1) name += 's';
+    return name;
+}
+
 void SetLabel(const engine::Ref<engine::Text>& label, int value) {
     if (auto* counter = label ? label->gameObject().getComponent<BalanceCounter>() : nullptr) {
         counter->CountTo(value);

@@ -4,6 +4,7 @@
 // checks its reference first; a missing panel or control is logged with the name the caller
 // gives, a missing label is skipped (labels are decoration).
 
+#include <string>
 #include <string_view>
 
 #include "platform/engine/game_object.h"
@@ -23,6 +24,9 @@ void CountLabelFrom(const engine::Ref<engine::Text>& label, int from, int to);
 // Counts the label up to `value` with its count-up effect when it has one, else writes it
 // (rounded to the nearest whole number, as the effect ends).
 void CountUpLabel(const engine::Ref<engine::Text>& label, float value);
+
+// The name of what is counted as a count of `count` reads it: "coin" for one, else "coins".
+std::string CountedName(int count, std::string_view singular);
 
 // Makes the control on `object` (a button or slider) and its canvas group usable or not.
 void SetInteractable(engine::GameObject* object, bool interactable, std::string_view what);

@@ -104,7 +104,7 @@ void ShopOperations::Buy(const Upgrade& upgrade) {
     if (balance < price || upgrade.duration >= upgrade.maximum) {
         PlayMenuSound(Sound::Dailogue);
         ShowObject(DontHaveCoins, true, "not-enough-coins panel");
-        DontHaveCoins::ShowMissingOn(DontHaveCoins.get(), price - balance, "coins");
+        DontHaveCoins::ShowMissingOn(DontHaveCoins.get(), price - balance, "coin");
         return;
     }
     upgrade.duration += kUpgradeStep;

@@ -11,6 +11,9 @@ void UIDataForAchievment::ShowDefinition(const Achievment& a) const {
     SetLabel(CoinsText, a.CoinsReward);
     SetLabel(CarrotText, a.CarrotReward);
     SetLabel(AppleText, a.AppleReward);
+    SetLabel(CoinsCaption, CountedName(a.CoinsReward, "coin"));
+    SetLabel(CarrotCaption, CountedName(a.CarrotReward, "carrot"));
+    SetLabel(AppleCaption, CountedName(a.AppleReward, "apple"));
     if (Icon) Icon->sprite = a.AchievmentIcon;
 }
 

@@ -14,6 +14,10 @@ public:
     engine::Ref<engine::Text> CoinsText;
     engine::Ref<engine::Text> CarrotText;
     engine::Ref<engine::Text> AppleText;
+    // The names under the three rewards ("coin" under a reward of 1, else "coins").
+    engine::Ref<engine::Text> CoinsCaption;
+    engine::Ref<engine::Text> CarrotCaption;
+    engine::Ref<engine::Text> AppleCaption;
     engine::Ref<engine::Text> ProgressText;
     engine::Ref<engine::Image> ProgressImage;
     engine::Ref<engine::Image> Icon;

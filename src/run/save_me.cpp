@@ -5,6 +5,7 @@
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/log.h"
 #include "platform/settings/settings.h"
+#include "progression/panel_tools.h"
 #include "run/game_constant_values.h"
 #include "run/run_calls.h"
 #include "services/reward_video_ad_caller_zor.h"
@@ -48,6 +49,7 @@ void SaveMe::OnEnable() {
     show(SaveMeVideo, !canPay);
     setText(totalTextKey, GCV::TotalCarrots);
     setText(textKey, price);
+    if (priceCaption) priceCaption->text = CountedName(price, "carrot");
     setText(totalTextKeyForReward, price);
     if (iconCooldown)
         iconCooldown->setFillAmount(1);
@@ -62,12 +64,13 @@ void SaveMe::OnEnable() {
 }
 
 void SaveMe::OnDisable() {
+    appAway = false;
     RewardVideoAdCaller_ZOR::OnSaveMe.removeAll(this);
     RewardVideoAdCaller_ZOR::OnSaveMeAdFailed.removeAll(this);
 }
 
 void SaveMe::FixedUpdate() {
-    if (!mesShow) return;
+    if (!mesShow || appAway) return;
     if (tunTime < totalTime) {
         ++tunTime;
         if (iconCooldown) iconCooldown->setFillAmount(1.0f - float(tunTime) / float(totalTime));
@@ -78,6 +81,8 @@ void SaveMe::FixedUpdate() {
     showGameOver(GameManager);
     gameObject().setActive(false);
 }
+
+void SaveMe::OnApplicationPause(bool paused) { appAway = paused; }
 
 void SaveMe::ButtonSaveMeClick() {
     if (tunTime >= totalTime) return;

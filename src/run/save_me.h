@@ -16,6 +16,7 @@ public:
 
     engine::Ref<engine::Image> iconCooldown;
     engine::Ref<engine::Text> textKey;
+    engine::Ref<engine::Text> priceCaption;  // "carrot" beside a price of 1, else "carrots"
     engine::Ref<engine::Text> totalTextKey;
     engine::Ref<engine::Text> totalTextKeyForReward;
     int timeCooldown = 3;
@@ -27,6 +28,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void FixedUpdate() override;
+    void OnApplicationPause(bool paused) override;
 
     void ButtonSaveMeClick();
     void WaitForVideo();
@@ -40,4 +42,5 @@ public:
 private:
     int tunTime = 0;
     bool mesShow = false;
+    bool appAway = false;  // the countdown holds while the player is away from the app
 };

@@ -296,7 +296,7 @@ private:
         engine::Button& pay = kit.button("PayCarrots", panel, "", offerAt, {260, 80}, call<&SaveMe::ButtonSaveMeClick>(saveMe),
                                          {1, 0.55f, 0.1f, 1});
         saveMe.textKey = &kit.counter("Price", pay.gameObject(), "carrot", "1", {-45, 0}, {100, 70}, 30);
-        kit.label("Caption", pay.gameObject(), "carrots", {70, 0}, {110, 70}, 20);
+        saveMe.priceCaption = &kit.label("Caption", pay.gameObject(), "carrots", {70, 0}, {110, 70}, 20);
         // The countdown stops while the video is asked for; its outcome arrives by the video events.
         engine::Button& video = kit.button("WatchVideo", panel, "", offerAt, {260, 80}, call<&SaveMe::WaitForVideo>(saveMe), kBlue);
         askForVideo(video, VideoReward::SaveMe);
@@ -736,9 +736,9 @@ private:
         ui.CoinsText = &kit.counter("Coins", card, "coin", "", {-120, -15}, {90, 30}, 18);
         ui.CarrotText = &kit.counter("Carrots", card, "carrot", "", {0, -15}, {90, 30}, 18);
         ui.AppleText = &kit.counter("Apples", card, "apple", "", {120, -15}, {90, 30}, 18);
-        kit.label("CoinsCaption", card, "coins", {-120, -37}, {110, 20}, 12);
-        kit.label("CarrotsCaption", card, "carrots", {0, -37}, {110, 20}, 12);
-        kit.label("ApplesCaption", card, "apples", {120, -37}, {110, 20}, 12);
+        ui.CoinsCaption = &kit.label("CoinsCaption", card, "coins", {-120, -37}, {110, 20}, 12);
+        ui.CarrotCaption = &kit.label("CarrotsCaption", card, "carrots", {0, -37}, {110, 20}, 12);
+        ui.AppleCaption = &kit.label("ApplesCaption", card, "apples", {120, -37}, {110, 20}, 12);
         if (kind == GoalCard::Running) {
             ui.ProgressImage = &kit.bar("Progress", card, {-30, -65}, {300, 14}, kGreen);
             ui.ProgressText = &kit.label("ProgressText", card, "", {170, -65}, {80, 24}, 14);

@@ -1,6 +1,7 @@
 #pragma once
 // Every input the game takes from outside, as it arrives: fingers, the back key and presses of UI
-// controls (by a pointer at a point, or by a script at a path), plus the lines of a scenario that
+// controls (by a pointer at a point, or by a script at a path), the player leaving the app and
+// coming back (a window losing and regaining the focus), plus the lines of a scenario that
 // change the world around the game (stored settings, the device clock, a restart, a scripted
 // network or ad). A recorder registered with the runtime's input sees each one; a replay feeds
 // them back at the same frames.
@@ -12,7 +13,7 @@
 namespace engine {
 
 struct InputEvent {
-    enum class Kind : uint8_t { FingerDown, FingerMove, FingerUp, FingerCancel, Back, PressAt, PressButton, Script };
+    enum class Kind : uint8_t { FingerDown, FingerMove, FingerUp, FingerCancel, Back, PressAt, PressButton, Script, AppLeft, AppBack };
     Kind kind = Kind::Back;
     int finger = 0;
     vec2 position{0};

@@ -666,6 +666,11 @@ void Runtime::setApplicationPaused(bool paused) {
         if (Component* c = liveComponents_[i]) runCallback(*c, [c, paused] { c->OnApplicationPause(paused); });
 }
 
+void Runtime::playerLeavesApplication(bool left) {
+    input_.note(InputEvent::at(left ? InputEvent::Kind::AppLeft : InputEvent::Kind::AppBack));
+    setApplicationPaused(left);
+}
+
 void Runtime::quit() {
     if (quitRequested_) return;
     quitRequested_ = true;

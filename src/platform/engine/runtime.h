@@ -145,6 +145,9 @@ public:
     void onEndOfFrame(std::function<void()> hook) { endOfFrameHooks_.push_back(std::move(hook)); }
     // The app goes to the background or comes back (OnApplicationPause on every active component).
     void setApplicationPaused(bool paused);
+    // The player leaves the app or comes back to it (a window's focus): the same, noted as an
+    // input so that a replay repeats it.
+    void playerLeavesApplication(bool left);
     // Quitting: OnApplicationQuit on every component, then the end-of-frame hooks.
     void quit();
     bool quitRequested() const { return quitRequested_; }
