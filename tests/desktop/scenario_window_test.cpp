@@ -307,6 +307,14 @@ TEST_F(ScenarioWindow, TheTutorialAnnouncesEachMoveWithItsHandAndItsKeyPassesIt)
     run("expect setting.int.Tutorial == 1\nexpect active." + move + " == 0\nexpect runner.dead == 0");
 }
 
+// Tells the window what a window manager would: the focus lost or back, the window minimised.
+void pushWindowEvent(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
 // A live run stops when the window loses the focus or is minimised, as a phone's game stops when
 // it goes to the back, and waits for Resume.
 TEST_F(ScenarioWindow, ARunPausesWhenTheWindowLosesTheFocusOrIsMinimised) {
@@ -314,10 +322,7 @@ TEST_F(ScenarioWindow, ARunPausesWhenTheWindowLosesTheFocusOrIsMinimised) {
     run("tap Canvas/MainMenu/Menu/TapToPlay\nuntil state.IsGameStarted == 1 within 2\nwait 1");
     for (const Uint8 event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
         SCOPED_TRACE(event == SDL_WINDOWEVENT_MINIMIZED ? "minimised" : "focus lost");
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = event;
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        pushWindowEvent(event);
         run("wait 0.2\nexpect active.Canvas/PauseDialogue == 1\nexpect state.IsGameStarted == 0");
         // The pause's ad, if one came, goes before Resume can be tapped.
         run("until ad.showing == none within 8\nwait 0.5\ntap Canvas/PauseDialogue/Resume\nwait 3\nexpect state.IsGameStarted == 1");
@@ -329,30 +334,24 @@ TEST_F(ScenarioWindow, ARunPausesWhenTheWindowLosesTheFocusOrIsMinimised) {
 // stops and brings the pause dialogue back.
 TEST_F(ScenarioWindow, TimedPanelsHoldWhileTheWindowHasNoFocus) {
     open({{"Policy", 1}, {"PrivacyAccept", 1}, {"Tutorial", 1}, {"TotalCarrots", 0}});
-    const auto windowEvent = [](Uint8 event) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = event;
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    };
     // The resume's 3-2-1.
     run("tap Canvas/MainMenu/Menu/TapToPlay\nuntil state.IsGameStarted == 1 within 2\nwait 0.5\nkey P\nwait 0.2");
     run("until ad.showing == none within 8\nwait 0.5\ntap Canvas/PauseDialogue/Resume\nwait 0.5");
     run("expect active.Canvas/MainGamePlay/ResumeCountdown == 1");
-    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     run("wait 4\nexpect state.IsGameStarted == 0\nexpect active.Canvas/PauseDialogue == 1");
-    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     run("until ad.showing == none within 8\nwait 0.5\ntap Canvas/PauseDialogue/Resume\nwait 3.2\nexpect state.IsGameStarted == 1");
     // The continue offer: the player does nothing and meets a hurdle.
     run("until active.Canvas/SaveMe == 1 within 12\nwait 1");
     for (const Uint8 event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
         SCOPED_TRACE(event == SDL_WINDOWEVENT_MINIMIZED ? "minimised" : "focus lost");
-        windowEvent(event);
+        pushWindowEvent(event);
         run("wait 0.1");
         run("expect fill.Canvas/SaveMe/Cooldown < 0.7\nexpect fill.Canvas/SaveMe/Cooldown > 0.3");
         run("wait 5\nexpect active.Canvas/SaveMe == 1\nexpect active.Canvas/GameOver == 0");
         run("expect fill.Canvas/SaveMe/Cooldown > 0.3");
-        windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
         run("wait 0.2\nexpect active.Canvas/SaveMe == 1");
     }
     // Back at the window, the countdown drains the rest of the way.

@@ -82,6 +82,16 @@ struct DrawnScene {
     }
 };
 
+// A point-sampled texture of two texels: red on the left, blue on the right.
+std::shared_ptr<Texture2D> redAndBlueTexels() {
+    auto texels = Texture2D::create(2, 1, TextureFormat::RGB24, false);
+    texels->setPixel(0, 0, Color(0.9f, 0.1f, 0.1f));
+    texels->setPixel(1, 0, Color(0.1f, 0.1f, 0.9f));
+    texels->setFilterMode(FilterMode::Point);
+    texels->apply();
+    return texels;
+}
+
 // Four panels side by side facing the camera: a box whose faces span both texels of a red-and-blue
 // texture, a palette model whose every triangle samples the blue texel, a grey box with a ground
 // detail of dark and light squares and a grey box without.
@@ -93,13 +103,8 @@ struct TexturedPanels {
         cam.transform().setPosition({0, 0, -6});
         cam.addComponent<Camera>();
 
-        auto halves = Texture2D::create(2, 1, TextureFormat::RGB24, false);
-        halves->setPixel(0, 0, Color(0.9f, 0.1f, 0.1f));
-        halves->setPixel(1, 0, Color(0.1f, 0.1f, 0.9f));
-        halves->setFilterMode(FilterMode::Point);
-        halves->apply();
         auto textured = Material::create("Halves");
-        textured->setMainTexture(halves);
+        textured->setMainTexture(redAndBlueTexels());
         auto panel = [&](const char* name, float x) -> GameObject& {
             GameObject& o = runtime.createObject(name);
             o.transform().setPosition({x, 0, 0});
@@ -270,13 +275,8 @@ TEST(DesktopWindow, SmallModelsSharingAPaletteAreDrawnInOneCallMirroredOnesInclu
     cam.setTag("MainCamera");
     cam.transform().setPosition({0, 0, -6});
     cam.addComponent<Camera>().clearFlags = CameraClear::SolidColor;
-    auto palette = Texture2D::create(2, 1, TextureFormat::RGB24, false);
-    palette->setPixel(0, 0, Color(0.9f, 0.1f, 0.1f));
-    palette->setPixel(1, 0, Color(0.1f, 0.1f, 0.9f));
-    palette->setFilterMode(FilterMode::Point);
-    palette->apply();
     auto material = Material::create("Palette");
-    material->setMainTexture(palette);
+    material->setMainTexture(redAndBlueTexels());
     const struct {
         const char* name;
         float x, u, mirror;
